@@ -1,0 +1,44 @@
+# make run   installs what is missing, builds and starts KORVANE
+# make test  installs what is missing, builds and runs every test, then again under ASan+UBSan
+
+PACKAGES := cmake make g++ pkg-config qtbase5-dev libjpeg62-turbo-dev libboost-math-dev \
+            libhowardhinnant-date-dev libgtest-dev libgmock-dev libbenchmark-dev \
+            fonts-dejavu-core
+JOBS     ?= $(shell nproc)
+BUILD    ?= build
+ASAN     ?= build-asan
+
+.PHONY: run test deps build build-asan bench clean
+
+run: build
+	cd $(BUILD) && ./korvane
+
+test: build build-asan
+	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+	cd $(ASAN) && ctest --output-on-failure -j$(JOBS)
+
+deps:
+	@missing=""; \
+	for p in $(PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:$$missing"; \
+	  if [ "$$(id -u)" = 0 ]; then sudo=; else sudo=sudo; fi; \
+	  $$sudo apt-get update -q && \
+	  DEBIAN_FRONTEND=noninteractive $$sudo apt-get install -y -q --no-install-recommends $$missing; \
+	fi
+
+build: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD) -j$(JOBS)
+
+build-asan: deps
+	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DKORVANE_SANITIZE=ON -DKORVANE_BENCH=OFF
+	cmake --build $(ASAN) -j$(JOBS)
+
+bench: build
+	cd $(BUILD) && for b in bench/bench_*; do [ -x "$$b" ] && "./$$b"; done
+
+clean:
+	rm -rf $(BUILD) $(ASAN)

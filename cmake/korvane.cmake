@@ -1,0 +1,34 @@
+# korvane_library(<name> SOURCES ... DEPS ...)
+#   One static library per folder, namespaced korvane::<name>; its headers are included
+#   from the repository root ("chart/figure.h").
+function(korvane_library name)
+  cmake_parse_arguments(K "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(korvane_${name} STATIC ${K_SOURCES})
+  add_library(korvane::${name} ALIAS korvane_${name})
+  target_include_directories(korvane_${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(korvane_${name} PUBLIC ${K_DEPS})
+endfunction()
+
+# korvane_test(<name> SOURCES ... DEPS ...)
+#   A GoogleTest program run under CTest with a QApplication on the offscreen platform.
+#   Each TEST becomes one CTest case.
+set(KORVANE_XDG_RUNTIME ${CMAKE_BINARY_DIR}/xdg-runtime)
+file(MAKE_DIRECTORY ${KORVANE_XDG_RUNTIME})
+file(CHMOD ${KORVANE_XDG_RUNTIME} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+set(KORVANE_TEST_ENV
+    "QT_QPA_PLATFORM=offscreen"
+    "XDG_RUNTIME_DIR=${KORVANE_XDG_RUNTIME}"
+    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+
+function(korvane_test name)
+  cmake_parse_arguments(K "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${K_SOURCES})
+  target_link_libraries(${name} PRIVATE korvane_test_main ${K_DEPS} GTest::gtest GTest::gmock)
+  include(GoogleTest)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES ENVIRONMENT "${KORVANE_TEST_ENV}" TIMEOUT 300)
+endfunction()

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+namespace run {
+
+/// The form's values at the moment R U N is pressed; the worker gets its own copy.
+struct RunRequest {
+    QString File_Path;
+    QString Plot_title;
+    QString X_lab;
+    QString Y_lab;
+    QString y_min;
+    QString y_max;
+    QString plot_type;  // one of the PlotKind texts
+    QString res_dpi;    // digits, from the RESOLUTION selector
+    int X_size = 10;    // inches, 1..20
+    int Y_size = 5;     // inches, 1..20
+    bool Y_grid = true;
+    bool X_grid = true;
+};
+
+/// The four asset flags computed once at start-up, in their order; a run only reads them.
+struct AssetFlags {
+    bool isdir = false;
+    bool isFile_I = false;
+    bool isFile_M = false;
+    bool isFile_D = false;
+};
+
+}  // namespace run

@@ -3,10 +3,23 @@
 #   from the repository root ("chart/figure.h").
 function(korvane_library name)
   cmake_parse_arguments(K "" "" "SOURCES;DEPS" ${ARGN})
-  add_library(korvane_${name} STATIC ${K_SOURCES})
+  if(K_SOURCES)
+    add_library(korvane_${name} STATIC ${K_SOURCES})
+    target_include_directories(korvane_${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(korvane_${name} PUBLIC ${K_DEPS})
+  else()  # headers only, so far
+    add_library(korvane_${name} INTERFACE)
+    target_include_directories(korvane_${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(korvane_${name} INTERFACE ${K_DEPS})
+  endif()
   add_library(korvane::${name} ALIAS korvane_${name})
-  target_include_directories(korvane_${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(korvane_${name} PUBLIC ${K_DEPS})
+endfunction()
+
+# Every .cpp below the calling folder, except main.cpp.
+function(korvane_sources out)
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER found EXCLUDE REGEX "/main\\.cpp$")
+  set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
 # korvane_test(<name> SOURCES ... DEPS ...)
@@ -24,6 +37,9 @@ set(KORVANE_TEST_ENV
 
 function(korvane_test name)
   cmake_parse_arguments(K "" "" "SOURCES;DEPS" ${ARGN})
+  if(NOT K_SOURCES)
+    return()
+  endif()
   add_executable(${name} ${K_SOURCES})
   target_link_libraries(${name} PRIVATE korvane_test_main ${K_DEPS} GTest::gtest GTest::gmock)
   include(GoogleTest)

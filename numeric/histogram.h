@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace numeric {
+
+/// `bins + 1` ascending edges of equal width over the joint range of the finite values of all
+/// series. All values equal (or none finite) still gives a usable, strictly increasing set of
+/// edges around the value (or around 0..1). Throws std::invalid_argument when bins < 1.
+std::vector<double> histogramEdges(const std::vector<std::vector<double>>& series, int bins = 10);
+
+/// Counts per bin for ascending `edges`: bins are [e[i], e[i+1]) except the last, which is closed.
+/// NaN and values outside [edges.front(), edges.back()] are skipped. Fewer than two edges gives {}.
+std::vector<std::int64_t> histogramCounts(const std::vector<double>& values,
+                                          const std::vector<double>& edges);
+
+}  // namespace numeric

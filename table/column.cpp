@@ -1,0 +1,228 @@
+#include "table/column.h"
+
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+
+#include "table/date_time.h"
+
+namespace table {
+namespace {
+
+const char* kindName(Kind kind) {
+    switch (kind) {
+        case Kind::Numbers:
+            return "numbers";
+        case Kind::Texts:
+            return "texts";
+        case Kind::DateTimes:
+            return "date-times";
+    }
+    return "?";
+}
+
+}  // namespace
+
+Column Column::numbers(std::string name, std::vector<double> values) {
+    Column c;
+    c.m_name = std::move(name);
+    c.m_kind = Kind::Numbers;
+    c.m_numbers = std::move(values);
+    return c;
+}
+
+Column Column::texts(std::string name, const std::vector<std::string>& values) {
+    Column c;
+    c.m_name = std::move(name);
+    c.m_kind = Kind::Texts;
+    std::size_t bytes = 0;
+    for (const auto& v : values) bytes += v.size();
+    c.reserve(values.size(), bytes);
+    for (const auto& v : values) c.appendText(v);
+    return c;
+}
+
+Column Column::dateTimes(std::string name, std::vector<std::int64_t> values) {
+    Column c;
+    c.m_name = std::move(name);
+    c.m_kind = Kind::DateTimes;
+    c.m_times = std::move(values);
+    return c;
+}
+
+Column Column::missing(std::string name, Kind kind, std::size_t rows) {
+    Column c;
+    c.m_name = std::move(name);
+    c.m_kind = kind;
+    c.appendMissing(rows);
+    return c;
+}
+
+std::size_t Column::size() const {
+    switch (m_kind) {
+        case Kind::Numbers:
+            return m_numbers.size();
+        case Kind::Texts:
+            return m_offsets.size() - 1;
+        case Kind::DateTimes:
+            return m_times.size();
+    }
+    return 0;
+}
+
+bool Column::isMissing(std::size_t row) const {
+    switch (m_kind) {
+        case Kind::Numbers:
+            return std::isnan(m_numbers.at(row));
+        case Kind::Texts:
+            return text(row).empty();
+        case Kind::DateTimes:
+            return m_times.at(row) == kMissingTime;
+    }
+    return false;
+}
+
+std::size_t Column::missingCount() const {
+    std::size_t count = 0;
+    const std::size_t n = size();
+    for (std::size_t i = 0; i < n; ++i) count += isMissing(i) ? 1 : 0;
+    return count;
+}
+
+const std::vector<double>& Column::numbers() const {
+    if (m_kind != Kind::Numbers)
+        throw std::logic_error("column '" + m_name + "' holds " + kindName(m_kind));
+    return m_numbers;
+}
+
+std::vector<double>& Column::numbers() {
+    return const_cast<std::vector<double>&>(static_cast<const Column*>(this)->numbers());
+}
+
+const std::vector<std::int64_t>& Column::dateTimes() const {
+    if (m_kind != Kind::DateTimes)
+        throw std::logic_error("column '" + m_name + "' holds " + kindName(m_kind));
+    return m_times;
+}
+
+std::vector<std::int64_t>& Column::dateTimes() {
+    return const_cast<std::vector<std::int64_t>&>(
+        static_cast<const Column*>(this)->dateTimes());
+}
+
+std::string_view Column::text(std::size_t row) const {
+    if (m_kind != Kind::Texts)
+        throw std::logic_error("column '" + m_name + "' holds " + kindName(m_kind));
+    if (row + 1 >= m_offsets.size()) throw std::out_of_range("row out of range");
+    return std::string_view(m_chars).substr(m_offsets[row], m_offsets[row + 1] - m_offsets[row]);
+}
+
+std::string Column::toText(std::size_t row) const {
+    switch (m_kind) {
+        case Kind::Texts:
+            return std::string(text(row));
+        case Kind::Numbers: {
+            const double v = m_numbers.at(row);
+            if (std::isnan(v)) return {};
+            char buf[32];
+            const auto res = std::to_chars(buf, buf + sizeof buf, v);
+            return std::string(buf, res.ptr);
+        }
+        case Kind::DateTimes:
+            return formatDateTime(m_times.at(row));
+    }
+    return {};
+}
+
+void Column::appendMissing(std::size_t count) {
+    switch (m_kind) {
+        case Kind::Numbers:
+            m_numbers.insert(m_numbers.end(), count, std::nan(""));
+            break;
+        case Kind::Texts:
+            m_offsets.insert(m_offsets.end(), count, m_chars.size());
+            break;
+        case Kind::DateTimes:
+            m_times.insert(m_times.end(), count, kMissingTime);
+            break;
+    }
+}
+
+void Column::append(const Column& other) {
+    if (other.m_kind == m_kind) {
+        switch (m_kind) {
+            case Kind::Numbers:
+                m_numbers.insert(m_numbers.end(), other.m_numbers.begin(), other.m_numbers.end());
+                return;
+            case Kind::DateTimes:
+                m_times.insert(m_times.end(), other.m_times.begin(), other.m_times.end());
+                return;
+            case Kind::Texts: {
+                const std::uint64_t base = m_chars.size();
+                m_chars += other.m_chars;
+                m_offsets.reserve(m_offsets.size() + other.m_offsets.size() - 1);
+                for (std::size_t i = 1; i < other.m_offsets.size(); ++i)
+                    m_offsets.push_back(base + other.m_offsets[i]);
+                return;
+            }
+        }
+    }
+    if (m_kind != Kind::Texts)
+        throw std::invalid_argument(std::string("cannot append ") + kindName(other.m_kind) +
+                                    " to a column of " + kindName(m_kind));
+    const std::size_t n = other.size();
+    for (std::size_t i = 0; i < n; ++i) appendText(other.toText(i));
+}
+
+Column Column::takeRows(const std::vector<std::size_t>& rows) const {
+    Column c;
+    c.m_name = m_name;
+    c.m_kind = m_kind;
+    const std::size_t n = size();
+    for (std::size_t r : rows)
+        if (r >= n) throw std::out_of_range("row out of range");
+    switch (m_kind) {
+        case Kind::Numbers:
+            c.m_numbers.reserve(rows.size());
+            for (std::size_t r : rows) c.m_numbers.push_back(m_numbers[r]);
+            break;
+        case Kind::DateTimes:
+            c.m_times.reserve(rows.size());
+            for (std::size_t r : rows) c.m_times.push_back(m_times[r]);
+            break;
+        case Kind::Texts: {
+            std::size_t bytes = 0;
+            for (std::size_t r : rows) bytes += m_offsets[r + 1] - m_offsets[r];
+            c.reserve(rows.size(), bytes);
+            for (std::size_t r : rows) c.appendText(text(r));
+            break;
+        }
+    }
+    return c;
+}
+
+void Column::makeTexts() {
+    if (m_kind == Kind::Texts) return;
+    Column c;
+    c.m_name = m_name;
+    c.m_kind = Kind::Texts;
+    c.append(*this);
+    *this = std::move(c);
+}
+
+void Column::reserve(std::size_t rows, std::size_t textBytes) {
+    switch (m_kind) {
+        case Kind::Numbers:
+            m_numbers.reserve(rows);
+            break;
+        case Kind::DateTimes:
+            m_times.reserve(rows);
+            break;
+        case Kind::Texts:
+            m_offsets.reserve(rows + 1);
+            m_chars.reserve(textBytes);
+            break;
+    }
+}
+
+}  // namespace table

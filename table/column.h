@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace table {
+
+/// What a column holds.
+enum class Kind {
+    Numbers,    ///< double; NaN is a missing value
+    Texts,      ///< UTF-8 texts; the empty text is a missing value
+    DateTimes,  ///< microseconds since 1970-01-01 00:00:00, naive wall clock; kMissingTime
+};
+
+/// The missing value of a date-time column.
+constexpr std::int64_t kMissingTime = std::numeric_limits<std::int64_t>::min();
+
+/// One named column of numbers, texts or date-times. A value type: copies are deep.
+/// Accessors for another kind than the column's throw std::logic_error.
+class Column {
+public:
+    Column() = default;
+
+    /// A column of numbers; NaN marks a missing value.
+    static Column numbers(std::string name, std::vector<double> values);
+    /// A column of texts; an empty text marks a missing value.
+    static Column texts(std::string name, const std::vector<std::string>& values);
+    /// A column of date-times in microseconds since the epoch; kMissingTime marks missing.
+    static Column dateTimes(std::string name, std::vector<std::int64_t> values);
+    /// A column of `rows` missing values of the given kind.
+    static Column missing(std::string name, Kind kind, std::size_t rows);
+
+    const std::string& name() const { return m_name; }
+    void setName(std::string name) { m_name = std::move(name); }
+    Kind kind() const { return m_kind; }
+    std::size_t size() const;
+
+    bool isMissing(std::size_t row) const;
+    std::size_t missingCount() const;
+
+    /// The numbers; the vector may be changed in place, its length must stay.
+    const std::vector<double>& numbers() const;
+    std::vector<double>& numbers();
+    /// The date-times (microseconds since the epoch); may be changed in place, length fixed.
+    const std::vector<std::int64_t>& dateTimes() const;
+    std::vector<std::int64_t>& dateTimes();
+    /// The text of one row of a text column; empty when missing. Valid until the column
+    /// changes.
+    std::string_view text(std::size_t row) const;
+
+    /// Any cell as text: a text as it stands, a number in its shortest round-trip form, a
+    /// date-time as "YYYY-MM-DD HH:MM:SS[.ffffff]", a missing value as "".
+    std::string toText(std::size_t row) const;
+
+    /// Appends one value to a column of that kind (NaN / empty / kMissingTime = missing).
+    void appendNumber(double value) { m_numbers.push_back(value); }
+    void appendTime(std::int64_t micros) { m_times.push_back(micros); }
+    void appendText(std::string_view text) {
+        m_chars.append(text.data(), text.size());
+        m_offsets.push_back(m_chars.size());
+    }
+    /// Appends `count` missing values.
+    void appendMissing(std::size_t count);
+    /// Appends every row of `other`, which must be of the same kind, or of any kind when
+    /// this column holds texts (its cells join as toText()); std::invalid_argument otherwise.
+    void append(const Column& other);
+
+    /// A new column (same name and kind) holding rows[0], rows[1], ... of this one.
+    Column takeRows(const std::vector<std::size_t>& rows) const;
+
+    /// Turns this column into a text column of toText() of every cell (no-op for texts).
+    void makeTexts();
+
+    /// Reserves room for `rows` rows and, for texts, `textBytes` bytes of text.
+    void reserve(std::size_t rows, std::size_t textBytes = 0);
+
+private:
+    std::string m_name;
+    Kind m_kind = Kind::Numbers;
+    std::vector<double> m_numbers;
+    std::vector<std::int64_t> m_times;
+    // Texts live back to back in one buffer; row i is [m_offsets[i], m_offsets[i + 1]).
+    std::string m_chars;
+    std::vector<std::uint64_t> m_offsets{0};
+};
+
+}  // namespace table

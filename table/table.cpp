@@ -1,0 +1,275 @@
+#include "table/table.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numeric>
+#include <stdexcept>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "table/date_time.h"
+#include "table/number.h"
+#include "table/parse_error.h"
+
+namespace table {
+namespace {
+
+void checkPos(std::size_t pos, std::size_t count) {
+    if (pos >= count)
+        throw std::out_of_range("column " + std::to_string(pos) + " of " +
+                                std::to_string(count));
+}
+
+// Rows to keep so that each key survives only in its last row; Key must be hashable.
+template <typename Key, typename Get>
+std::vector<std::size_t> lastOfEach(std::size_t rows, Get get) {
+    std::unordered_set<Key> seen;
+    seen.reserve(rows);
+    std::vector<std::size_t> keep;
+    keep.reserve(rows);
+    for (std::size_t i = rows; i-- > 0;)
+        if (seen.insert(get(i)).second) keep.push_back(i);
+    std::reverse(keep.begin(), keep.end());
+    return keep;
+}
+
+}  // namespace
+
+std::size_t Table::rowCount() const {
+    if (!m_columns.empty()) return m_columns.front().size();
+    if (m_index) return m_index->size();
+    return m_rows;
+}
+
+const Column& Table::column(std::size_t pos) const {
+    checkPos(pos, m_columns.size());
+    return m_columns[pos];
+}
+
+Column& Table::column(std::size_t pos) {
+    checkPos(pos, m_columns.size());
+    return m_columns[pos];
+}
+
+const Column& Table::column(const std::string& name) const {
+    const auto pos = find(name);
+    if (!pos) throw std::invalid_argument("no column named '" + name + "'");
+    return m_columns[*pos];
+}
+
+std::optional<std::size_t> Table::find(const std::string& name) const {
+    for (std::size_t i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].name() == name) return i;
+    return std::nullopt;
+}
+
+void Table::checkLength(const Column& column) const {
+    const bool empty = m_columns.empty() && !m_index && m_rows == 0;
+    if (!empty && column.size() != rowCount())
+        throw std::invalid_argument("column '" + column.name() + "' has " +
+                                    std::to_string(column.size()) + " rows, the table " +
+                                    std::to_string(rowCount()));
+}
+
+void Table::addColumn(Column column) { insertColumn(m_columns.size(), std::move(column)); }
+
+void Table::insertColumn(std::size_t pos, Column column) {
+    if (pos > m_columns.size()) checkPos(pos, m_columns.size());
+    checkLength(column);
+    m_rows = column.size();
+    m_columns.insert(m_columns.begin() + static_cast<std::ptrdiff_t>(pos), std::move(column));
+}
+
+void Table::replaceColumn(std::size_t pos, Column column) {
+    checkPos(pos, m_columns.size());
+    if (column.size() != rowCount())
+        throw std::invalid_argument("column '" + column.name() + "' has " +
+                                    std::to_string(column.size()) + " rows, the table " +
+                                    std::to_string(rowCount()));
+    m_columns[pos] = std::move(column);
+}
+
+Column Table::removeColumn(std::size_t pos) {
+    checkPos(pos, m_columns.size());
+    m_rows = rowCount();
+    Column c = std::move(m_columns[pos]);
+    m_columns.erase(m_columns.begin() + static_cast<std::ptrdiff_t>(pos));
+    return c;
+}
+
+void Table::renameColumn(std::size_t pos, std::string name) {
+    checkPos(pos, m_columns.size());
+    m_columns[pos].setName(std::move(name));
+}
+
+void Table::toNumbers(std::size_t pos) {
+    Column& c = column(pos);
+    switch (c.kind()) {
+        case Kind::Numbers:
+            return;
+        case Kind::DateTimes:
+            throw std::invalid_argument("column '" + c.name() + "' holds date-times");
+        case Kind::Texts:
+            break;
+    }
+    const std::size_t n = c.size();
+    std::vector<double> values(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto v = readNumber(c.text(i));
+        values[i] = v ? *v : std::nan("");
+    }
+    c = Column::numbers(c.name(), std::move(values));
+}
+
+void Table::toDateTimes(std::size_t pos) {
+    Column& c = column(pos);
+    switch (c.kind()) {
+        case Kind::DateTimes:
+            return;
+        case Kind::Numbers:
+            throw ParseError("column '" + c.name() + "'", 0, "numbers are not date-times");
+        case Kind::Texts:
+            break;
+    }
+    c = parseDateTimes(c, "column '" + c.name() + "'");
+}
+
+void Table::dropDuplicates(std::size_t pos) {
+    const Column& c = column(pos);
+    const std::size_t n = c.size();
+    std::vector<std::size_t> keep;
+    switch (c.kind()) {
+        case Kind::DateTimes: {
+            const auto& v = c.dateTimes();
+            keep = lastOfEach<std::int64_t>(n, [&](std::size_t i) { return v[i]; });
+            break;
+        }
+        case Kind::Numbers: {
+            // Compare as bit patterns, with every NaN and both zeros made one value each.
+            const auto& v = c.numbers();
+            keep = lastOfEach<std::uint64_t>(n, [&](std::size_t i) {
+                double d = v[i];
+                if (std::isnan(d)) d = std::nan("");
+                if (d == 0.0) d = 0.0;
+                std::uint64_t bits;
+                std::memcpy(&bits, &d, sizeof bits);
+                return bits;
+            });
+            break;
+        }
+        case Kind::Texts:
+            keep = lastOfEach<std::string_view>(n, [&](std::size_t i) { return c.text(i); });
+            break;
+    }
+    if (keep.size() != n) takeRows(keep);
+}
+
+void Table::sortBy(std::size_t pos) {
+    const Column& c = column(pos);
+    const std::size_t n = c.size();
+    std::vector<std::size_t> order(n);
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    switch (c.kind()) {
+        case Kind::DateTimes: {
+            const auto& v = c.dateTimes();
+            // kMissingTime is the smallest value; move it last.
+            std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+                const bool ma = v[a] == kMissingTime, mb = v[b] == kMissingTime;
+                if (ma || mb) return !ma && mb;
+                return v[a] < v[b];
+            });
+            break;
+        }
+        case Kind::Numbers: {
+            const auto& v = c.numbers();
+            std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+                const bool ma = std::isnan(v[a]), mb = std::isnan(v[b]);
+                if (ma || mb) return !ma && mb;
+                return v[a] < v[b];
+            });
+            break;
+        }
+        case Kind::Texts:
+            std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+                const std::string_view ta = c.text(a), tb = c.text(b);
+                if (ta.empty() || tb.empty()) return !ta.empty() && tb.empty();
+                return ta < tb;
+            });
+            break;
+    }
+    if (!std::is_sorted(order.begin(), order.end())) takeRows(order);
+}
+
+void Table::dropMissingRows() {
+    const std::size_t n = rowCount();
+    std::vector<std::uint8_t> drop(n, 0);
+    auto mark = [&](const Column& c) {
+        for (std::size_t i = 0; i < n; ++i)
+            if (c.isMissing(i)) drop[i] = 1;
+    };
+    for (const Column& c : m_columns) mark(c);
+    if (m_index) mark(*m_index);
+    std::vector<std::size_t> keep;
+    keep.reserve(n);
+    for (std::size_t i = 0; i < n; ++i)
+        if (!drop[i]) keep.push_back(i);
+    if (keep.size() != n) takeRows(keep);
+}
+
+void Table::takeRows(const std::vector<std::size_t>& rows) {
+    for (Column& c : m_columns) c = c.takeRows(rows);
+    if (m_index) *m_index = m_index->takeRows(rows);
+    m_rows = rows.size();
+}
+
+void Table::setIndex(std::size_t pos) {
+    checkPos(pos, m_columns.size());
+    m_rows = rowCount();
+    m_index = std::move(m_columns[pos]);
+    m_columns.erase(m_columns.begin() + static_cast<std::ptrdiff_t>(pos));
+}
+
+std::optional<Column> Table::takeIndex() {
+    m_rows = rowCount();
+    std::optional<Column> index = std::move(m_index);
+    m_index.reset();
+    return index;
+}
+
+Table join(const std::vector<Table>& tables) {
+    // The kind of each result column: texts if any part is texts or the parts disagree.
+    std::vector<std::string> names;
+    std::unordered_map<std::string, Kind> kinds;
+    for (const Table& t : tables) {
+        if (t.index()) throw std::invalid_argument("cannot join tables with a row index");
+        for (const Column& c : t.columns()) {
+            const auto it = kinds.find(c.name());
+            if (it == kinds.end()) {
+                names.push_back(c.name());
+                kinds.emplace(c.name(), c.kind());
+            } else if (it->second != c.kind()) {
+                it->second = Kind::Texts;
+            }
+        }
+    }
+    std::size_t total = 0;
+    for (const Table& t : tables) total += t.rowCount();
+
+    Table result;
+    for (const std::string& name : names) {
+        Column out = Column::missing(name, kinds[name], 0);
+        out.reserve(total);
+        for (const Table& t : tables) {
+            if (const auto pos = t.find(name))
+                out.append(t.column(*pos));
+            else
+                out.appendMissing(t.rowCount());
+        }
+        result.addColumn(std::move(out));
+    }
+    return result;
+}
+
+}  // namespace table

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "table/column.h"
+
+namespace table {
+
+/// An ordered list of named columns of equal length, rows numbered 0..rowCount()-1, and an
+/// optional row index column kept apart from the columns. A value type.
+/// Column positions out of range throw std::out_of_range; unknown names throw
+/// std::invalid_argument.
+class Table {
+public:
+    Table() = default;
+
+    std::size_t rowCount() const;
+    std::size_t columnCount() const { return m_columns.size(); }
+
+    const Column& column(std::size_t pos) const;
+    Column& column(std::size_t pos);
+    const Column& column(const std::string& name) const;
+    const std::vector<Column>& columns() const { return m_columns; }
+    /// Position of the first column with that name, if any.
+    std::optional<std::size_t> find(const std::string& name) const;
+
+    /// Adds a column at the end (or at `pos`); its length must match rowCount() unless the
+    /// table has no columns yet (std::invalid_argument otherwise).
+    void addColumn(Column column);
+    void insertColumn(std::size_t pos, Column column);
+    /// Replaces the column at `pos`; the length must match.
+    void replaceColumn(std::size_t pos, Column column);
+    /// Removes and returns the column at `pos`.
+    Column removeColumn(std::size_t pos);
+    void renameColumn(std::size_t pos, std::string name);
+
+    /// Converts the column to numbers: a text that reads as a number (readNumber) keeps it,
+    /// every other text becomes missing. Numbers stay; date-times throw std::invalid_argument.
+    void toNumbers(std::size_t pos);
+    /// Converts a text column to date-times (parseDateTimes; throws ParseError when the
+    /// texts are not date-times). Date-times stay; numbers throw ParseError.
+    void toDateTimes(std::size_t pos);
+
+    /// Keeps, for each value of the column, only the last row holding it (all missing
+    /// values count as one value); the remaining rows keep their order.
+    void dropDuplicates(std::size_t pos);
+    /// Sorts the rows by the column, ascending and stable; missing values go last.
+    void sortBy(std::size_t pos);
+    /// Removes every row with a missing value in any column or in the row index.
+    void dropMissingRows();
+    /// Keeps the given rows in the given order (each < rowCount()).
+    void takeRows(const std::vector<std::size_t>& rows);
+
+    /// Moves the column at `pos` out of the columns into the row index (replacing any).
+    void setIndex(std::size_t pos);
+    const Column* index() const { return m_index ? &*m_index : nullptr; }
+    /// Takes the row index out of the table (nothing if none).
+    std::optional<Column> takeIndex();
+
+private:
+    void checkLength(const Column& column) const;
+
+    std::vector<Column> m_columns;
+    std::optional<Column> m_index;
+    std::size_t m_rows = 0;  // rows of a table whose columns were all removed
+};
+
+/// Joins tables row-wise: their rows one after the other, in list order. The columns are
+/// those of all tables matched by name, in order of first appearance; a table lacking a
+/// column gives missing values there. A column that is texts in any table becomes texts
+/// (numbers and date-times joining it as text); numbers meeting date-times become texts.
+/// Row indexes are not joined (std::invalid_argument if any table has one).
+Table join(const std::vector<Table>& tables);
+
+}  // namespace table

@@ -1,0 +1,97 @@
+#include "numeric/histogram.h"
+#include "numeric/linspace.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
+const double kMax = std::numeric_limits<double>::max();
+
+TEST(Linspace, EndpointsAndSpacing)
+{
+    EXPECT_THAT(numeric::linspace(0, 1, 5), ElementsAre(0, 0.25, 0.5, 0.75, 1));
+    EXPECT_THAT(numeric::linspace(3, -3, 3), ElementsAre(3, 0, -3));
+    EXPECT_THAT(numeric::linspace(7, 9, 1), ElementsAre(7));
+    // The last value is b itself, not a + step * (n - 1) with its rounding error.
+    EXPECT_EQ(numeric::linspace(0.1, 0.7, 7).back(), 0.7);
+    EXPECT_EQ(numeric::linspace(0, 2 * M_PI, 17).back(), 2 * M_PI);
+    EXPECT_THROW(numeric::linspace(0, 1, 0), std::invalid_argument);
+}
+
+void expectIncreasing(const std::vector<double>& e)
+{
+    for (std::size_t i = 1; i < e.size(); ++i) {
+        ASSERT_TRUE(std::isfinite(e[i]));
+        ASSERT_LT(e[i - 1], e[i]) << "edge " << i;
+    }
+}
+
+TEST(HistogramEdges, JointRangeOfFiniteValuesInEqualBins)
+{
+    const auto e = numeric::histogramEdges({{1, kNaN, 3, kInf}, {9, -kInf}, {}}, 4);
+    EXPECT_THAT(e, ElementsAre(1, 3, 5, 7, 9));
+    EXPECT_EQ(numeric::histogramEdges({{0, 1}}).size(), 11u);
+    EXPECT_THROW(numeric::histogramEdges({{1}}, 0), std::invalid_argument);
+}
+
+TEST(HistogramEdges, DegenerateInputStillGivesIncreasingEdges)
+{
+    const std::vector<std::vector<std::vector<double>>> cases = {
+        {},                       // no series
+        {{}, {kNaN, kInf}},       // nothing finite
+        {{5, 5, 5}},              // all equal
+        {{0}},
+        {{1e300}},                // +-0.5 would vanish in rounding
+        {{kMax, kMax}},
+        {{-kMax, kMax}},          // the span overflows
+        {{1e-300, 2e-300}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c));
+        const auto e = numeric::histogramEdges(c, 10);
+        ASSERT_EQ(e.size(), 11u);
+        expectIncreasing(e);
+        for (const auto& s : c)
+            for (double v : s)
+                if (std::isfinite(v)) {
+                    EXPECT_LE(e.front(), v);
+                    EXPECT_GE(e.back(), v);
+                }
+    }
+}
+
+TEST(HistogramCounts, HalfOpenBinsLastClosedOutsideAndNaNSkipped)
+{
+    const std::vector<double> edges{0, 1, 2, 3};
+    EXPECT_THAT(numeric::histogramCounts({0, 0.5, 1, 1.999, 2, 3, 3.0001, -0.1, kNaN, kInf}, edges),
+                ElementsAre(2, 2, 2));
+    EXPECT_THAT(numeric::histogramCounts({}, edges), ElementsAre(0, 0, 0));
+    EXPECT_TRUE(numeric::histogramCounts({1}, {0}).empty());
+}
+
+TEST(HistogramCounts, EveryFiniteValueCountedOnceWithItsOwnEdges)
+{
+    // Values that land exactly on interior edges computed with rounding.
+    std::vector<double> values;
+    for (int i = 0; i <= 100; ++i)
+        values.push_back(0.1 * i);
+    const auto edges = numeric::histogramEdges({values}, 10);
+    const auto counts = numeric::histogramCounts(values, edges);
+    std::int64_t total = 0;
+    for (auto c : counts)
+        total += c;
+    EXPECT_EQ(total, 101);
+    EXPECT_THAT(numeric::histogramCounts({-kMax, 0, kMax}, numeric::histogramEdges({{-kMax, kMax}}, 2)),
+                ElementsAre(1, 2));
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+#include "run/input_table.h"
+
+#include <QFile>
+
+#include <string>
+#include <vector>
+
+#include "run/label_markup.h"
+#include "table/csv.h"
+
+namespace run {
+
+InputTable read_input_table(const QStringList& paths) {
+    try {
+        std::vector<std::string> files;
+        files.reserve(static_cast<size_t>(paths.size()));
+        for (const QString& p : paths) files.push_back(QFile::encodeName(p).toStdString());
+        InputTable t = table::readAndJoin(files);
+        const size_t columns = t.columnCount();
+        for (size_t pos = 1; pos < columns; ++pos) {
+            t.toNumbers(pos);
+            const QString name = QString::fromStdString(t.column(pos).name());
+            t.renameColumn(pos, string_conveter_func(name).toStdString());
+        }
+        return t;
+    } catch (const std::exception& e) {
+        // Reader, join and conversion errors, and running out of memory on a huge file,
+        // all mean the same to the user: the input cannot be used.
+        throw InputError(e.what());
+    }
+}
+
+}  // namespace run

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "chart/artists/artist.h"
+
+#include "numeric/box_stats.h"
+
+#include <vector>
+
+namespace chart {
+
+/// Box-and-whisker glyphs, one per series at x = position: the box from q1 to q3, a median
+/// line, whiskers with caps, the mean as a triangle and outliers as single open circles.
+/// A series without values draws nothing at its place.
+class BoxPlot : public Artist {
+public:
+    struct Box {
+        double position;
+        numeric::BoxStats stats;
+    };
+    BoxPlot(std::vector<Box> boxes, double widthData, PatchStyle boxStyle);
+
+    void draw(QPainter& p, const DrawContext& ctx) const override;
+    std::optional<DataBounds> dataBounds() const override;
+    QRectF deviceExtent(const DrawContext& ctx) const override;
+    double overlap(const QRectF& box, const DrawContext& ctx) const override;
+
+    const std::vector<Box>& boxes() const { return m_boxes; }
+
+private:
+    std::vector<Box> m_boxes;
+    double m_width;
+    PatchStyle m_style;
+};
+
+}  // namespace chart

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "chart/artists/artist.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace chart {
+
+/// Where a legend goes against the plot box.
+enum class LegendLoc {
+    Best, UpperRight, UpperLeft, LowerLeft, LowerRight, Right, CenterLeft, CenterRight,
+    LowerCenter, UpperCenter, Center
+};
+
+/// Parses "best", "upper right", ..., "center". Throws OptionError naming the text.
+LegendLoc parseLegendLoc(const QString& text);
+
+/// Settings of a legend. Lengths are in font-size units of the entries, as legends usually do.
+struct LegendSpec {
+    LegendLoc loc = LegendLoc::Best;
+    double borderPad = 0.4;        ///< gap between the plot box and the frame; may be negative
+    QString title;                 ///< label notation; empty = no title
+    std::optional<double> fontSizePt;        ///< entries; unset = theme's legend size
+    std::optional<double> titleFontSizePt;   ///< unset = entry size
+    bool frame = true;
+};
+
+/// A box of entries, each a swatch drawn by its handle next to a label. Handles are artists of
+/// the same plot area (not owned); any artist whose drawSwatch() draws can be one.
+class Legend {
+public:
+    struct Entry {
+        const Artist* handle;
+        QString label;
+    };
+    Legend(std::vector<Entry> entries, LegendSpec spec);
+
+    /// Sets the entry font size, points (may be called any time after creation).
+    void setFontSize(double pt) { m_spec.fontSizePt = pt; }
+    void setTitle(const QString& title) { m_spec.title = title; }
+    const LegendSpec& spec() const { return m_spec; }
+    const std::vector<Entry>& entries() const { return m_entries; }
+
+    /// The device box the legend takes in plot area `ctx` (for "best", the location chosen
+    /// against the `artists` it should hide least of).
+    QRectF box(const DrawContext& ctx, const std::vector<const Artist*>& artists) const;
+    void draw(QPainter& p, const DrawContext& ctx, const std::vector<const Artist*>& artists) const;
+
+    /// The box at a fixed location (not Best).
+    QRectF boxAt(LegendLoc loc, const DrawContext& ctx) const;
+
+private:
+    QSizeF size(const DrawContext& ctx) const;
+    double entrySizePt(const DrawContext& ctx) const;
+    std::vector<Entry> m_entries;
+    LegendSpec m_spec;
+};
+
+}  // namespace chart

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "chart/artists/artist.h"
+
+#include <mutex>
+#include <vector>
+
+namespace chart {
+
+/// A series of points joined by a line and/or drawn as markers. Non-finite points are gaps
+/// in the line and carry no marker. Long lines are reduced per device pixel column before
+/// stroking, so millions of points draw quickly and look the same.
+class Line2D : public Artist {
+public:
+    Line2D(std::vector<double> x, std::vector<double> y, LineStyle style);
+
+    void draw(QPainter& p, const DrawContext& ctx) const override;
+    std::optional<DataBounds> dataBounds() const override;
+    QRectF deviceExtent(const DrawContext& ctx) const override;
+    bool drawSwatch(QPainter& p, const QRectF& box, const DrawContext& ctx) const override;
+    double overlap(const QRectF& box, const DrawContext& ctx) const override;
+    QColor color() const override;
+
+    const std::vector<double>& x() const { return m_x; }
+    const std::vector<double>& y() const { return m_y; }
+    const LineStyle& style() const { return m_style; }
+    /// Fills the automatic colour (series cycle); called by the plot area when it adds the line.
+    void setAutoColor(const QColor& c);
+
+    /// The device polyline pieces (split at gaps) after the per-column reduction; exposed for
+    /// tests and benchmarks. Each piece keeps, per pixel column, the first, lowest, highest
+    /// and last point in their original order.
+    std::vector<std::vector<QPointF>> devicePieces(const Projection& proj) const;
+
+private:
+    std::vector<double> m_x, m_y;
+    LineStyle m_style;
+    // Reduced device pieces for the last projection seen: a save paints many strips through
+    // the same projection, so the reduction runs once per save.
+    mutable std::mutex m_cacheMutex;
+    mutable std::vector<std::vector<QPointF>> m_cache;
+    mutable std::vector<double> m_cacheKey;
+};
+
+}  // namespace chart

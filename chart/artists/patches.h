@@ -1,0 +1,72 @@
+#pragma once
+
+#include "chart/artists/artist.h"
+
+#include <QPolygonF>
+
+#include <vector>
+
+namespace chart {
+
+/// A filled outline given in data coordinates, drawn through the projection's mapPath (so a
+/// data rectangle becomes a ring piece under a polar projection).
+class Polygon : public Artist {
+public:
+    Polygon(QPolygonF dataPoints, PatchStyle style);
+
+    void draw(QPainter& p, const DrawContext& ctx) const override;
+    std::optional<DataBounds> dataBounds() const override;
+    QRectF deviceExtent(const DrawContext& ctx) const override;
+    bool drawSwatch(QPainter& p, const QRectF& box, const DrawContext& ctx) const override;
+    double overlap(const QRectF& box, const DrawContext& ctx) const override;
+    QColor color() const override;
+
+    const QPolygonF& points() const { return m_points; }
+    const PatchStyle& style() const { return m_style; }
+    void setAutoColor(const QColor& c);
+
+protected:
+    QPolygonF m_points;
+    PatchStyle m_style;
+};
+
+/// The data rectangle [x, x+width] x [y, y+height]. Zero width or height draws nothing.
+class Rectangle : public Polygon {
+public:
+    Rectangle(double x, double y, double width, double height, PatchStyle style);
+    void draw(QPainter& p, const DrawContext& ctx) const override;
+    double x() const { return m_x; }
+    double y() const { return m_y; }
+    double width() const { return m_w; }
+    double height() const { return m_h; }
+
+private:
+    double m_x, m_y, m_w, m_h;
+};
+
+/// Many data rectangles with one style and one legend entry: the bars of one series or one
+/// histogram. Rectangles with a non-finite side are skipped.
+class BarSet : public Artist {
+public:
+    struct Bar {
+        double x0, x1, y0, y1;
+    };
+    BarSet(std::vector<Bar> bars, PatchStyle style);
+
+    void draw(QPainter& p, const DrawContext& ctx) const override;
+    std::optional<DataBounds> dataBounds() const override;
+    QRectF deviceExtent(const DrawContext& ctx) const override;
+    bool drawSwatch(QPainter& p, const QRectF& box, const DrawContext& ctx) const override;
+    double overlap(const QRectF& box, const DrawContext& ctx) const override;
+    QColor color() const override;
+
+    const std::vector<Bar>& bars() const { return m_bars; }
+    const PatchStyle& style() const { return m_style; }
+    void setAutoColor(const QColor& c);
+
+private:
+    std::vector<Bar> m_bars;
+    PatchStyle m_style;
+};
+
+}  // namespace chart

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "chart/artists/artist.h"
+#include "chart/artists/legend.h"
+
+#include <QRectF>
+#include <QSizeF>
+
+#include <memory>
+#include <vector>
+
+class QPainter;
+
+namespace chart {
+
+/// What a plot area is handed to draw itself into a figure.
+struct FigureContext {
+    QSizeF sizePx;     ///< the figure, device pixels (inches x dpi)
+    double dpi;
+    const Theme& theme;
+    QRectF clip;       ///< device region being painted
+};
+
+/// A plot area: a box in figure fractions holding artists (drawn in ascending z-order, equal
+/// orders in insertion order), a title and an optional legend. Subclasses give the projection
+/// and draw their own axes and grids.
+class Axes {
+public:
+    /// `rect` = (left, bottom, width, height) as fractions of the figure, y up.
+    explicit Axes(QRectF rect);
+    virtual ~Axes();
+    Axes(const Axes&) = delete;
+    Axes& operator=(const Axes&) = delete;
+
+    QRectF rect() const { return m_rect; }
+    void setRect(QRectF rect) { m_rect = rect; }
+    /// The plot box in device pixels for a figure of `sizePx` (y down).
+    QRectF plotBox(QSizeF sizePx) const;
+
+    /// Adds an artist; the area owns it. Returns it for further settings.
+    template <class T>
+    T& add(std::unique_ptr<T> artist) {
+        T& ref = *artist;
+        m_artists.push_back(std::move(artist));
+        return ref;
+    }
+    const std::vector<std::unique_ptr<Artist>>& artists() const { return m_artists; }
+    /// The artists sorted by z-order, stable for equal orders.
+    std::vector<const Artist*> drawOrder() const;
+
+    /// Title above the plot box (label notation); size and weight unset = theme's.
+    void setTitle(const QString& text, const TextStyle& style = {});
+    const QString& title() const { return m_title; }
+    const TextStyle& titleStyle() const { return m_titleStyle; }
+
+    /// Makes a legend of the labelled artists (label not empty, not starting with '_'), in
+    /// insertion order; replaces any legend. With no labelled artist there is no legend.
+    Legend* legend(const LegendSpec& spec = {});
+    /// Makes a legend of the given handles and labels; replaces any legend.
+    Legend& legend(std::vector<Legend::Entry> entries, const LegendSpec& spec);
+    void removeLegend() { m_legend.reset(); }
+    Legend* currentLegend() const { return m_legend.get(); }
+
+    /// Empties the area: artists, title, legend and whatever a subclass holds.
+    virtual void clear();
+
+    /// Paints the area into `p` (device pixels of the whole figure).
+    virtual void draw(QPainter& p, const FigureContext& fig) const = 0;
+    /// Device extent of everything draw() paints (frame, labels, title, legend, texts).
+    virtual QRectF deviceExtent(const FigureContext& fig) const = 0;
+
+protected:
+    /// Draws the artists in z-order, each clipped to `ctx.area` when it asks for it.
+    void drawArtists(QPainter& p, const DrawContext& ctx) const;
+    /// Union of the artists' device extents (clipped ones cut to the plot box).
+    QRectF artistsExtent(const DrawContext& ctx) const;
+    /// Draws the title centred above `box`, raised by `topPx` over its top edge.
+    void drawTitle(QPainter& p, const DrawContext& ctx, const QRectF& box, double topPx) const;
+    QRectF titleExtent(const DrawContext& ctx, const QRectF& box, double topPx) const;
+
+private:
+    QRectF m_rect;
+    std::vector<std::unique_ptr<Artist>> m_artists;
+    QString m_title;
+    TextStyle m_titleStyle;
+    std::unique_ptr<Legend> m_legend;
+};
+
+}  // namespace chart

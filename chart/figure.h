@@ -1,0 +1,92 @@
+#pragma once
+
+#include "chart/axes/axes.h"
+#include "chart/axes/cartesian_axes.h"
+
+#include <QColor>
+#include <QSizeF>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QImage;
+class QPainter;
+
+namespace chart {
+
+/// How a figure is saved.
+struct SaveOptions {
+    double dpi = 100.0;     ///< output resolution; also written as the JFIF density
+    bool tight = true;      ///< crop to the drawn content plus `padIn`
+    double padIn = 0.1;
+    int quality = 90;       ///< JPEG quality 1..100
+};
+
+/// A figure: a size in inches, a dpi, face and edge colours, and its plot areas. Not copyable.
+/// A figure may be built on one thread and drawn or saved on another, one thread at a time.
+class Figure {
+public:
+    /// A figure of `widthIn` x `heightIn` inches at `dpi`. Throws OptionError for a size or
+    /// dpi that is not a positive finite number.
+    Figure(double widthIn = 6.4, double heightIn = 4.8, double dpi = 100.0,
+           QColor face = Qt::white, QColor edge = Qt::white);
+    Figure(const Figure&) = delete;
+    Figure& operator=(const Figure&) = delete;
+    ~Figure();
+
+    QSizeF sizeInches() const { return m_sizeIn; }
+    /// Throws OptionError for a non-positive or non-finite size.
+    void setSizeInches(double widthIn, double heightIn);
+    double dpi() const { return m_dpi; }
+    void setDpi(double dpi);
+    QColor faceColor() const { return m_face; }
+    void setFaceColor(QColor c) { m_face = c; }
+    QColor edgeColor() const { return m_edge; }
+    void setEdgeColor(QColor c) { m_edge = c; }
+
+    /// Adds a plot area; the figure owns it. Returns it.
+    Axes& addAxes(std::unique_ptr<Axes> axes);
+    /// Adds a Cartesian area in cell `index` (from 1, row by row) of a rows x cols grid.
+    /// Throws OptionError for a grid or index out of range.
+    CartesianAxes& addSubplot(int rows = 1, int cols = 1, int index = 1);
+    /// The rect (left, bottom, width, height in figure fractions) of that grid cell.
+    static QRectF subplotRect(int rows, int cols, int index);
+    const std::vector<std::unique_ptr<Axes>>& axes() const { return m_axes; }
+    /// Removes every plot area.
+    void clear();
+
+    /// Device pixel size at `dpi`.
+    QSizeF sizePx(double dpi) const { return {m_sizeIn.width() * dpi, m_sizeIn.height() * dpi}; }
+    /// The device box (pixels at `dpi`, y down, figure origin) of everything drawn, before padding.
+    QRectF contentBox(double dpi) const;
+    /// The integer pixel region a save at `opts` writes, in figure device pixels.
+    QRect outputRect(const SaveOptions& opts) const;
+
+    /// Paints the figure at `dpi` into `p`, whose device origin is the figure's (translate the
+    /// painter for a part); `clip` is the region of figure pixels actually needed.
+    void paint(QPainter& p, double dpi, const QRectF& clip) const;
+    /// Renders the region of `opts` into a new image (small figures and tests).
+    QImage render(const SaveOptions& opts) const;
+
+    /// Writes the figure as a JPEG at `path`: cropped as `opts` asks, rendered in strips,
+    /// through a temporary file in the target folder that replaces `path` only when complete.
+    /// Throws ExportError with a clear message (nothing is left behind) on any failure.
+    void save(const QString& path, const SaveOptions& opts) const;
+
+private:
+    QSizeF m_sizeIn;
+    double m_dpi;
+    QColor m_face, m_edge;
+    std::vector<std::unique_ptr<Axes>> m_axes;
+};
+
+/// Makes a new figure and makes it current.
+std::shared_ptr<Figure> newFigure(double widthIn = 6.4, double heightIn = 4.8, double dpi = 100.0,
+                                  QColor face = Qt::white, QColor edge = Qt::white);
+/// The current figure (a new default one when there is none). Thread-safe.
+std::shared_ptr<Figure> currentFigure();
+/// Makes `fig` the current figure.
+void setCurrentFigure(std::shared_ptr<Figure> fig);
+
+}  // namespace chart

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+namespace chart {
+
+enum class Script { None, Sub, Sup };
+
+/// A piece of text drawn at one size and baseline.
+struct TextRun {
+    QString text;
+    Script script = Script::None;
+    bool operator==(const TextRun& o) const { return text == o.text && script == o.script; }
+};
+
+/// Parses the label notation into runs: text between a pair of '$' is math text, in which
+/// `\mathregular{...}` is upright text, `_{...}`/`^{...}` (or `_x`/`^x`) are sub/superscripts
+/// and `\degree` is the degree sign. An unpaired '$' stays as it stands; never throws.
+/// Adjacent runs of the same script are merged; empty runs are dropped.
+std::vector<TextRun> parseMathText(const QString& text);
+
+}  // namespace chart

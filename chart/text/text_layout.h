@@ -1,0 +1,53 @@
+#pragma once
+
+#include "chart/style/styles.h"
+#include "chart/text/math_text.h"
+
+#include <QFont>
+#include <QPointF>
+#include <QRectF>
+
+class QPainter;
+class QPaintDevice;
+
+namespace chart {
+
+/// A text laid out at one size: its runs, fonts and box. The one routine that both measures
+/// and draws, so extents and pixels agree.
+class TextLayout {
+public:
+    /// Lays out `text` (label notation) at `sizePt` points for `dpi`, measured for `device`
+    /// (whose dots-per-metre must match the dpi; may be null for a private measuring image).
+    TextLayout(const QString& text, double sizePt, FontWeight weight, const QString& family,
+               double dpi);
+
+    /// Width of the text, pixels.
+    double width() const { return m_width; }
+    /// Height above the baseline (ascent, superscripts included) and below it, pixels.
+    double ascent() const { return m_ascent; }
+    double descent() const { return m_descent; }
+    double height() const { return m_ascent + m_descent; }
+    bool empty() const { return m_pieces.empty(); }
+
+    /// The box, in device pixels, of the text anchored at `anchor` with the alignments and
+    /// rotation of `style` (the bounding box of the rotated box).
+    QRectF extent(QPointF anchor, const TextStyle& style) const;
+    /// Draws the text anchored at `anchor` with the alignments, rotation and colour of `style`.
+    void draw(QPainter& p, QPointF anchor, const TextStyle& style) const;
+
+    /// The font used for normal runs at `sizePt` and `dpi` (pixel size set from the dpi).
+    static QFont makeFont(const QString& family, double sizePt, FontWeight weight, double dpi);
+
+private:
+    struct Piece {
+        QString text;
+        QFont font;
+        double x;       // pen position from the text's left edge
+        double dy;      // baseline shift, pixels, down positive
+    };
+    QPointF origin(const TextStyle& style) const;  // baseline start relative to the anchor
+    std::vector<Piece> m_pieces;
+    double m_width = 0, m_ascent = 0, m_descent = 0;
+};
+
+}  // namespace chart

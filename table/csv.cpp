@@ -1,17 +1,423 @@
 #include "table/csv.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <unordered_set>
+
+#include "table/number.h"
 #include "table/parse_error.h"
 
 namespace table {
+namespace {
 
-Table parseCsv(std::string_view, const std::string& source) {
-    throw ParseError(source, 0, "not implemented yet");
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view trimBlanks(std::string_view s) {
+    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+    return s;
 }
 
-Table readCsv(const std::string& path) { return parseCsv({}, path); }
+std::size_t lineOf(std::string_view text, std::size_t offset) {
+    std::size_t line = 1;
+    for (std::size_t i = 0; i < offset && i < text.size(); ++i) line += text[i] == '\n';
+    return line;
+}
+
+// Checks that the text is UTF-8 without NUL bytes; throws with the line of the first fault.
+void checkText(std::string_view text, const std::string& source) {
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    auto fail = [&](const char* reason) { throw ParseError(source, lineOf(text, i), reason); };
+    while (i < n) {
+        // Eight ASCII bytes without a zero byte at a time.
+        if (i + 8 <= n) {
+            std::uint64_t w;
+            std::memcpy(&w, s + i, 8);
+            const std::uint64_t zero = (w - 0x0101010101010101ULL) & ~w & 0x8080808080808080ULL;
+            if (((w & 0x8080808080808080ULL) | zero) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const unsigned c = s[i];
+        if (c == 0) fail("a NUL byte: not a text file");
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t len = 0;
+        unsigned cp = 0;
+        if (c >= 0xC2 && c <= 0xDF) {
+            len = 2;
+            cp = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            len = 3;
+            cp = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            len = 4;
+            cp = c & 0x07;
+        } else {
+            fail("not UTF-8 text");
+        }
+        if (i + len > n) fail("not UTF-8 text");
+        for (std::size_t k = 1; k < len; ++k) {
+            const unsigned cc = s[i + k];
+            if ((cc & 0xC0) != 0x80) fail("not UTF-8 text");
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        // Overlong forms, surrogates and values past U+10FFFF.
+        if ((len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) || cp > 0x10FFFF ||
+            (cp >= 0xD800 && cp <= 0xDFFF))
+            fail("not UTF-8 text");
+        i += len;
+    }
+}
+
+// Splits the text into records of fields. Unquoted lines go through a memchr fast path;
+// a line holding a quote goes through the quote-aware path, which may span lines.
+class RecordReader {
+public:
+    /// `firstLine` is the line number of the first line of `text` in its file.
+    RecordReader(std::string_view text, const std::string& source, std::size_t firstLine = 1)
+        : m_text(text), m_source(source), m_line(firstLine), m_recordLine(firstLine) {}
+
+    /// Reads the next non-blank record into fields(); false at the end of the text.
+    bool next() {
+        m_fields.clear();
+        const char* const end = m_text.data() + m_text.size();
+        while (m_pos < m_text.size()) {
+            const char* start = m_text.data() + m_pos;
+            const char* nl = static_cast<const char*>(std::memchr(start, '\n', end - start));
+            const char* lineEnd = nl ? nl : end;
+            const char* contentEnd = lineEnd;
+            if (contentEnd > start && contentEnd[-1] == '\r') --contentEnd;
+            m_recordLine = m_line;
+            if (isBlankLine(start, contentEnd)) {
+                advanceLine(nl, end);
+                continue;
+            }
+            if (std::memchr(start, '"', contentEnd - start) == nullptr) {
+                splitPlain(start, contentEnd);
+                advanceLine(nl, end);
+            } else {
+                splitQuoted();
+            }
+            return true;
+        }
+        return false;
+    }
+
+    const std::vector<std::string_view>& fields() const { return m_fields; }
+    std::size_t recordLine() const { return m_recordLine; }
+    std::size_t offset() const { return m_pos; }
+    std::size_t nextLine() const { return m_line; }
+
+private:
+    static bool isBlankLine(const char* p, const char* e) {
+        for (; p < e; ++p)
+            if (!isBlank(*p)) return false;
+        return true;
+    }
+
+    void advanceLine(const char* nl, const char* end) {
+        m_pos = static_cast<std::size_t>((nl ? nl + 1 : end) - m_text.data());
+        ++m_line;
+    }
+
+    void splitPlain(const char* p, const char* e) {
+        for (;;) {
+            const char* comma = static_cast<const char*>(std::memchr(p, ',', e - p));
+            const char* fe = comma ? comma : e;
+            const char* fs = p;
+            while (fs < fe && isBlank(*fs)) ++fs;
+            while (fe > fs && isBlank(fe[-1])) --fe;
+            m_fields.emplace_back(fs, static_cast<std::size_t>(fe - fs));
+            if (!comma) return;
+            p = comma + 1;
+        }
+    }
+
+    [[noreturn]] void fail(std::size_t line, const std::string& reason) const {
+        throw ParseError(m_source, line, reason);
+    }
+
+    // Fields are unquoted into m_scratch; views are made once the record is complete.
+    void splitQuoted() {
+        const std::string_view t = m_text;
+        const std::size_t n = t.size();
+        std::size_t i = m_pos;
+        m_scratch.clear();
+        m_spans.clear();
+        for (;;) {
+            std::size_t j = i;
+            while (j < n && isBlank(t[j])) ++j;
+            const std::size_t begin = m_scratch.size();
+            if (j < n && t[j] == '"') {
+                const std::size_t quoteLine = m_line;
+                i = j + 1;
+                for (;;) {
+                    const std::size_t q = t.find('"', i);
+                    if (q == std::string_view::npos)
+                        fail(quoteLine, "a quote that is never closed");
+                    for (std::size_t k = i; k < q; ++k) m_line += t[k] == '\n';
+                    m_scratch.append(t.data() + i, q - i);
+                    if (q + 1 < n && t[q + 1] == '"') {
+                        m_scratch.push_back('"');
+                        i = q + 2;
+                        continue;
+                    }
+                    i = q + 1;
+                    break;
+                }
+                while (i < n && isBlank(t[i])) ++i;
+                if (i < n && t[i] == '\r' && i + 1 < n && t[i + 1] == '\n') ++i;
+                if (i < n && t[i] != ',' && t[i] != '\n')
+                    fail(m_line, "text after a closing quote");
+            } else {
+                // An unquoted field, quotes inside it included, up to ',' or the line end.
+                std::size_t e = i;
+                while (e < n && t[e] != ',' && t[e] != '\n') ++e;
+                std::size_t fe = e;
+                if (fe > i && t[fe - 1] == '\r' && (fe == n || t[fe] == '\n')) --fe;
+                const std::string_view f = trimBlanks(t.substr(i, fe - i));
+                m_scratch.append(f.data(), f.size());
+                i = e;
+            }
+            m_spans.emplace_back(begin, m_scratch.size() - begin);
+            if (i < n && t[i] == ',') {
+                ++i;
+                continue;
+            }
+            if (i < n) {  // '\n'
+                ++i;
+                ++m_line;
+            } else {
+                ++m_line;  // the last line, without a line end
+            }
+            break;
+        }
+        m_pos = i;
+        for (const auto& [b, len] : m_spans) m_fields.emplace_back(m_scratch.data() + b, len);
+    }
+
+    std::string_view m_text;
+    const std::string& m_source;
+    std::size_t m_pos = 0;
+    std::size_t m_line;
+    std::size_t m_recordLine;
+    std::vector<std::string_view> m_fields;
+    std::string m_scratch;
+    std::vector<std::pair<std::size_t, std::size_t>> m_spans;
+};
+
+std::vector<std::string> distinctNames(const std::vector<std::string_view>& fields) {
+    std::unordered_set<std::string> original;
+    for (std::string_view f : fields) original.emplace(f);
+    std::unordered_set<std::string> used;
+    std::vector<std::string> names;
+    for (std::string_view f : fields) {
+        std::string name(f);
+        if (used.count(name)) {
+            for (int k = 1;; ++k) {
+                std::string candidate = name + "." + std::to_string(k);
+                if (!used.count(candidate) && !original.count(candidate)) {
+                    name = std::move(candidate);
+                    break;
+                }
+            }
+        }
+        used.insert(name);
+        names.push_back(std::move(name));
+    }
+    return names;
+}
+
+// A finite number, as a whole field; the common forms in one from_chars call.
+inline bool fieldNumber(std::string_view f, double& value) {
+    const char* last = f.data() + f.size();
+    const auto [end, ec] = std::from_chars(f.data(), last, value, std::chars_format::general);
+    if (ec == std::errc() && end == last && std::isfinite(value)) return true;
+    if (!f.empty() && f.front() == '+') {
+        if (const auto v = readNumber(f)) {
+            value = *v;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Builds one column. It stays numbers until a value that is neither a number nor a missing
+// marker turns up; then the rows read so far are read again as texts.
+class ColumnBuilder {
+public:
+    ColumnBuilder(std::string name, std::size_t pos, std::size_t rowsHint)
+        : m_pos(pos), m_rowsHint(rowsHint) {
+        m_column = Column::missing(std::move(name), Kind::Numbers, 0);
+        m_column.reserve(rowsHint);
+    }
+
+    bool isTexts() const { return m_column.kind() == Kind::Texts; }
+
+    void addNumberOrFlip(std::string_view f, std::string_view dataText, std::size_t row,
+                         const std::string& source) {
+        double v;
+        if (fieldNumber(f, v)) {
+            m_column.appendNumber(v);
+        } else if (isMissingMarker(f)) {
+            m_column.appendNumber(std::nan(""));
+        } else {
+            becomeTexts(dataText, row, source, f.size());
+            m_column.appendText(f);
+        }
+    }
+
+    void addText(std::string_view f) {
+        m_column.appendText(isMissingMarker(f) ? std::string_view() : f);
+    }
+
+    Column take() { return std::move(m_column); }
+
+private:
+    void becomeTexts(std::string_view dataText, std::size_t rows, const std::string& source,
+                     std::size_t sampleBytes) {
+        Column texts = Column::missing(m_column.name(), Kind::Texts, 0);
+        texts.reserve(m_rowsHint, m_rowsHint * (sampleBytes + 2) + 64);
+        RecordReader again(dataText, source);
+        for (std::size_t r = 0; r < rows && again.next(); ++r) {
+            const auto& fs = again.fields();
+            const std::string_view f = m_pos < fs.size() ? fs[m_pos] : std::string_view();
+            texts.appendText(isMissingMarker(f) ? std::string_view() : f);
+        }
+        m_column = std::move(texts);
+    }
+
+    Column m_column;
+    std::size_t m_pos;
+    std::size_t m_rowsHint;
+};
+
+// Reads a file through mmap, or read(2) where mapping is not possible.
+class FileText {
+public:
+    explicit FileText(const std::string& path) {
+        m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (m_fd < 0) throw ParseError(path, 0, std::string("cannot open: ") + std::strerror(errno));
+        struct stat st {};
+        if (::fstat(m_fd, &st) != 0) throwErrno(path, "cannot read");
+        if (S_ISDIR(st.st_mode)) throw ParseError(path, 0, "is a folder, not a file");
+        if (S_ISREG(st.st_mode) && st.st_size > 0) {
+            void* p = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ,
+                             MAP_PRIVATE | MAP_POPULATE, m_fd, 0);
+            if (p != MAP_FAILED) {
+                m_map = p;
+                m_size = static_cast<std::size_t>(st.st_size);
+                ::madvise(p, m_size, MADV_SEQUENTIAL);
+                return;
+            }
+        }
+        char buf[1 << 16];
+        for (;;) {
+            const ssize_t got = ::read(m_fd, buf, sizeof buf);
+            if (got < 0) {
+                if (errno == EINTR) continue;
+                throwErrno(path, "cannot read");
+            }
+            if (got == 0) break;
+            m_buffer.append(buf, static_cast<std::size_t>(got));
+        }
+    }
+    ~FileText() {
+        if (m_map) ::munmap(m_map, m_size);
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    FileText(const FileText&) = delete;
+    FileText& operator=(const FileText&) = delete;
+
+    std::string_view text() const {
+        return m_map ? std::string_view(static_cast<const char*>(m_map), m_size) : m_buffer;
+    }
+
+private:
+    [[noreturn]] void throwErrno(const std::string& path, const char* what) {
+        const int e = errno;
+        ::close(m_fd);
+        m_fd = -1;
+        throw ParseError(path, 0, std::string(what) + ": " + std::strerror(e));
+    }
+
+    int m_fd = -1;
+    void* m_map = nullptr;
+    std::size_t m_size = 0;
+    std::string m_buffer;
+};
+
+}  // namespace
+
+Table parseCsv(std::string_view text, const std::string& source) {
+    if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.remove_prefix(3);
+    checkText(text, source);
+
+    RecordReader reader(text, source);
+    if (!reader.next()) throw ParseError(source, 0, "the file is empty");
+    const std::vector<std::string> names = distinctNames(reader.fields());
+    const std::size_t ncols = names.size();
+    const std::string_view dataText = text.substr(reader.offset());
+
+    // Line ends bound the number of rows from above; reserving that much only costs
+    // address space until it is written.
+    std::size_t rowsHint = 1;
+    for (const char* p = dataText.data(); (p = static_cast<const char*>(std::memchr(
+                                               p, '\n', dataText.data() + dataText.size() - p)));
+         ++p)
+        ++rowsHint;
+
+    std::vector<ColumnBuilder> builders;
+    builders.reserve(ncols);
+    for (std::size_t c = 0; c < ncols; ++c) builders.emplace_back(names[c], c, rowsHint);
+
+    RecordReader rows(dataText, source, reader.nextLine());
+    std::size_t row = 0;
+    while (rows.next()) {
+        const auto& fields = rows.fields();
+        if (fields.size() > ncols)
+            throw ParseError(source, rows.recordLine(),
+                             std::to_string(fields.size()) + " fields, the header has " +
+                                 std::to_string(ncols));
+        for (std::size_t c = 0; c < ncols; ++c) {
+            const std::string_view f = c < fields.size() ? fields[c] : std::string_view();
+            ColumnBuilder& b = builders[c];
+            if (b.isTexts())
+                b.addText(f);
+            else
+                b.addNumberOrFlip(f, dataText, row, source);
+        }
+        ++row;
+    }
+
+    Table table;
+    for (auto& b : builders) table.addColumn(b.take());
+    return table;
+}
+
+Table readCsv(const std::string& path) {
+    const FileText file(path);
+    return parseCsv(file.text(), path);
+}
 
 Table readAndJoin(const std::vector<std::string>& paths) {
+    if (paths.empty()) throw ParseError("input", 0, "no files to read");
     std::vector<Table> tables;
+    tables.reserve(paths.size());
     for (const auto& p : paths) tables.push_back(readCsv(p));
     return join(tables);
 }

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "table/date_time.h"
+#include "table/number.h"
+#include "table/parse_error.h"
+#include "table/table.h"
+
+namespace {
+
+using table::Column;
+using table::Table;
+
+std::vector<std::string> cells(const Column& c) {
+    std::vector<std::string> out;
+    for (std::size_t r = 0; r < c.size(); ++r) out.push_back(c.isMissing(r) ? "~" : c.toText(r));
+    return out;
+}
+
+TEST(Numbers, ReadsWholeFiniteNumbersOnly) {
+    const std::vector<std::pair<const char*, double>> good = {
+        {"1e5", 1e5}, {" +2.5 ", 2.5}, {"-.5", -0.5}, {"5.", 5.0}, {"007", 7.0}, {"1E-3", 1e-3}};
+    for (const auto& [text, value] : good) EXPECT_EQ(table::readNumber(text), value) << text;
+    for (const char* text : {"", "-", "+", "inf", "-Infinity", "nan", "+-1", "1e400", "0x10",
+                             "1,5", "1 000", "12a", "--1"})
+        EXPECT_FALSE(table::readNumber(text)) << text;
+}
+
+// The reshaping a time-series chart asks for: date-times, last of each duplicate, sorted,
+// then made the row index.
+TEST(TableOps, DatesDeduplicatedSortedAndIndexed) {
+    Table t;
+    t.addColumn(Column::texts("when", {"2020-01-03", "2020-01-01", "2020-01-03", "2020-01-02",
+                                       "", "2020-01-01"}));
+    t.addColumn(Column::numbers("v", {1, 2, 3, 4, 5, std::nan("")}));
+    t.toDateTimes(0);
+    t.renameColumn(0, "Date");
+    t.dropDuplicates(0);
+    EXPECT_EQ(cells(t.column(1)), (std::vector<std::string>{"3", "4", "5", "~"}));
+    t.sortBy(0);
+    EXPECT_EQ(cells(t.column("Date")),
+              (std::vector<std::string>{"2020-01-01 00:00:00", "2020-01-02 00:00:00",
+                                        "2020-01-03 00:00:00", "~"}));
+    EXPECT_EQ(cells(t.column(1)), (std::vector<std::string>{"~", "4", "3", "5"}));
+    t.setIndex(0);
+    ASSERT_NE(t.index(), nullptr);
+    EXPECT_EQ(t.index()->name(), "Date");
+    EXPECT_EQ(t.columnCount(), 1u);
+    EXPECT_EQ(t.column(0).name(), "v");
+    // A missing value in the index or any column drops the row.
+    t.dropMissingRows();
+    EXPECT_EQ(cells(t.column(0)), (std::vector<std::string>{"4", "3"}));
+    EXPECT_EQ(cells(*t.index()), (std::vector<std::string>{"2020-01-02 00:00:00",
+                                                           "2020-01-03 00:00:00"}));
+}
+
+TEST(TableOps, SortIsStableAndPutsMissingLast) {
+    Table t;
+    t.addColumn(Column::numbers("k", {2, std::nan(""), 1, 2, 1}));
+    t.addColumn(Column::texts("tag", {"a", "b", "c", "d", ""}));
+    t.sortBy(0);
+    EXPECT_EQ(cells(t.column(1)), (std::vector<std::string>{"c", "~", "a", "d", "b"}));
+    t.sortBy(1);
+    EXPECT_EQ(cells(t.column(0)), (std::vector<std::string>{"2", "~", "1", "2", "1"}));
+}
+
+TEST(TableOps, ConvertsTextsToNumbersLosingOnlyNonNumbers) {
+    Table t;
+    t.addColumn(Column::texts("x", {"1.5", "n/a", "+2", "1,5", "", "-"}));
+    t.toNumbers(0);
+    EXPECT_EQ(cells(t.column(0)), (std::vector<std::string>{"1.5", "~", "2", "~", "~", "~"}));
+    Table n;
+    n.addColumn(Column::numbers("x", {20200101}));
+    EXPECT_THROW(n.toDateTimes(0), table::ParseError);
+}
+
+TEST(TableOps, JoinUnitesKindsAndKeepsRowCountsWithoutColumns) {
+    Table a, b;
+    a.addColumn(Column::numbers("x", {1.5}));
+    b.addColumn(Column::dateTimes("x", {table::toMicros(2020, 1, 2)}));
+    b.addColumn(Column::texts("y", {"q"}));
+    const Table j = table::join({a, b});
+    EXPECT_EQ(cells(j.column("x")), (std::vector<std::string>{"1.5", "2020-01-02 00:00:00"}));
+    EXPECT_EQ(cells(j.column("y")), (std::vector<std::string>{"~", "q"}));
+
+    Table t;
+    t.addColumn(Column::numbers("only", {1, 2, 3}));
+    t.removeColumn(0);
+    EXPECT_EQ(t.rowCount(), 3u);
+    EXPECT_THROW(t.addColumn(Column::numbers("short", {1})), std::invalid_argument);
+}
+
+}  // namespace

@@ -1,0 +1,212 @@
+#include "run/cartesian_chart.h"
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "chart/style/options.h"
+#include "chart/style/styles.h"
+#include "run/run_failure.h"
+
+namespace run {
+
+namespace {
+
+using chart::AxisId;
+namespace opt = chart::opt;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+QString nameOf(const table::Column& c) { return QString::fromStdString(c.name()); }
+
+bool anyFinite(const std::vector<double>& v) {
+    for (double d : v) {
+        if (std::isfinite(d)) return true;
+    }
+    return false;
+}
+
+bool anyFinitePair(const std::vector<double>& x, const std::vector<double>& y) {
+    for (size_t i = 0; i < x.size() && i < y.size(); ++i) {
+        if (std::isfinite(x[i]) && std::isfinite(y[i])) return true;
+    }
+    return false;
+}
+
+// Every column of the table as a named series, in table order.
+std::vector<chart::Series> seriesOf(const InputTable& t) {
+    std::vector<chart::Series> series;
+    series.reserve(t.columnCount());
+    for (const table::Column& c : t.columns()) series.push_back({nameOf(c), c.numbers()});
+    return series;
+}
+
+bool anySeriesFinite(const std::vector<chart::Series>& series) {
+    for (const chart::Series& s : series) {
+        if (anyFinite(s.values)) return true;
+    }
+    return false;
+}
+
+void reshapeByDate(InputTable& t) {
+    const size_t rows = t.rowCount();
+    // A first column without any value (a file of headers only, say) has nothing to
+    // convert; it becomes an empty date column and the drawing finds no data.
+    if (t.column(0).missingCount() == rows) {
+        t.replaceColumn(0, table::Column::missing("Date", table::Kind::DateTimes, rows));
+    } else {
+        try {
+            t.toDateTimes(0);
+        } catch (const std::exception&) {
+            throw RunFailure(failure::kNotDateTime);
+        }
+    }
+    t.renameColumn(0, "Date");
+    t.dropDuplicates(0);
+    t.sortBy(0);
+    t.setIndex(0);
+}
+
+void drawByDate(PlotKind kind, const InputTable& t, chart::CartesianAxes& ax) {
+    const table::Column* index = t.index();
+    if (index == nullptr || index->kind() != table::Kind::DateTimes) throw RunFailure(failure::kNotDateTime);
+    std::vector<double> x(index->size());
+    const std::vector<std::int64_t>& micros = index->dateTimes();
+    for (size_t i = 0; i < x.size(); ++i)
+        x[i] = micros[i] == table::kMissingTime ? kNaN : static_cast<double>(micros[i]) / 1e6;
+
+    bool any = false;
+    for (const table::Column& c : t.columns()) any = any || anyFinitePair(x, c.numbers());
+    if (!any) throw RunFailure(failure::kNoData);
+
+    ax.setDateTime(AxisId::X, true);
+    for (const table::Column& c : t.columns()) {
+        chart::Options o{{opt::label, nameOf(c)}};
+        if (kind == PlotKind::Point) {
+            o.set(opt::marker, QStringLiteral("o"));
+            o.set(opt::markersize, 1.5);
+            o.set(opt::linestyle, QStringLiteral("none"));
+        }
+        ax.plot(x, c.numbers(), std::move(o));
+    }
+    ax.setLabel(AxisId::X, QString::fromStdString(index->name()));
+    ax.legend();
+}
+
+void drawBars(const InputTable& t, chart::CartesianAxes& ax) {
+    const std::vector<chart::Series> series = seriesOf(t);
+    if (!anySeriesFinite(series)) throw RunFailure(failure::kNoData);
+    QStringList categories;
+    if (const table::Column* index = t.index()) {
+        for (size_t i = 0; i < index->size(); ++i)
+            categories << QString::fromStdString(index->toText(i));
+    }
+    ax.groupedBars(categories, series, 0.0);
+    ax.legend();
+}
+
+void drawScatter(const InputTable& t, chart::CartesianAxes& ax) {
+    if (t.columnCount() < 3) throw RunFailure(failure::kScatterColumns);
+    const std::vector<double>& x = t.column(1).numbers();
+    const std::vector<double>& y = t.column(2).numbers();
+    if (!anyFinitePair(x, y)) throw RunFailure(failure::kNoData);
+    ax.scatter(x, y);
+}
+
+void drawHistograms(const InputTable& t, chart::CartesianAxes& ax) {
+    const std::vector<chart::Series> series = seriesOf(t);
+    if (!anySeriesFinite(series)) throw RunFailure(failure::kNoData);
+    ax.hist(series, 10, chart::Options{{opt::alpha, 0.75}});
+    ax.legend();
+}
+
+void drawBoxes(const InputTable& t, chart::CartesianAxes& ax) {
+    const std::vector<chart::Series> series = seriesOf(t);
+    if (!anySeriesFinite(series)) throw RunFailure(failure::kNoData);
+    ax.boxplot(series);
+}
+
+void decorate(PlotKind kind, const InputTable& t, const ChartSettings& s,
+              chart::CartesianAxes& ax) {
+    chart::TextStyle labelStyle;
+    labelStyle.sizePt = 12.0;
+    labelStyle.weight = chart::FontWeight::Bold;
+    // Set even when empty, so that no label from the drawing stays.
+    ax.setLabel(AxisId::Y, s.Y_lab, labelStyle);
+    ax.setLabel(AxisId::X, s.X_lab, labelStyle);
+
+    static constexpr double kGridWidthPt = 0.2;
+    const auto grid = [](bool on) { return on ? std::optional<double>(kGridWidthPt) : std::nullopt; };
+    ax.setGrid(AxisId::X, chart::GridWhich::Both, grid(s.X_grid));
+    ax.setGrid(AxisId::Y, chart::GridWhich::Both, grid(s.Y_grid));
+
+    if (s.y_min.contain) ax.setLow(AxisId::Y, s.y_min.value);
+    if (s.y_max.contain) ax.setHigh(AxisId::Y, s.y_max.value);
+
+    // A single series needs no legend; Scatter keeps column 0 and both drawn columns.
+    if (t.columnCount() < 2 && kind != PlotKind::Box) ax.removeLegend();
+
+    chart::TextStyle titleStyle;
+    titleStyle.sizePt = 14.0;
+    titleStyle.weight = chart::FontWeight::Bold;
+    ax.setTitle(s.Plot_title, titleStyle);
+}
+
+}  // namespace
+
+void reshape_table(PlotKind kind, InputTable& t, MessageSink& sink) {
+    if (t.columnCount() == 0) throw RunFailure(failure::kNoData);
+    switch (kind) {
+        case PlotKind::Line:
+        case PlotKind::Point:
+            sink.update_message(QStringLiteral("Processing the input file"));
+            reshapeByDate(t);
+            break;
+        case PlotKind::Bar:
+            t.setIndex(0);
+            break;
+        case PlotKind::Histogram:
+        case PlotKind::Box:
+            t.removeColumn(0);
+            break;
+        case PlotKind::Scatter:
+            break;
+        case PlotKind::WindRose:
+            throw RunFailure(failure::kUnknownKind);
+    }
+}
+
+void draw_table(PlotKind kind, const InputTable& t, const ChartSettings& s, ChartCanvas& canvas) {
+    chart::CartesianAxes& ax = *canvas.ax;
+    canvas.fig->setSizeInches(s.X_size, s.Y_size);
+    switch (kind) {
+        case PlotKind::Line:
+        case PlotKind::Point:
+            drawByDate(kind, t, ax);
+            break;
+        case PlotKind::Bar:
+            drawBars(t, ax);
+            break;
+        case PlotKind::Scatter:
+            drawScatter(t, ax);
+            break;
+        case PlotKind::Histogram:
+            drawHistograms(t, ax);
+            break;
+        case PlotKind::Box:
+            drawBoxes(t, ax);
+            break;
+        case PlotKind::WindRose:
+            throw RunFailure(failure::kUnknownKind);
+    }
+    decorate(kind, t, s, ax);
+}
+
+void draw_cartesian_chart(PlotKind kind, InputTable& t, const ChartSettings& s,
+                          ChartCanvas& canvas, MessageSink& sink) {
+    reshape_table(kind, t, sink);
+    sink.update_message(QStringLiteral("Plotting the data"));
+    draw_table(kind, t, s, canvas);
+}
+
+}  // namespace run

@@ -13,7 +13,7 @@ struct Interval {
 };
 
 /// Default minimum distance between two major ticks, in inches.
-inline constexpr double kDefaultTickSpacingIn = 0.6;
+inline constexpr double kDefaultTickSpacingIn = 0.75;
 
 /// Where the ticks of an axis go. Stateless: the same view and length always give the same ticks.
 class Locator {

@@ -11,7 +11,7 @@ public:
     using Locator::ticks;
     std::vector<double> ticks(Interval view, double axisLengthIn,
                               double minSpacingIn) const override;
-    /// 4 minor intervals per major step of 1, 2 or 2.5 (x 10^k) and 5 per step of 5.
+    /// 5 minor intervals per major step of 1, 2.5 or 5 (x 10^k) and 4 per step of 2.
     std::vector<double> minorTicks(Interval view, double axisLengthIn,
                                    double minSpacingIn) const override;
 

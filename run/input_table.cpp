@@ -15,7 +15,18 @@ InputTable read_input_table(const QStringList& paths) {
         std::vector<std::string> files;
         files.reserve(static_cast<size_t>(paths.size()));
         for (const QString& p : paths) files.push_back(QFile::encodeName(p).toStdString());
-        InputTable t = table::readAndJoin(files);
+        return to_input_table(table::readAndJoin(files));
+    } catch (const InputError&) {
+        throw;
+    } catch (const std::exception& e) {
+        // Reader and join errors, and running out of memory on a huge file, all mean the
+        // same to the user: the input cannot be used.
+        throw InputError(e.what());
+    }
+}
+
+InputTable to_input_table(table::Table t) {
+    try {
         const size_t columns = t.columnCount();
         for (size_t pos = 1; pos < columns; ++pos) {
             t.toNumbers(pos);
@@ -24,8 +35,6 @@ InputTable read_input_table(const QStringList& paths) {
         }
         return t;
     } catch (const std::exception& e) {
-        // Reader, join and conversion errors, and running out of memory on a huge file,
-        // all mean the same to the user: the input cannot be used.
         throw InputError(e.what());
     }
 }

@@ -23,4 +23,8 @@ public:
 /// (no partial table).
 InputTable read_input_table(const QStringList& paths);
 
+/// The conversion step alone, on a table already read: columns 1.. to numbers, their
+/// names typeset. Throws InputError.
+InputTable to_input_table(table::Table t);
+
 }  // namespace run

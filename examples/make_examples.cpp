@@ -1,0 +1,118 @@
+// Writes the sample CSV files of this folder. Deterministic: the same files on every
+// machine (a small generator of our own, fixed formatting, no locale).
+//
+//   make_examples <folder>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// xorshift64*: a tiny generator whose sequence is the same everywhere.
+class Random {
+public:
+    explicit Random(std::uint64_t seed) : m_state(seed) {}
+    double uniform() {  // [0, 1)
+        m_state ^= m_state >> 12;
+        m_state ^= m_state << 25;
+        m_state ^= m_state >> 27;
+        return static_cast<double>((m_state * 2685821657736338717ULL) >> 11) * 0x1.0p-53;
+    }
+    double normal() {  // Box-Muller, one value per call
+        const double u = 1.0 - uniform();
+        const double v = uniform();
+        return std::sqrt(-2.0 * std::log(u)) * std::cos(6.283185307179586 * v);
+    }
+
+private:
+    std::uint64_t m_state;
+};
+
+constexpr double kPi = 3.141592653589793;
+
+FILE* openOut(const std::string& folder, const char* name) {
+    const std::string path = folder + "/" + name;
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) std::perror(path.c_str());
+    return f;
+}
+
+// January 2024, hourly: traffic peaks in the morning and evening, ozone in the afternoon.
+bool writeAirQuality(const std::string& folder) {
+    FILE* f = openOut(folder, "air_quality_hourly.csv");
+    if (!f) return false;
+    Random rnd(20240101);
+    std::fprintf(f, "Date,PM10 (ug/m3),PM2.5 (ug/m3),NO2,O3,Temp (DEG_C)\n");
+    double episode = 0.0;  // slow pollution episodes over days
+    for (int day = 1; day <= 31; ++day) {
+        for (int hour = 0; hour < 24; ++hour) {
+            episode = 0.97 * episode + 0.9 * rnd.normal();
+            const double traffic = std::exp(-std::pow(hour - 8.0, 2) / 6.0) +
+                                   0.8 * std::exp(-std::pow(hour - 18.0, 2) / 8.0);
+            const double sun = std::max(0.0, std::sin((hour - 6.0) / 12.0 * kPi));
+            const double pm10 = std::max(3.0, 28.0 + 4.0 * episode + 22.0 * traffic + 6.0 * rnd.normal());
+            const double pm25 = std::max(2.0, 0.55 * pm10 + 3.0 * rnd.normal());
+            const double no2 = std::max(2.0, 18.0 + 30.0 * traffic + 3.0 * episode + 5.0 * rnd.normal());
+            const double o3 = std::max(1.0, 22.0 + 38.0 * sun - 0.4 * no2 + 5.0 * rnd.normal());
+            const double temp = 3.0 + 0.12 * day + 5.0 * sun + 1.2 * rnd.normal();
+            std::fprintf(f, "2024-01-%02d %02d:00:00,", day, hour);
+            // A few gaps, as a real station has them.
+            if ((day * 24 + hour) % 97 == 13) std::fprintf(f, ",");
+            else std::fprintf(f, "%.1f,", pm10);
+            std::fprintf(f, "%.1f,%.1f,%.1f,%.1f\n", pm25, no2, o3, temp);
+        }
+    }
+    return std::fclose(f) == 0;
+}
+
+// Yearly means of a few monitoring stations, for bar charts.
+bool writeStations(const std::string& folder) {
+    FILE* f = openOut(folder, "stations.csv");
+    if (!f) return false;
+    static const char* const kStations[] = {"Harbour", "Old Town", "Ring Road", "Park",
+                                            "Airport", "Hillside"};
+    Random rnd(7);
+    std::fprintf(f, "Station,PM10 (ug/m3),PM2.5 (ug/m3),NO2 (ug/m3)\n");
+    for (const char* s : kStations) {
+        // One draw per statement: the order of arguments is not fixed by the language.
+        const double pm10 = 14.0 + 22.0 * rnd.uniform();
+        const double pm25 = pm10 * (0.45 + 0.2 * rnd.uniform());
+        const double no2 = 12.0 + 35.0 * rnd.uniform();
+        std::fprintf(f, "%s,%.1f,%.1f,%.1f\n", s, pm10, pm25, no2);
+    }
+    return std::fclose(f) == 0;
+}
+
+// Hourly wind over January 2024: mostly from the south-west, some north-easterlies.
+bool writeWind(const std::string& folder) {
+    FILE* f = openOut(folder, "wind_hourly.csv");
+    if (!f) return false;
+    Random rnd(1234);
+    std::fprintf(f, "Date,Direction (deg),Speed (m/s)\n");
+    for (int day = 1; day <= 31; ++day) {
+        for (int hour = 0; hour < 24; ++hour) {
+            const bool northEast = rnd.uniform() < 0.25;
+            double dir = (northEast ? 45.0 : 225.0) + (northEast ? 25.0 : 40.0) * rnd.normal();
+            dir = std::fmod(dir + 360.0, 360.0);
+            const double speed =
+                std::max(0.0, (northEast ? 3.0 : 5.5) + 2.2 * rnd.normal() +
+                                  1.5 * std::sin((hour - 9.0) / 24.0 * 2.0 * kPi));
+            std::fprintf(f, "2024-01-%02d %02d:00:00,%.0f,%.1f\n", day, hour, dir, speed);
+        }
+    }
+    return std::fclose(f) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+        return 2;
+    }
+    const std::string folder = argv[1];
+    const bool ok = writeAirQuality(folder) && writeStations(folder) && writeWind(folder);
+    return ok ? 0 : 1;
+}

@@ -1,6 +1,9 @@
 #include "table/column.h"
 
+#include <sys/mman.h>
+
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <stdexcept>
 
@@ -19,6 +22,28 @@ const char* kindName(Kind kind) {
             return "date-times";
     }
     return "?";
+}
+
+// Fresh pages fault in slowly with 4 KiB pages; large column buffers ask for huge pages.
+// Only whole 2 MiB pieces inside the buffer are advised; the advice is a hint and may fail.
+void adviseHugePages(const void* data, std::size_t bytes) {
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
+    if (bytes < 2 * kHuge) return;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kHuge - 1);
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
+
+template <typename V>
+void reserveLarge(V& v, std::size_t n) {
+    const bool grows = n > v.capacity();
+    v.reserve(n);
+    if (grows) adviseHugePages(v.data(), v.capacity() * sizeof(v[0]));
 }
 
 }  // namespace
@@ -213,14 +238,14 @@ void Column::makeTexts() {
 void Column::reserve(std::size_t rows, std::size_t textBytes) {
     switch (m_kind) {
         case Kind::Numbers:
-            m_numbers.reserve(rows);
+            reserveLarge(m_numbers, rows);
             break;
         case Kind::DateTimes:
-            m_times.reserve(rows);
+            reserveLarge(m_times, rows);
             break;
         case Kind::Texts:
-            m_offsets.reserve(rows + 1);
-            m_chars.reserve(textBytes);
+            reserveLarge(m_offsets, rows + 1);
+            reserveLarge(m_chars, textBytes);
             break;
     }
 }

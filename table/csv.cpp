@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -32,11 +33,14 @@ std::size_t lineOf(std::string_view text, std::size_t offset) {
     return line;
 }
 
-// Checks that the text is UTF-8 without NUL bytes; throws with the line of the first fault.
-void checkText(std::string_view text, const std::string& source) {
+// Checks that text[from, to) is UTF-8 without NUL bytes, going on past `to` to the end of
+// a sequence that crosses it; gives the offset where it stopped. Throws with the line of the
+// first fault.
+std::size_t checkRange(std::string_view text, std::size_t from, std::size_t to,
+                       const std::string& source) {
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t n = text.size();
-    std::size_t i = 0;
+    const std::size_t n = to;
+    std::size_t i = from;
     auto fail = [&](const char* reason) { throw ParseError(source, lineOf(text, i), reason); };
     while (i < n) {
         // Eight ASCII bytes without a zero byte at a time.
@@ -69,7 +73,7 @@ void checkText(std::string_view text, const std::string& source) {
         } else {
             fail("not UTF-8 text");
         }
-        if (i + len > n) fail("not UTF-8 text");
+        if (i + len > text.size()) fail("not UTF-8 text");
         for (std::size_t k = 1; k < len; ++k) {
             const unsigned cc = s[i + k];
             if ((cc & 0xC0) != 0x80) fail("not UTF-8 text");
@@ -81,7 +85,53 @@ void checkText(std::string_view text, const std::string& source) {
             fail("not UTF-8 text");
         i += len;
     }
+    return i;
 }
+
+// Follows the parse position through the text: checks the encoding a little ahead of it
+// and, when the text is a mapped file, gives back the pages behind it, so that a read
+// holds only a slice of the file in memory at a time.
+class TextWindow {
+public:
+    TextWindow(std::string_view text, const std::string& source, const char* mapBase)
+        : m_text(text), m_source(source), m_mapBase(mapBase) {
+        m_released = mapBase;
+    }
+
+    /// The parser has finished everything before text offset `offset`.
+    void advance(std::size_t offset) {
+        if (offset >= m_next) step(offset);
+    }
+
+    /// Checks the rest of the text.
+    void finish() { m_checked = checkRange(m_text, m_checked, m_text.size(), m_source); }
+
+private:
+    static constexpr std::size_t kChunk = std::size_t{1} << 20;
+
+    void step(std::size_t offset) {
+        m_checked = checkRange(m_text, m_checked, std::min(m_text.size(), offset + 2 * kChunk),
+                               m_source);
+        m_next = offset + kChunk;
+        if (m_mapBase) {
+            const std::uintptr_t page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+            const auto upTo = reinterpret_cast<std::uintptr_t>(m_text.data() + offset) & ~(page - 1);
+            const auto from = reinterpret_cast<std::uintptr_t>(m_released);
+            if (upTo > from) {
+                // The pages stay in the page cache; touching them again reads them back.
+                ::madvise(const_cast<char*>(m_released), upTo - from, MADV_DONTNEED);
+                m_released = reinterpret_cast<const char*>(upTo);
+            }
+        }
+    }
+
+    std::string_view m_text;
+    const std::string& m_source;
+    const char* m_mapBase;
+    const char* m_released = nullptr;
+    std::size_t m_checked = 0;
+    std::size_t m_next = 0;
+};
 
 // Splits the text into records of fields. Unquoted lines go through a memchr fast path;
 // a line holding a quote goes through the quote-aware path, which may span lines.
@@ -317,7 +367,7 @@ public:
         if (S_ISDIR(st.st_mode)) throw ParseError(path, 0, "is a folder, not a file");
         if (S_ISREG(st.st_mode) && st.st_size > 0) {
             void* p = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ,
-                             MAP_PRIVATE | MAP_POPULATE, m_fd, 0);
+                             MAP_PRIVATE, m_fd, 0);
             if (p != MAP_FAILED) {
                 m_map = p;
                 m_size = static_cast<std::size_t>(st.st_size);
@@ -346,6 +396,8 @@ public:
     std::string_view text() const {
         return m_map ? std::string_view(static_cast<const char*>(m_map), m_size) : m_buffer;
     }
+    /// The start of the mapping, or null when the file was read into a buffer.
+    const char* mapBase() const { return static_cast<const char*>(m_map); }
 
 private:
     [[noreturn]] void throwErrno(const std::string& path, const char* what) {
@@ -361,25 +413,32 @@ private:
     std::string m_buffer;
 };
 
-}  // namespace
-
-Table parseCsv(std::string_view text, const std::string& source) {
+Table parseText(std::string_view text, const std::string& source, const char* mapBase) {
     if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.remove_prefix(3);
-    checkText(text, source);
+    TextWindow window(text, source, mapBase);
+    window.advance(0);
 
     RecordReader reader(text, source);
-    if (!reader.next()) throw ParseError(source, 0, "the file is empty");
+    if (!reader.next()) {
+        window.finish();
+        throw ParseError(source, 0, "the file is empty");
+    }
     const std::vector<std::string> names = distinctNames(reader.fields());
     const std::size_t ncols = names.size();
-    const std::string_view dataText = text.substr(reader.offset());
+    const std::size_t dataStart = reader.offset();
+    const std::string_view dataText = text.substr(dataStart);
 
-    // Line ends bound the number of rows from above; reserving that much only costs
-    // address space until it is written.
+    // Rows guessed from the line ends near the start, with room to spare; an overestimate
+    // costs only address space, an underestimate a regrowth.
     std::size_t rowsHint = 1;
-    for (const char* p = dataText.data(); (p = static_cast<const char*>(std::memchr(
-                                               p, '\n', dataText.data() + dataText.size() - p)));
-         ++p)
-        ++rowsHint;
+    {
+        const std::string_view sample = dataText.substr(0, std::size_t{1} << 16);
+        const std::size_t lines =
+            static_cast<std::size_t>(std::count(sample.begin(), sample.end(), '\n')) + 1;
+        rowsHint = sample.size() == dataText.size()
+                       ? lines
+                       : dataText.size() / sample.size() * lines * 5 / 4 + 16;
+    }
 
     std::vector<ColumnBuilder> builders;
     builders.reserve(ncols);
@@ -402,16 +461,24 @@ Table parseCsv(std::string_view text, const std::string& source) {
                 b.addNumberOrFlip(f, dataText, row, source);
         }
         ++row;
+        window.advance(dataStart + rows.offset());
     }
+    window.finish();
 
     Table table;
     for (auto& b : builders) table.addColumn(b.take());
     return table;
 }
 
+}  // namespace
+
+Table parseCsv(std::string_view text, const std::string& source) {
+    return parseText(text, source, nullptr);
+}
+
 Table readCsv(const std::string& path) {
     const FileText file(path);
-    return parseCsv(file.text(), path);
+    return parseText(file.text(), path, file.mapBase());
 }
 
 Table readAndJoin(const std::vector<std::string>& paths) {

@@ -219,11 +219,14 @@ std::optional<std::int64_t> parseIsoDateTime(std::string_view text) {
 
 Column parseDateTimes(const Column& texts, const std::string& source) {
     const std::size_t n = texts.size();
-    std::vector<std::int64_t> out(n, kMissingTime);
+    Column result = Column::missing(texts.name(), Kind::DateTimes, 0);
+    result.reserve(n);
+    std::vector<std::int64_t>& out = result.dateTimes();
+    out.resize(n, kMissingTime);
 
     std::size_t first = 0;
     while (first < n && isMissingMarker(texts.text(first))) ++first;
-    if (first == n) return Column::dateTimes(texts.name(), std::move(out));
+    if (first == n) return result;
 
     const std::string_view sample = trimBlanks(texts.text(first));
     auto form = inferForm(sample);
@@ -261,7 +264,7 @@ Column parseDateTimes(const Column& texts, const std::string& source) {
                                             quoted(s) + " is not a date-time of the form " +
                                             formName(*form));
     }
-    return Column::dateTimes(texts.name(), std::move(out));
+    return result;
 }
 
 }  // namespace table

@@ -2,6 +2,7 @@
 
 #include "chart/artists/artist.h"
 
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -30,16 +31,32 @@ public:
     /// The device polyline pieces (split at gaps) after the per-column reduction; exposed for
     /// tests and benchmarks. Each piece keeps, per pixel column, the first, lowest, highest
     /// and last point in their original order.
-    std::vector<std::vector<QPointF>> devicePieces(const Projection& proj) const;
+    std::vector<std::vector<QPointF>> devicePieces(const Projection& proj,
+                                                   const QRectF& area) const;
 
 private:
     std::vector<double> m_x, m_y;
     LineStyle m_style;
     // Reduced device pieces for the last projection seen: a save paints many strips through
     // the same projection, so the reduction runs once per save.
+    struct Chunk {
+        std::vector<QPointF> points;
+        QRectF bounds;
+    };
+    struct Cache {
+        std::vector<double> key;
+        QRectF area;
+        std::vector<std::vector<QPointF>> pieces;
+        std::vector<Chunk> chunks;        // the pieces cut for stroking
+        std::vector<QPointF> markers;     // finite marker centres inside the area
+        QRectF bounds;                    // of pieces and markers, device pixels
+    };
+    std::shared_ptr<const Cache> cached(const Projection& proj, const QRectF& area,
+                                        double dpi) const;
+    double lineWidthPx(double dpi) const;
+    double markerSizePx(double dpi) const;
     mutable std::mutex m_cacheMutex;
-    mutable std::vector<std::vector<QPointF>> m_cache;
-    mutable std::vector<double> m_cacheKey;
+    mutable std::shared_ptr<const Cache> m_cache;
 };
 
 }  // namespace chart

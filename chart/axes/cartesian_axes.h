@@ -67,7 +67,9 @@ public:
     /// Overlaid histograms over common edges (`bins` equal bins over the joint finite range),
     /// one per series in its own cycle colour. Options apply to all (alpha, patch options).
     std::vector<BarSet*> hist(const std::vector<Series>& series, int bins = 10, Options o = {});
-    /// One box per series at x = 1..n, labelled with the series names on the x axis.
+    /// One box per series at x = 0..n-1, labelled with the series names on the x axis
+    /// (quartiles by linear interpolation, whiskers to the furthest value within 1.5 IQR,
+    /// mean marked, outliers as single points; NaN skipped).
     BoxPlot& boxplot(const std::vector<Series>& series, Options o = {});
     /// A data rectangle and a filled data polygon.
     Rectangle& rectangle(double x, double y, double width, double height, Options o = {});

@@ -40,7 +40,17 @@ inline constexpr const char* s = "s";  ///< scatter marker size, points squared
 }  // namespace opt
 
 /// One option value: a number, a switch, a text or a colour.
-using OptionValue = std::variant<double, bool, QString, QColor>;
+class OptionValue : public std::variant<double, bool, QString, QColor> {
+public:
+    using Base = std::variant<double, bool, QString, QColor>;
+    OptionValue(double v) : Base(v) {}
+    OptionValue(int v) : Base(static_cast<double>(v)) {}
+    OptionValue(bool v) : Base(v) {}
+    OptionValue(const char* v) : Base(QString::fromUtf8(v)) {}
+    OptionValue(const QString& v) : Base(v) {}
+    OptionValue(const QColor& v) : Base(v) {}
+    OptionValue(Qt::GlobalColor v) : Base(QColor(v)) {}
+};
 
 /// Drawing properties given by name. Each level take()s the names it knows; whatever is left
 /// when an artist is built is an error (OptionError naming the first unknown name).

@@ -1,0 +1,343 @@
+#include "chart/artists/line.h"
+
+#include "chart/artists/pens.h"
+#include "chart/errors.h"
+#include "chart/style/color.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace chart {
+
+namespace {
+
+constexpr int kChunkPoints = 256;  // stroke cost grows with the overlap inside one call
+
+// Liang-Barsky: the parameter range [t0, t1] of segment a->b inside r; false if none.
+bool clipSegment(const QPointF& a, const QPointF& b, const QRectF& r, double& t0, double& t1)
+{
+    t0 = 0.0;
+    t1 = 1.0;
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    if (!std::isfinite(dx) || !std::isfinite(dy))
+        return false;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0) {
+            if (t > t1)
+                return false;
+            t0 = std::max(t0, t);
+        } else {
+            if (t < t0)
+                return false;
+            t1 = std::min(t1, t);
+        }
+    }
+    return true;
+}
+
+// Builds pieces while reducing each run of points in one pixel column to its first, lowest,
+// highest and last point, in their original order.
+class PieceBuilder {
+public:
+    explicit PieceBuilder(std::vector<std::vector<QPointF>>& out) : m_out(out) {}
+
+    void addTracked(const QPointF& p)
+    {
+        const double col = std::floor(p.x());
+        if (m_n > 0 && col == m_col) {
+            ++m_idx;
+            if (p.y() < m_lo.y()) {
+                m_lo = p;
+                m_loIdx = m_idx;
+            }
+            if (p.y() > m_hi.y()) {
+                m_hi = p;
+                m_hiIdx = m_idx;
+            }
+            m_last = p;
+            ++m_n;
+            return;
+        }
+        flushGroup();
+        m_col = col;
+        m_n = 1;
+        m_first = m_last = m_lo = m_hi = p;
+        m_loIdx = m_hiIdx = m_idx = 0;
+    }
+    void end()
+    {
+        flushGroup();
+        if (m_piece.size() >= 2)
+            m_out.push_back(std::move(m_piece));
+        m_piece.clear();
+    }
+
+private:
+    void flushGroup()
+    {
+        if (m_n == 0)
+            return;
+        push(m_first);
+        if (m_n > 1) {
+            const bool loFirst = m_loIdx <= m_hiIdx;
+            push(loFirst ? m_lo : m_hi);
+            push(loFirst ? m_hi : m_lo);
+            push(m_last);
+        }
+        m_n = 0;
+    }
+    void push(const QPointF& p)
+    {
+        if (m_piece.empty() || m_piece.back() != p)
+            m_piece.push_back(p);
+    }
+
+    std::vector<std::vector<QPointF>>& m_out;
+    std::vector<QPointF> m_piece;
+    double m_col = 0;
+    std::size_t m_n = 0, m_idx = 0, m_loIdx = 0, m_hiIdx = 0;
+    QPointF m_first, m_last, m_lo, m_hi;
+};
+
+std::vector<double> projectionKey(const Projection& proj, const QRectF& area, double dpi)
+{
+    std::vector<double> key{area.x(), area.y(), area.width(), area.height(), dpi};
+    static const double probes[][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {-3.5, 7.25}, {1e6, -1e6}};
+    for (const auto& pr : probes) {
+        const QPointF q = proj.map(pr[0], pr[1]);
+        key.push_back(q.x());
+        key.push_back(q.y());
+    }
+    return key;
+}
+
+}  // namespace
+
+Line2D::Line2D(std::vector<double> x, std::vector<double> y, LineStyle style)
+    : m_x(std::move(x)), m_y(std::move(y)), m_style(style)
+{
+    if (m_x.size() != m_y.size())
+        throw OptionError("x and y must have the same length (" + std::to_string(m_x.size()) +
+                          " and " + std::to_string(m_y.size()) + ")");
+}
+
+void Line2D::setAutoColor(const QColor& c)
+{
+    if (!m_style.color)
+        m_style.color = c;
+}
+
+QColor Line2D::color() const
+{
+    return m_style.color.value_or(cycleColor(0));
+}
+
+double Line2D::lineWidthPx(double dpi) const
+{
+    return m_style.widthPt.value_or(1.5) * dpi / 72.0;
+}
+
+double Line2D::markerSizePx(double dpi) const
+{
+    return m_style.markerSizePt.value_or(6.0) * dpi / 72.0;
+}
+
+std::optional<DataBounds> Line2D::dataBounds() const
+{
+    double x0 = std::numeric_limits<double>::infinity(), x1 = -x0, y0 = x0, y1 = -x0;
+    for (std::size_t i = 0; i < m_x.size(); ++i) {
+        const double x = m_x[i], y = m_y[i];
+        if (!std::isfinite(x) || !std::isfinite(y))
+            continue;
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+    }
+    if (!(x0 <= x1))
+        return std::nullopt;
+    return DataBounds{x0, x1, y0, y1};
+}
+
+std::shared_ptr<const Line2D::Cache> Line2D::cached(const Projection& proj, const QRectF& area,
+                                                    double dpi) const
+{
+    std::vector<double> key = projectionKey(proj, area, dpi);
+    {
+        std::lock_guard<std::mutex> lock(m_cacheMutex);
+        if (m_cache && m_cache->key == key)
+            return m_cache;
+    }
+    auto cache = std::make_shared<Cache>();
+    cache->key = std::move(key);
+    cache->area = area;
+    const bool line = m_style.dash != Dash::None && lineWidthPx(dpi) > 0;
+    const bool markers = m_style.marker != Marker::None;
+    const double margin = std::max(lineWidthPx(dpi), markerSizePx(dpi)) + 2.0;
+    const QRectF box = area.adjusted(-margin, -margin, margin, margin);
+    QRectF bounds;
+    if (line) {
+        PieceBuilder pb(cache->pieces);
+        bool open = false;  // the current piece has points
+        QPointF prev;
+        bool prevOk = false;
+        for (std::size_t i = 0; i < m_x.size(); ++i) {
+            const QPointF q = proj.map(m_x[i], m_y[i]);
+            const bool ok = std::isfinite(q.x()) && std::isfinite(q.y());
+            if (ok && prevOk) {
+                double t0, t1;
+                if (clipSegment(prev, q, box, t0, t1)) {
+                    const QPointF d = q - prev;
+                    if (!open || t0 > 0.0) {
+                        if (open)
+                            pb.end();
+                        pb.addTracked(t0 > 0.0 ? prev + t0 * d : prev);
+                        open = true;
+                    }
+                    pb.addTracked(t1 < 1.0 ? prev + t1 * d : q);
+                    if (t1 < 1.0) {
+                        pb.end();
+                        open = false;
+                    }
+                } else if (open) {
+                    pb.end();
+                    open = false;
+                }
+            } else if (!ok && open) {
+                pb.end();
+                open = false;
+            }
+            prev = q;
+            prevOk = ok;
+        }
+        pb.end();
+        for (const auto& piece : cache->pieces) {
+            for (std::size_t s = 0; s + 1 < piece.size(); s += kChunkPoints - 1) {
+                Chunk ch;
+                const std::size_t e = std::min(piece.size(), s + kChunkPoints);
+                ch.points.assign(piece.begin() + static_cast<std::ptrdiff_t>(s),
+                                 piece.begin() + static_cast<std::ptrdiff_t>(e));
+                double x0 = ch.points[0].x(), x1 = x0, y0 = ch.points[0].y(), y1 = y0;
+                for (const QPointF& p : ch.points) {
+                    x0 = std::min(x0, p.x());
+                    x1 = std::max(x1, p.x());
+                    y0 = std::min(y0, p.y());
+                    y1 = std::max(y1, p.y());
+                }
+                ch.bounds = QRectF(QPointF(x0, y0), QPointF(x1, y1));
+                bounds = bounds.isNull() ? ch.bounds : bounds.united(ch.bounds);
+                cache->chunks.push_back(std::move(ch));
+            }
+        }
+    }
+    if (markers) {
+        for (std::size_t i = 0; i < m_x.size(); ++i) {
+            const QPointF q = proj.map(m_x[i], m_y[i]);
+            if (std::isfinite(q.x()) && std::isfinite(q.y()) && box.contains(q)) {
+                cache->markers.push_back(q);
+                const QRectF r(q, q);
+                bounds = bounds.isNull() ? QRectF(q, QSizeF(0, 0)) : bounds.united(r);
+            }
+        }
+    }
+    const double grow = margin;
+    cache->bounds = bounds.isNull() && cache->markers.empty()
+                        ? QRectF()
+                        : bounds.adjusted(-grow, -grow, grow, grow);
+    std::lock_guard<std::mutex> lock(m_cacheMutex);
+    m_cache = cache;
+    return cache;
+}
+
+std::vector<std::vector<QPointF>> Line2D::devicePieces(const Projection& proj,
+                                                       const QRectF& area) const
+{
+    return cached(proj, area, 72.0)->pieces;
+}
+
+void Line2D::draw(QPainter& p, const DrawContext& ctx) const
+{
+    const auto cache = cached(ctx.proj, ctx.area, ctx.dpi);
+    const QColor col = withAlpha(color(), m_style.alpha);
+    const double lw = lineWidthPx(ctx.dpi);
+    const QRectF clip = ctx.clip.adjusted(-lw - 2, -lw - 2, lw + 2, lw + 2);
+    if (!cache->chunks.empty()) {
+        p.setPen(makePen(col, lw, m_style.dash));
+        p.setBrush(Qt::NoBrush);
+        for (const Chunk& ch : cache->chunks) {
+            if (!ch.bounds.adjusted(-1, -1, 1, 1).intersects(clip))
+                continue;
+            p.drawPolyline(ch.points.data(), static_cast<int>(ch.points.size()));
+        }
+    }
+    if (!cache->markers.empty()) {
+        const double ms = markerSizePx(ctx.dpi);
+        const QColor face = withAlpha(m_style.markerFace.value_or(color()), m_style.alpha);
+        const QColor edge = withAlpha(m_style.markerEdge.value_or(color()), m_style.alpha);
+        const double edgePx = std::min(ctx.px(1.0), ms * 0.5);
+        const bool open = m_style.marker == Marker::Plus || m_style.marker == Marker::Cross;
+        p.setPen(makePen(edge, open ? std::max(edgePx, ctx.px(1.0)) : edgePx, Dash::Solid));
+        p.setBrush(open ? QBrush(Qt::NoBrush) : QBrush(face));
+        const double r = ms / 2 + edgePx + 1;
+        const QRectF mclip = ctx.clip.adjusted(-r, -r, r, r);
+        for (const QPointF& q : cache->markers)
+            if (mclip.contains(q))
+                drawMarker(p, m_style.marker, q, ms);
+    }
+}
+
+QRectF Line2D::deviceExtent(const DrawContext& ctx) const
+{
+    return cached(ctx.proj, ctx.area, ctx.dpi)->bounds;
+}
+
+bool Line2D::drawSwatch(QPainter& p, const QRectF& box, const DrawContext& ctx) const
+{
+    const QColor col = withAlpha(color(), m_style.alpha);
+    const double y = box.center().y();
+    if (m_style.dash != Dash::None) {
+        QPen pen = makePen(col, lineWidthPx(ctx.dpi), m_style.dash);
+        pen.setCapStyle(Qt::FlatCap);
+        p.setPen(pen);
+        p.drawLine(QPointF(box.left(), y), QPointF(box.right(), y));
+    }
+    if (m_style.marker != Marker::None) {
+        const double ms = std::max(markerSizePx(ctx.dpi), ctx.px(3.0));
+        const double edgePx = std::min(ctx.px(1.0), ms * 0.5);
+        p.setPen(makePen(withAlpha(m_style.markerEdge.value_or(color()), m_style.alpha), edgePx,
+                         Dash::Solid));
+        p.setBrush(withAlpha(m_style.markerFace.value_or(color()), m_style.alpha));
+        drawMarker(p, m_style.marker, box.center(), ms);
+    }
+    return true;
+}
+
+double Line2D::overlap(const QRectF& box, const DrawContext& ctx) const
+{
+    const auto cache = cached(ctx.proj, ctx.area, ctx.dpi);
+    double n = 0;
+    for (const Chunk& ch : cache->chunks) {
+        if (!ch.bounds.intersects(box) && !box.contains(ch.bounds.topLeft()))
+            continue;
+        for (std::size_t i = 0; i + 1 < ch.points.size(); ++i) {
+            double t0, t1;
+            n += clipSegment(ch.points[i], ch.points[i + 1], box, t0, t1) ? 1.0 : 0.0;
+        }
+    }
+    for (const QPointF& q : cache->markers)
+        n += box.contains(q) ? 1.0 : 0.0;
+    return n;
+}
+
+}  // namespace chart

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "chart/artists/disc.h"
+#include "chart/artists/line.h"
+#include "chart/artists/patches.h"
+#include "chart/axes/axes.h"
+#include "chart/style/options.h"
+#include "chart/transform/polar_projection.h"
+
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace chart {
+
+/// A polar plot area: data (theta, r) with theta in radians counter-clockwise from east and r
+/// from the pole (0) to the outer radius at the rim. Round under equal aspect (the default):
+/// the box shrinks to a square centred in its rectangle. Angle grid lines run from the pole
+/// with labels outside the rim; radial grid circles carry labels where they meet a ray.
+/// Artists below kGridZOrder draw under the grid, the rest over it; all are clipped at the rim.
+class PolarAxes : public Axes {
+public:
+    static constexpr double kGridZOrder = -0.5;
+
+    /// `rect` = (left, bottom, width, height) in figure fractions.
+    explicit PolarAxes(QRectF rect = QRectF(0.125, 0.11, 0.775, 0.77));
+
+    // --- frame -------------------------------------------------------------------------
+    /// Equal units along x and y of the projected plane, the box shrunk about its centre.
+    void setEqualAspect(bool on) { m_equalAspect = on; }
+    bool equalAspect() const { return m_equalAspect; }
+    /// The r shown at the rim: fixed by setRmax(), else the largest r of the artists rounded
+    /// up to a nice step (1 for an empty area). setRmax() throws OptionError for a negative or
+    /// non-finite value; 0 is kept and maps as 1.
+    double rmax() const;
+    void setRmax(double r);
+    void autoscaleRmax() { m_rmax.reset(); }
+
+    /// Angle grid lines at `anglesDeg` (0 east, counter-clockwise), labelled outside the rim by
+    /// `labels` in order (missing labels are left blank, extra ones ignored).
+    void setThetaGrid(std::vector<double> anglesDeg, QStringList labels);
+    /// Replaces the labels of the angle grid, keeping its angles.
+    void setThetaTickLabels(QStringList labels) { m_thetaLabels = std::move(labels); }
+    const std::vector<double>& thetaAnglesDeg() const { return m_thetaDeg; }
+    const QStringList& thetaLabels() const { return m_thetaLabels; }
+
+    /// Grid circles at `radii`, each labelled where it meets the ray at `labelAngleDeg`.
+    /// Options: fontsize, fontweight, color, rotation, ha, va; unknown ones throw OptionError.
+    /// Radii that are not above 0 get neither circle nor label.
+    void setRadialGrid(std::vector<double> radii, QStringList labels, double labelAngleDeg,
+                       Options textOptions = {});
+    /// Back to automatic rings (nice steps of the outer radius).
+    void autoRadialGrid();
+    std::vector<double> radialGridRadii() const;
+    QStringList radialGridLabels() const;
+    double radialLabelAngleDeg() const { return m_rLabelDeg; }
+
+    // --- items -------------------------------------------------------------------------
+    /// The ring piece from theta0 to theta0 + dTheta and r0 to r0 + dR, edges along arcs.
+    /// Options: facecolor/color, edgecolor, linewidth, linestyle, alpha, label, zorder.
+    /// Zero width or height draws nothing.
+    Rectangle& addRectangle(double theta0, double r0, double dTheta, double dR, Options o = {});
+    /// A polyline through (theta[i], r[i]) of straight segments. Options as a Cartesian line.
+    /// Throws OptionError for lengths that differ.
+    std::vector<Line2D*> plot(std::vector<double> theta, std::vector<double> r, Options o = {});
+    /// A filled polygon through (theta[i], r[i]); patch options, label, zorder.
+    std::vector<Polygon*> fill(const std::vector<double>& theta, const std::vector<double>& r,
+                               Options o = {});
+    /// A disc centred at `centre` of the projected plane with `radius` (same units as r).
+    /// Options: color/facecolor, edgecolor, linewidth, alpha, label, zorder.
+    Disc& addDisc(QPointF centre, double radius, Options o = {});
+    /// Markers at (theta[i], r[i]); circles "o" by default, "s" = marker area in points^2.
+    Line2D& scatter(std::vector<double> theta, std::vector<double> r, Options o = {});
+
+    /// Removes the artists, legend and title and resets grids and the outer radius to
+    /// automatic; the aspect stays.
+    void clear() override;
+
+    /// The projection for a figure of `sizePx`.
+    PolarProjection projection(QSizeF sizePx) const;
+    /// The device box of the round area (square under equal aspect).
+    QRectF polarBox(QSizeF sizePx) const;
+
+    void draw(QPainter& p, const FigureContext& fig) const override;
+    QRectF deviceExtent(const FigureContext& fig) const override;
+
+private:
+    struct Ring {
+        double r;
+        QString label;
+    };
+    std::vector<Ring> rings() const;
+    QColor nextColor();
+    /// Draws (when `p` is set) the decorations and returns their device extent.
+    QRectF decorate(QPainter* p, const DrawContext& ctx, const PolarProjection& proj,
+                    bool overArtists) const;
+
+    bool m_equalAspect = true;
+    std::optional<double> m_rmax;
+    std::vector<double> m_thetaDeg;
+    QStringList m_thetaLabels;
+    std::optional<std::vector<Ring>> m_rings;  // unset = automatic
+    double m_rLabelDeg = 22.5;
+    TextStyle m_rLabelStyle;
+    bool m_rLabelKeepH = false, m_rLabelKeepV = false;  // ha / va given by the caller
+    int m_colorIndex = 0;
+};
+
+}  // namespace chart

@@ -1,0 +1,198 @@
+#include "chart/figure.h"
+
+#include "chart/errors.h"
+#include "chart/export/jpeg_writer.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
+#include <mutex>
+
+namespace chart {
+
+namespace {
+
+std::mutex g_currentMutex;
+std::shared_ptr<Figure> g_current;
+
+void checkPositive(double v, const char* what)
+{
+    if (!(v > 0) || !std::isfinite(v))
+        throw OptionError(std::string("The figure ") + what + " must be a positive number");
+}
+
+void beginPainter(QPainter& p)
+{
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+}
+
+}  // namespace
+
+Figure::Figure(double widthIn, double heightIn, double dpi, QColor face, QColor edge)
+    : m_sizeIn(1, 1), m_dpi(100), m_face(face), m_edge(edge)
+{
+    setSizeInches(widthIn, heightIn);
+    setDpi(dpi);
+}
+
+Figure::~Figure() = default;
+
+void Figure::setSizeInches(double widthIn, double heightIn)
+{
+    checkPositive(widthIn, "width");
+    checkPositive(heightIn, "height");
+    m_sizeIn = QSizeF(widthIn, heightIn);
+}
+
+void Figure::setDpi(double dpi)
+{
+    checkPositive(dpi, "resolution");
+    m_dpi = dpi;
+}
+
+Axes& Figure::addAxes(std::unique_ptr<Axes> axes)
+{
+    m_axes.push_back(std::move(axes));
+    return *m_axes.back();
+}
+
+QRectF Figure::subplotRect(int rows, int cols, int index)
+{
+    if (rows < 1 || cols < 1 || index < 1 || index > rows * cols)
+        throw OptionError("Invalid subplot cell " + std::to_string(index) + " of a " +
+                          std::to_string(rows) + " x " + std::to_string(cols) + " grid");
+    const double left = 0.125, right = 0.9, bottom = 0.11, top = 0.88, wspace = 0.2, hspace = 0.2;
+    const double w = (right - left) / (cols + wspace * (cols - 1));
+    const double h = (top - bottom) / (rows + hspace * (rows - 1));
+    const int r = (index - 1) / cols, c = (index - 1) % cols;
+    const double x = left + c * w * (1 + wspace);
+    const double yTop = top - r * h * (1 + hspace);
+    return QRectF(x, yTop - h, w, h);
+}
+
+CartesianAxes& Figure::addSubplot(int rows, int cols, int index)
+{
+    auto ax = std::make_unique<CartesianAxes>(subplotRect(rows, cols, index));
+    CartesianAxes& ref = *ax;
+    addAxes(std::move(ax));
+    return ref;
+}
+
+void Figure::clear()
+{
+    m_axes.clear();
+}
+
+QRectF Figure::contentBox(double dpi) const
+{
+    const QSizeF size = sizePx(dpi);
+    if (m_axes.empty())
+        return QRectF(QPointF(0, 0), size);
+    const Theme theme = Theme::current();
+    const FigureContext ctx{size, dpi, theme, QRectF(-1e9, -1e9, 2e9, 2e9)};
+    QRectF r;
+    for (const auto& a : m_axes) {
+        const QRectF e = a->deviceExtent(ctx);
+        if (!e.isEmpty())
+            r = r.isNull() ? e : r.united(e);
+    }
+    return r.isNull() ? QRectF(QPointF(0, 0), size) : r;
+}
+
+QRect Figure::outputRect(const SaveOptions& opts) const
+{
+    checkPositive(opts.dpi, "resolution");
+    if (!opts.tight) {
+        const QSizeF s = sizePx(opts.dpi);
+        return QRect(0, 0, static_cast<int>(std::lround(s.width())),
+                     static_cast<int>(std::lround(s.height())));
+    }
+    const double pad = std::max(0.0, opts.padIn) * opts.dpi;
+    const QRectF r = contentBox(opts.dpi).adjusted(-pad, -pad, pad, pad);
+    // Keep the numbers in int range; a box this large is refused by the writer anyway.
+    const double lim = 1e9;
+    const double x0 = std::floor(std::max(-lim, r.left())), y0 = std::floor(std::max(-lim, r.top()));
+    const double x1 = std::ceil(std::min(lim, r.right())), y1 = std::ceil(std::min(lim, r.bottom()));
+    return QRect(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+                 static_cast<int>(y1 - y0));
+}
+
+void Figure::paint(QPainter& p, double dpi, const QRectF& clip) const
+{
+    const Theme theme = Theme::current();
+    const FigureContext ctx{sizePx(dpi), dpi, theme, clip};
+    p.fillRect(clip, m_face.alpha() == 255 ? m_face : QColor(Qt::white));
+    for (const auto& a : m_axes) {
+        p.save();
+        a->draw(p, ctx);
+        p.restore();
+    }
+}
+
+namespace {
+
+void paintRegion(const Figure& fig, QImage& strip, const QRect& region, int y0, double dpi)
+{
+    forEachColumnTile(strip, [&](QImage& tile, int x0) {
+        QPainter p(&tile);
+        if (!p.isActive())
+            throw ExportError("Cannot paint the image");
+        beginPainter(p);
+        const QRectF clip(region.x() + x0, region.y() + y0, tile.width(), tile.height());
+        p.translate(-clip.x(), -clip.y());
+        fig.paint(p, dpi, clip);
+        p.end();
+    });
+}
+
+}  // namespace
+
+QImage Figure::render(const SaveOptions& opts) const
+{
+    const QRect r = outputRect(opts);
+    QImage img(std::max(1, r.width()), std::max(1, r.height()), QImage::Format_RGB32);
+    if (img.isNull())
+        throw ExportError("Not enough memory for a " + std::to_string(r.width()) + " x " +
+                          std::to_string(r.height()) + " image");
+    const int dpm = static_cast<int>(std::lround(opts.dpi / 0.0254));
+    img.setDotsPerMeterX(dpm);
+    img.setDotsPerMeterY(dpm);
+    paintRegion(*this, img, r, 0, opts.dpi);
+    return img;
+}
+
+void Figure::save(const QString& path, const SaveOptions& opts) const
+{
+    if (!(opts.dpi > 0) || !std::isfinite(opts.dpi))
+        throw ExportError("Invalid resolution for saving");
+    const QRect r = outputRect(opts);
+    writeJpegStrips(path, r.width(), r.height(), opts.dpi, opts.quality,
+                    [&](QImage& strip, int y0) { paintRegion(*this, strip, r, y0, opts.dpi); });
+}
+
+std::shared_ptr<Figure> newFigure(double widthIn, double heightIn, double dpi, QColor face,
+                                  QColor edge)
+{
+    auto fig = std::make_shared<Figure>(widthIn, heightIn, dpi, face, edge);
+    setCurrentFigure(fig);
+    return fig;
+}
+
+std::shared_ptr<Figure> currentFigure()
+{
+    std::lock_guard<std::mutex> lock(g_currentMutex);
+    if (!g_current)
+        g_current = std::make_shared<Figure>();
+    return g_current;
+}
+
+void setCurrentFigure(std::shared_ptr<Figure> fig)
+{
+    std::lock_guard<std::mutex> lock(g_currentMutex);
+    g_current = std::move(fig);
+}
+
+}  // namespace chart

@@ -12,24 +12,26 @@ namespace chart {
 namespace {
 
 struct Registry {
+    Registry();
     std::mutex mutex;
     std::map<QString, AxesFactory> factories;
 };
 
+Registry::Registry()
+{
+    factories[QStringLiteral("polar")] = [](QRectF rect, Options& o) -> std::unique_ptr<Axes> {
+        o.expectEmpty("a polar plot area");
+        return std::make_unique<PolarAxes>(rect);
+    };
+    factories[QStringLiteral("rectilinear")] = [](QRectF rect, Options& o) -> std::unique_ptr<Axes> {
+        o.expectEmpty("a Cartesian plot area");
+        return std::make_unique<CartesianAxes>(rect);
+    };
+}
+
 Registry& registry()
 {
-    static Registry r = [] {
-        Registry init;
-        init.factories[QStringLiteral("polar")] = [](QRectF rect, Options& o) -> std::unique_ptr<Axes> {
-            o.expectEmpty("a polar plot area");
-            return std::make_unique<PolarAxes>(rect);
-        };
-        init.factories[QStringLiteral("rectilinear")] = [](QRectF rect, Options& o) -> std::unique_ptr<Axes> {
-            o.expectEmpty("a Cartesian plot area");
-            return std::make_unique<CartesianAxes>(rect);
-        };
-        return init;
-    }();
+    static Registry r;
     return r;
 }
 

@@ -230,7 +230,7 @@ private:
                     break;
                 }
                 while (i < n && isBlank(t[i])) ++i;
-                if (i < n && t[i] == '\r' && i + 1 < n && t[i + 1] == '\n') ++i;
+                if (i < n && t[i] == '\r' && (i + 1 == n || t[i + 1] == '\n')) ++i;
                 if (i < n && t[i] != ',' && t[i] != '\n')
                     fail(m_line, "text after a closing quote");
             } else {
@@ -341,7 +341,8 @@ private:
     void becomeTexts(std::string_view dataText, std::size_t rows, const std::string& source,
                      std::size_t sampleBytes) {
         Column texts = Column::missing(m_column.name(), Kind::Texts, 0);
-        texts.reserve(m_rowsHint, m_rowsHint * (sampleBytes + 2) + 64);
+        texts.reserve(m_rowsHint,
+                      std::min(m_rowsHint * (sampleBytes + 2), dataText.size()) + 64);
         RecordReader again(dataText, source);
         for (std::size_t r = 0; r < rows && again.next(); ++r) {
             const auto& fs = again.fields();
@@ -438,6 +439,8 @@ Table parseText(std::string_view text, const std::string& source, const char* ma
         rowsHint = sample.size() == dataText.size()
                        ? lines
                        : dataText.size() / sample.size() * lines * 5 / 4 + 16;
+        // Every row but the last takes at least two bytes.
+        rowsHint = std::min(rowsHint, dataText.size() / 2 + 1);
     }
 
     std::vector<ColumnBuilder> builders;

@@ -41,6 +41,7 @@ TEST(CsvReader, ReadsTheDialect) {
         {"BOM and CRLF", "\xEF\xBB\xBF" "Date,PM10\r\n2020-01-01,1.5\r\n2020-01-02,2\r\n",
          "Date[T]:2020-01-01;2020-01-02 | PM10[N]:1.5;2"},
         {"CRLF inside quotes is kept", "a\r\n\"x\r\ny\"\r\n", "a[T]:x\r\ny"},
+        {"a quoted last field before a final CR", "a\n1\n\"x\"\r", "a[T]:1;x"},
         {"header only", "a,b\n", "a[N]: | b[N]:"},
         {"short records are padded", "a,b,c\n1,2\n4,5,6\n", "a[N]:1;4 | b[N]:2;5 | c[N]:~;6"},
         {"missing markers in a number column", "d,v\nx,1\ny,n/a\nz,-\nw,NA\nv, 2.5 \nu,\nt,NaN\n",

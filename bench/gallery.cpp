@@ -39,9 +39,9 @@ std::vector<double> noisySeries(std::size_t n, double base, double amp, unsigned
 
 void decorate(CartesianAxes& ax, const QString& title, const QString& xl, const QString& yl)
 {
-    ax.setLabel(AxisId::Y, yl, TextStyle{12.0, FontWeight::Bold});
-    ax.setLabel(AxisId::X, xl, TextStyle{12.0, FontWeight::Bold});
-    ax.setTitle(title, TextStyle{14.0, FontWeight::Bold});
+    ax.setLabel(AxisId::Y, yl, textStyle(12.0, FontWeight::Bold));
+    ax.setLabel(AxisId::X, xl, textStyle(12.0, FontWeight::Bold));
+    ax.setTitle(title, textStyle(14.0, FontWeight::Bold));
 }
 
 void linesOverDates(const char* name, double spanSeconds, std::size_t n)

@@ -10,6 +10,14 @@ namespace {
 std::atomic<int> g_defaultWeight{static_cast<int>(FontWeight::Normal)};
 }
 
+TextStyle textStyle(double sizePt, std::optional<FontWeight> weight)
+{
+    TextStyle s;
+    s.sizePt = sizePt;
+    s.weight = weight;
+    return s;
+}
+
 Dash parseDash(const QString& text)
 {
     const QString t = text.trimmed().toLower();

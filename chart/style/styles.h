@@ -46,6 +46,9 @@ struct TextStyle {
     VAlign valign = VAlign::Baseline;
 };
 
+/// A text style of `sizePt` points and `weight` (unset = the default weight), other fields default.
+TextStyle textStyle(double sizePt, std::optional<FontWeight> weight = std::nullopt);
+
 /// Parses a line style text: "-", "--", "-.", ":", "none"/"" (and the names "solid",
 /// "dashed", "dashdot", "dotted"). Throws OptionError for anything else.
 Dash parseDash(const QString& text);

@@ -1,0 +1,195 @@
+#include "chart/axes/cartesian_axes.h"
+#include "chart/errors.h"
+#include "chart/figure.h"
+#include "chart/style/color.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+
+using namespace chart;
+
+namespace {
+const double kNaN = std::nan("");
+}
+
+TEST(CartesianLimits, AutomaticWithMarginsAndOneSidedFixes)
+{
+    struct Case {
+        const char* name;
+        std::vector<double> y;
+        std::optional<double> lo, hi;
+        double wantLo, wantHi;
+    };
+    const Case cases[] = {
+        {"margins", {0, 10}, {}, {}, -0.5, 10.5},
+        {"lower only", {0, 10}, 2.0, {}, 2.0, 10.5},
+        {"upper only", {0, 10}, {}, 4.0, -0.5, 4.0},
+        {"both", {0, 10}, 1.0, 3.0, 1.0, 3.0},
+        {"lower above the data", {0, 10}, 20.0, {}, 20.0, 31.0},
+        {"upper below the data", {0, 10}, {}, -5.0, -16.0, -5.0},
+        {"single value", {5}, {}, {}, 4.725, 5.275},
+        {"all zero", {0, 0, 0}, {}, {}, -1.1, 1.1},
+        {"NaN and inf skipped", {kNaN, 1, INFINITY, 3, -INFINITY}, {}, {}, 0.9, 3.1},
+        {"empty", {}, {}, {}, -0.05, 1.05},
+    };
+    for (const Case& c : cases) {
+        CartesianAxes ax;
+        std::vector<double> x(c.y.size());
+        for (std::size_t i = 0; i < x.size(); ++i)
+            x[i] = static_cast<double>(i);
+        ax.plot(x, c.y);
+        if (c.lo)
+            ax.setLow(AxisId::Y, *c.lo);
+        if (c.hi)
+            ax.setHigh(AxisId::Y, *c.hi);
+        const auto [lo, hi] = ax.limits(AxisId::Y);
+        EXPECT_NEAR(lo, c.wantLo, 1e-9) << c.name;
+        EXPECT_NEAR(hi, c.wantHi, 1e-9) << c.name;
+    }
+}
+
+TEST(CartesianLimits, HugeValuesStayFinite)
+{
+    CartesianAxes ax;
+    ax.plot({0, 1, 2}, {-1e308, 1e308, DBL_MAX});
+    const auto [lo, hi] = ax.limits(AxisId::Y);
+    EXPECT_TRUE(std::isfinite(lo) && std::isfinite(hi));
+    EXPECT_LT(lo, -1e308);
+    EXPECT_EQ(hi, DBL_MAX);
+    const CartesianProjection proj = ax.projection(QSizeF(1000, 500));
+    EXPECT_TRUE(std::isfinite(proj.map(1, 1e308).y()));
+}
+
+TEST(CartesianLimits, BarsRestOnTheAxis)
+{
+    CartesianAxes ax;
+    ax.groupedBars({"a", "b"}, {{"s", {3, 7}}});
+    EXPECT_EQ(ax.limits(AxisId::Y).first, 0.0);
+    EXPECT_NEAR(ax.limits(AxisId::Y).second, 7.35, 1e-9);
+    EXPECT_EQ(ax.axis(AxisId::X).kind, AxisKind::Category);
+}
+
+TEST(CartesianArtists, GroupedBarsHistogramsAndBoxesBuildTheRightShapes)
+{
+    CartesianAxes ax;
+    const auto bars = ax.groupedBars({"x", "y", "x"}, {{"A", {1, 2, 3}}, {"B", {4, kNaN, 6}}}, 0);
+    ASSERT_EQ(bars.size(), 2u);
+    // group 0: A left of centre, B right of it, together 0.8 wide
+    EXPECT_NEAR(bars[0]->bars()[0].x0, -0.4, 1e-12);
+    EXPECT_NEAR(bars[0]->bars()[0].x1, 0.0, 1e-12);
+    EXPECT_NEAR(bars[1]->bars()[0].x1, 0.4, 1e-12);
+    EXPECT_NEAR(bars[1]->bars()[2].x0, 2.0, 1e-12);
+    EXPECT_TRUE(std::isnan(bars[1]->bars()[1].y1));
+    EXPECT_NE(bars[0]->color(), bars[1]->color());
+    EXPECT_EQ(ax.axis(AxisId::X).categories, QStringList({"x", "y", "x"}));
+    EXPECT_THROW(ax.groupedBars({"x"}, {{"A", {1, 2}}}), OptionError);
+
+    CartesianAxes h;
+    const auto hs = h.hist({{"a", {0, 1, 2, 3, kNaN}}, {"b", {5, 10}}}, 10, {{"alpha", 0.75}});
+    ASSERT_EQ(hs.size(), 2u);
+    ASSERT_EQ(hs[0]->bars().size(), 10u);
+    EXPECT_DOUBLE_EQ(hs[0]->bars().front().x0, 0.0);  // common edges over the joint range
+    EXPECT_DOUBLE_EQ(hs[1]->bars().back().x1, 10.0);
+    double total = 0;
+    for (const auto& b : hs[0]->bars())
+        total += b.y1;
+    EXPECT_EQ(total, 4.0);  // NaN skipped
+    EXPECT_EQ(hs[0]->style().alpha, 0.75);
+
+    CartesianAxes b;
+    const BoxPlot& box = b.boxplot({{"one", {1, 2, 3, 4, 100}}, {"empty", {kNaN}}});
+    ASSERT_EQ(box.boxes().size(), 2u);
+    EXPECT_EQ(box.boxes()[0].stats.median, 3.0);
+    EXPECT_EQ(box.boxes()[1].stats.count, 0u);
+    EXPECT_EQ(b.axis(AxisId::X).categories, QStringList({"one", "empty"}));
+}
+
+TEST(CartesianArtists, OptionErrorsNameTheProperty)
+{
+    CartesianAxes ax;
+    struct Case {
+        std::function<void()> call;
+        const char* msg;
+    };
+    const Case cases[] = {
+        {[&] { ax.plot({1}, {1}, {{"colour", "r"}}); }, "Unknown property 'colour' for a line"},
+        {[&] { ax.plot({1}, {1}, {{"linewidth", "wide"}}); }, "'linewidth' needs a number"},
+        {[&] { ax.plot({1, 2}, {1}); }, "same length"},
+        {[&] { ax.hist({{"a", {1}}}, 10, {{"bins", 3}}); }, "Unknown property 'bins' for a histogram"},
+        {[&] { ax.boxplot({{"a", {1}}}, {{"zorder", "top"}}); }, "'zorder' needs a number"},
+        {[&] { ax.rectangle(0, 0, 1, 1, {{"edgecolor", "nocolour"}}); }, "'edgecolor'"},
+        {[&] { ax.text(0, 0, "t", {{"fontweight", "heavy"}}); }, "'heavy'"},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.call();
+            ADD_FAILURE() << "no error for " << c.msg;
+        } catch (const OptionError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.msg), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_TRUE(ax.artists().empty());  // nothing half-built was added
+}
+
+TEST(CartesianArtists, DrawOrderIsAscendingAndStable)
+{
+    CartesianAxes ax;
+    auto& a = ax.plot({0}, {0}, {{"zorder", 5}});
+    auto& b = ax.rectangle(0, 0, 1, 1);  // patches default below lines
+    auto& c = ax.plot({0}, {0}, {{"zorder", 5}});
+    auto& d = ax.plot({0}, {0}, {{"zorder", -1}});
+    const auto order = ax.drawOrder();
+    const std::vector<const Artist*> want{&d, &b, &a, &c};
+    EXPECT_EQ(order, want);
+}
+
+TEST(CartesianAxes, LegendAndClearing)
+{
+    CartesianAxes ax;
+    ax.plot({0, 1}, {0, 1}, {{"label", "first"}});
+    ax.plot({0, 1}, {1, 0});
+    ax.plot({0, 1}, {1, 1}, {{"label", "_hidden"}});
+    ax.scatter({0}, {0}, {{"label", "third"}});
+    ASSERT_NE(ax.legend(), nullptr);
+    ASSERT_EQ(ax.currentLegend()->entries().size(), 2u);
+    EXPECT_EQ(ax.currentLegend()->entries()[1].label, "third");
+    ax.currentLegend()->setFontSize(14);
+    EXPECT_EQ(*ax.currentLegend()->spec().fontSizePt, 14.0);
+    ax.removeLegend();
+    EXPECT_EQ(ax.currentLegend(), nullptr);
+
+    ax.setGrid(AxisId::X, GridWhich::Both, 0.2);
+    ax.setLow(AxisId::Y, 3);
+    ax.setDateTime(AxisId::X, true);
+    ax.setLabel(AxisId::X, "Date");
+    ax.setTitle("T");
+    ax.legend();
+    ax.clear();
+    EXPECT_TRUE(ax.artists().empty());
+    EXPECT_EQ(ax.currentLegend(), nullptr);
+    EXPECT_FALSE(ax.axis(AxisId::X).majorGridPt);
+    EXPECT_FALSE(ax.axis(AxisId::Y).lo);
+    EXPECT_EQ(ax.axis(AxisId::X).kind, AxisKind::Number);
+    EXPECT_TRUE(ax.axis(AxisId::X).label.isEmpty());
+    EXPECT_TRUE(ax.title().isEmpty());
+    EXPECT_EQ(ax.plot({0}, {0}).color(), cycleColor(0));  // the colour cycle starts again
+}
+
+TEST(CartesianAxes, SubplotCellsAndFigureArguments)
+{
+    EXPECT_EQ(Figure::subplotRect(1, 1, 1), QRectF(0.125, 0.11, 0.775, 0.77));
+    const QRectF a = Figure::subplotRect(2, 2, 1), d = Figure::subplotRect(2, 2, 4);
+    EXPECT_LT(a.left(), d.left());
+    EXPECT_GT(a.top(), d.top());
+    EXPECT_LT(a.right(), d.left());
+    for (auto [r, c, i] : {std::tuple{1, 1, 0}, std::tuple{1, 1, 2}, std::tuple{0, 1, 1}})
+        EXPECT_THROW(Figure::subplotRect(r, c, i), OptionError);
+    EXPECT_THROW(Figure(0, 5), OptionError);
+    EXPECT_THROW(Figure(5, std::nan("")), OptionError);
+    auto f = newFigure(3, 2, 100);
+    EXPECT_EQ(currentFigure(), f);
+    auto g = newFigure();
+    EXPECT_EQ(currentFigure(), g);
+}

@@ -1,0 +1,84 @@
+#include "chart/artists/line.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <random>
+
+using namespace chart;
+
+namespace {
+// x in [0, 1] over 100 px, y in [0, 1] over 100 px (y up).
+CartesianProjection unitProjection()
+{
+    return CartesianProjection(Scale1D{0, 1, 0, 100}, Scale1D{0, 1, 100, 0});
+}
+const QRectF kArea(0, 0, 100, 100);
+}  // namespace
+
+TEST(LineReduction, KeepsFirstLowestHighestLastOfEveryColumnInOrder)
+{
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> u(0.05, 0.95);
+    const std::size_t n = 20000;
+    std::vector<double> x(n), y(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        x[i] = 0.1 + 0.8 * static_cast<double>(i) / static_cast<double>(n);  // 80 columns
+        y[i] = u(rng);
+    }
+    const Line2D line(x, y, LineStyle{});
+    const auto proj = unitProjection();
+    const auto pieces = line.devicePieces(proj, kArea);
+    ASSERT_EQ(pieces.size(), 1u);
+    const auto& pts = pieces[0];
+    EXPECT_LE(pts.size(), 4u * 81u);
+    EXPECT_EQ(pts.front(), proj.map(x.front(), y.front()));
+    EXPECT_EQ(pts.back(), proj.map(x.back(), y.back()));
+
+    // every column keeps the exact extremes of the raw points in it
+    std::map<int, std::pair<double, double>> raw, kept;
+    auto note = [](std::map<int, std::pair<double, double>>& m, QPointF p) {
+        const int c = static_cast<int>(std::floor(p.x()));
+        auto it = m.find(c);
+        if (it == m.end())
+            m[c] = {p.y(), p.y()};
+        else
+            it->second = {std::min(it->second.first, p.y()), std::max(it->second.second, p.y())};
+    };
+    for (std::size_t i = 0; i < n; ++i)
+        note(raw, proj.map(x[i], y[i]));
+    for (const QPointF& p : pts)
+        note(kept, p);
+    EXPECT_EQ(raw, kept);
+    for (std::size_t i = 1; i < pts.size(); ++i)
+        EXPECT_GE(pts[i].x(), pts[i - 1].x());  // original order kept
+}
+
+TEST(LineReduction, GapsAtNonFiniteValuesAndClippingOfFarPoints)
+{
+    const auto proj = unitProjection();
+    const double nan = std::nan("");
+    struct Case {
+        const char* name;
+        std::vector<double> x, y;
+        std::size_t pieces;
+    };
+    const Case cases[] = {
+        {"no gap", {0.1, 0.2, 0.3}, {0.1, 0.5, 0.2}, 1},
+        {"NaN splits", {0.1, 0.2, 0.3, 0.4, 0.5}, {0.1, 0.5, nan, 0.2, 0.3}, 2},
+        {"inf splits", {0.1, 0.2, 0.3, 0.4, 0.5}, {0.1, 0.5, INFINITY, 0.2, 0.3}, 2},
+        {"lone point draws no line", {0.1, 0.2, 0.3}, {nan, 0.5, nan}, 0},
+        {"all NaN", {nan, nan}, {nan, nan}, 0},
+        {"empty", {}, {}, 0},
+        {"far outside and back", {0.1, 0.2, 0.3}, {0.5, 1e300, 0.5}, 2},
+    };
+    for (const Case& c : cases) {
+        const Line2D line(c.x, c.y, LineStyle{});
+        const auto pieces = line.devicePieces(proj, kArea);
+        EXPECT_EQ(pieces.size(), c.pieces) << c.name;
+        for (const auto& piece : pieces)
+            for (const QPointF& p : piece)
+                EXPECT_TRUE(std::abs(p.x()) < 200 && std::abs(p.y()) < 200) << c.name;
+    }
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <numeric>
 #include <stdexcept>
 #include <string_view>
@@ -143,6 +144,10 @@ void Table::dropDuplicates(std::size_t pos) {
     switch (c.kind()) {
         case Kind::DateTimes: {
             const auto& v = c.dateTimes();
+            // A time series in strictly increasing order, the usual case, has no duplicates.
+            if (std::adjacent_find(v.begin(), v.end(), std::greater_equal<std::int64_t>()) ==
+                v.end())
+                return;
             keep = lastOfEach<std::int64_t>(n, [&](std::size_t i) { return v[i]; });
             break;
         }
@@ -174,6 +179,8 @@ void Table::sortBy(std::size_t pos) {
     switch (c.kind()) {
         case Kind::DateTimes: {
             const auto& v = c.dateTimes();
+            if (std::is_sorted(v.begin(), v.end()) && (v.empty() || v.front() != kMissingTime))
+                return;
             // kMissingTime is the smallest value; move it last.
             std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
                 const bool ma = v[a] == kMissingTime, mb = v[b] == kMissingTime;

@@ -32,32 +32,46 @@ QPointF PolarProjection::mapPlane(double x, double y) const
     return {m_c.x() + x * pxPerUnitX(), m_c.y() - y * pxPerUnitY()};
 }
 
+namespace {
+
+// A closed outline of four corners whose edges alternate between one radius and one angle:
+// the data rectangle of a bar or wedge.
+bool isDataRectangle(const QPolygonF& d)
+{
+    if (d.size() != 4)
+        return false;
+    const bool rFirst = d[0].y() == d[1].y() && d[1].x() == d[2].x() && d[2].y() == d[3].y() &&
+                        d[3].x() == d[0].x();
+    const bool thetaFirst = d[0].x() == d[1].x() && d[1].y() == d[2].y() && d[2].x() == d[3].x() &&
+                            d[3].y() == d[0].y();
+    return rFirst || thetaFirst;
+}
+
+}  // namespace
+
 QPainterPath PolarProjection::mapPath(const QPolygonF& data, bool closed) const
 {
+    // Polylines and general polygons join their vertices straight, like a line through the same
+    // points; only a data rectangle becomes a ring piece with arcs.
+    if (!closed || !isDataRectangle(data))
+        return Projection::mapPath(data, closed);
     QPainterPath path;
-    const int n = data.size();
-    if (n == 0)
-        return path;
     path.moveTo(map(data[0].x(), data[0].y()));
-    const int edges = closed ? n : n - 1;
-    for (int i = 0; i < edges; ++i) {
+    for (int i = 0; i < 4; ++i) {
         const QPointF a = data[i];
-        const QPointF b = data[(i + 1) % n];
+        const QPointF b = data[(i + 1) % 4];
         const double ra = clampR(a.y()), rb = clampR(b.y());
         const double sweep = b.x() - a.x();
         if (ra == rb && ra > 0.0 && sweep != 0.0 && std::isfinite(sweep)) {
-            // Along the circle r = ra; screen y points down, so the ellipse rect is y-flipped
-            // already by Qt's convention that positive angles turn counter-clockwise on screen.
+            // Qt's positive angles turn counter-clockwise on screen, as theta does.
             const QRectF ellipse(m_c.x() - ra * pxPerUnitX(), m_c.y() - ra * pxPerUnitY(),
                                  2 * ra * pxPerUnitX(), 2 * ra * pxPerUnitY());
-            const double sweepDeg = std::clamp(sweep * kRadToDeg, -360.0, 360.0);
-            path.arcTo(ellipse, a.x() * kRadToDeg, sweepDeg);
-        } else if (i + 1 < n) {
+            path.arcTo(ellipse, a.x() * kRadToDeg, std::clamp(sweep * kRadToDeg, -360.0, 360.0));
+        } else if (i < 3) {
             path.lineTo(map(b.x(), b.y()));
         }
     }
-    if (closed)
-        path.closeSubpath();
+    path.closeSubpath();
     return path;
 }
 

@@ -16,7 +16,8 @@ public:
     PolarProjection(QPointF centrePx, double radiusXPx, double radiusYPx, double rmax);
 
     QPointF map(double theta, double r) const override;
-    /// Edges at one radius become arcs around the pole; other edges are straight.
+    /// A closed data rectangle becomes a ring piece (arcs at its two radii, radial sides);
+    /// any other outline joins its mapped vertices with straight segments.
     QPainterPath mapPath(const QPolygonF& data, bool closed) const override;
     /// The bounding box of the ring piece [theta0, theta1] x [r0, r1].
     QRectF mapRect(double theta0, double r0, double theta1, double r1) const override;

@@ -43,13 +43,19 @@ void BM_SortCopy(benchmark::State& state)
     }
 }
 
-void BM_HistogramEdgesAndCounts(benchmark::State& state)
+void BM_HistogramEdges(benchmark::State& state)
+{
+    const std::vector<std::vector<double>> series{sample(static_cast<std::size_t>(state.range(0)))};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(numeric::histogramEdges(series, 10));
+}
+
+void BM_HistogramCounts(benchmark::State& state)
 {
     const auto v = sample(static_cast<std::size_t>(state.range(0)));
-    for (auto _ : state) {
-        const auto edges = numeric::histogramEdges({v}, 10);
+    const auto edges = numeric::histogramEdges({v}, 10);
+    for (auto _ : state)
         benchmark::DoNotOptimize(numeric::histogramCounts(v, edges));
-    }
 }
 
 void BM_BoxStats(benchmark::State& state)
@@ -61,7 +67,8 @@ void BM_BoxStats(benchmark::State& state)
 
 BENCHMARK(BM_SumPass)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortCopy)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HistogramEdgesAndCounts)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistogramEdges)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistogramCounts)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoxStats)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

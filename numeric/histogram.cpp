@@ -52,16 +52,32 @@ std::vector<std::int64_t> histogramCounts(const std::vector<double>& values,
     std::vector<std::int64_t> counts(bins, 0);
     const double lo = edges.front();
     const double hi = edges.back();
+
+    // Equal-width edges (the usual case) let the bin be computed, then checked against the
+    // edges themselves so that rounding never moves a value across an edge.
+    const double width = (hi - lo) / static_cast<double>(bins);
+    bool uniform = width > 0.0 && std::isfinite(width);
+    for (std::size_t i = 1; uniform && i < bins; ++i)
+        uniform = std::abs(edges[i] - (lo + width * static_cast<double>(i))) <= width * 1e-6;
+
     for (double v : values) {
         if (!(v >= lo && v <= hi))  // also drops NaN
             continue;
+        std::size_t bin;
         if (v == hi) {
-            ++counts[bins - 1];
-            continue;
+            bin = bins - 1;
+        } else if (uniform) {
+            bin = std::min(bins - 1, static_cast<std::size_t>((v - lo) / width));
+            while (bin > 0 && v < edges[bin])
+                --bin;
+            while (bin + 1 < bins && v >= edges[bin + 1])
+                ++bin;
+        } else {
+            // First edge greater than v; v lies in the bin just before it.
+            const auto it = std::upper_bound(edges.begin(), edges.end(), v);
+            bin = static_cast<std::size_t>(it - edges.begin()) - 1;
         }
-        // First edge greater than v; v lies in the bin just before it.
-        const auto it = std::upper_bound(edges.begin(), edges.end(), v);
-        ++counts[static_cast<std::size_t>(it - edges.begin()) - 1];
+        ++counts[bin];
     }
     return counts;
 }

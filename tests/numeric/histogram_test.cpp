@@ -75,6 +75,8 @@ TEST(HistogramCounts, HalfOpenBinsLastClosedOutsideAndNaNSkipped)
     EXPECT_THAT(numeric::histogramCounts({0, 0.5, 1, 1.999, 2, 3, 3.0001, -0.1, kNaN, kInf}, edges),
                 ElementsAre(2, 2, 2));
     EXPECT_THAT(numeric::histogramCounts({}, edges), ElementsAre(0, 0, 0));
+    EXPECT_THAT(numeric::histogramCounts({0, 0.99, 1, 9.99, 10, 55, 100, 100.5}, {0, 1, 10, 100}),
+                ElementsAre(2, 2, 3));
     EXPECT_TRUE(numeric::histogramCounts({1}, {0}).empty());
 }
 
@@ -90,6 +92,9 @@ TEST(HistogramCounts, EveryFiniteValueCountedOnceWithItsOwnEdges)
     for (auto c : counts)
         total += c;
     EXPECT_EQ(total, 101);
+    // A value equal to an edge belongs to the bin that starts there, however it was computed.
+    for (std::size_t i = 0; i + 1 < edges.size(); ++i)
+        EXPECT_EQ(numeric::histogramCounts({edges[i]}, edges)[i], 1) << "edge " << i;
     EXPECT_THAT(numeric::histogramCounts({-kMax, 0, kMax}, numeric::histogramEdges({{-kMax, kMax}}, 2)),
                 ElementsAre(1, 2));
 }

@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QEvent>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -252,6 +253,16 @@ void Window::paintEvent(QPaintEvent* /*event*/) {
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(440, 498, 220, 35);
     painter.drawRect(685, 498, 220, 35);
+}
+
+void Window::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // The form has one size. A fixed size keeps the user from resizing it, but some
+    // platforms still carry out a maximise or full-screen request: undo it at once.
+    constexpr Qt::WindowStates kResizing = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (event->type() == QEvent::WindowStateChange && (windowState() & kResizing)) {
+        setWindowState(windowState() & ~kResizing);
+    }
 }
 
 void Window::BrowseFile() {

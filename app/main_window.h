@@ -82,6 +82,7 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     std::atomic<bool> m_eventLoopEnded{false};

@@ -52,15 +52,19 @@ bool writeAirQuality(const std::string& folder) {
             const double traffic = std::exp(-std::pow(hour - 8.0, 2) / 6.0) +
                                    0.8 * std::exp(-std::pow(hour - 18.0, 2) / 8.0);
             const double sun = std::max(0.0, std::sin((hour - 6.0) / 12.0 * kPi));
-            const double pm10 = std::max(3.0, 28.0 + 4.0 * episode + 22.0 * traffic + 6.0 * rnd.normal());
+            const double pm10 =
+                std::max(3.0, 28.0 + 4.0 * episode + 22.0 * traffic + 6.0 * rnd.normal());
             const double pm25 = std::max(2.0, 0.55 * pm10 + 3.0 * rnd.normal());
-            const double no2 = std::max(2.0, 18.0 + 30.0 * traffic + 3.0 * episode + 5.0 * rnd.normal());
+            const double no2 =
+                std::max(2.0, 18.0 + 30.0 * traffic + 3.0 * episode + 5.0 * rnd.normal());
             const double o3 = std::max(1.0, 22.0 + 38.0 * sun - 0.4 * no2 + 5.0 * rnd.normal());
             const double temp = 3.0 + 0.12 * day + 5.0 * sun + 1.2 * rnd.normal();
             std::fprintf(f, "2024-01-%02d %02d:00:00,", day, hour);
             // A few gaps, as a real station has them.
-            if ((day * 24 + hour) % 97 == 13) std::fprintf(f, ",");
-            else std::fprintf(f, "%.1f,", pm10);
+            if ((day * 24 + hour) % 97 == 13)
+                std::fprintf(f, ",");
+            else
+                std::fprintf(f, "%.1f,", pm10);
             std::fprintf(f, "%.1f,%.1f,%.1f,%.1f\n", pm25, no2, o3, temp);
         }
     }
@@ -71,8 +75,8 @@ bool writeAirQuality(const std::string& folder) {
 bool writeStations(const std::string& folder) {
     FILE* f = openOut(folder, "stations.csv");
     if (!f) return false;
-    static const char* const kStations[] = {"Harbour", "Old Town", "Ring Road", "Park",
-                                            "Airport", "Hillside"};
+    static const char* const kStations[] = {"Harbour", "Old Town", "Ring Road",
+                                            "Park",    "Airport",  "Hillside"};
     Random rnd(7);
     std::fprintf(f, "Station,PM10 (ug/m3),PM2.5 (ug/m3),NO2 (ug/m3)\n");
     for (const char* s : kStations) {
@@ -96,9 +100,8 @@ bool writeWind(const std::string& folder) {
             const bool northEast = rnd.uniform() < 0.25;
             double dir = (northEast ? 45.0 : 225.0) + (northEast ? 25.0 : 40.0) * rnd.normal();
             dir = std::fmod(dir + 360.0, 360.0);
-            const double speed =
-                std::max(0.0, (northEast ? 3.0 : 5.5) + 2.2 * rnd.normal() +
-                                  1.5 * std::sin((hour - 9.0) / 24.0 * 2.0 * kPi));
+            const double speed = std::max(0.0, (northEast ? 3.0 : 5.5) + 2.2 * rnd.normal() +
+                                                   1.5 * std::sin((hour - 9.0) / 24.0 * 2.0 * kPi));
             std::fprintf(f, "2024-01-%02d %02d:00:00,%.0f,%.1f\n", day, hour, dir, speed);
         }
     }

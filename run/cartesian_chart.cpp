@@ -17,7 +17,9 @@ namespace opt = chart::opt;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-QString nameOf(const table::Column& c) { return QString::fromStdString(c.name()); }
+QString nameOf(const table::Column& c) {
+    return QString::fromStdString(c.name());
+}
 
 bool anyFinite(const std::vector<double>& v) {
     for (double d : v) {
@@ -69,7 +71,8 @@ void reshapeByDate(InputTable& t) {
 
 void drawByDate(PlotKind kind, const InputTable& t, chart::CartesianAxes& ax) {
     const table::Column* index = t.index();
-    if (index == nullptr || index->kind() != table::Kind::DateTimes) throw RunFailure(failure::kNotDateTime);
+    if (index == nullptr || index->kind() != table::Kind::DateTimes)
+        throw RunFailure(failure::kNotDateTime);
     std::vector<double> x(index->size());
     const std::vector<std::int64_t>& micros = index->dateTimes();
     for (size_t i = 0; i < x.size(); ++i)
@@ -136,7 +139,9 @@ void decorate(PlotKind kind, const InputTable& t, const ChartSettings& s,
     ax.setLabel(AxisId::X, s.X_lab, labelStyle);
 
     static constexpr double kGridWidthPt = 0.2;
-    const auto grid = [](bool on) { return on ? std::optional<double>(kGridWidthPt) : std::nullopt; };
+    const auto grid = [](bool on) {
+        return on ? std::optional<double>(kGridWidthPt) : std::nullopt;
+    };
     ax.setGrid(AxisId::X, chart::GridWhich::Both, grid(s.X_grid));
     ax.setGrid(AxisId::Y, chart::GridWhich::Both, grid(s.Y_grid));
 
@@ -202,8 +207,8 @@ void draw_table(PlotKind kind, const InputTable& t, const ChartSettings& s, Char
     decorate(kind, t, s, ax);
 }
 
-void draw_cartesian_chart(PlotKind kind, InputTable& t, const ChartSettings& s,
-                          ChartCanvas& canvas, MessageSink& sink) {
+void draw_cartesian_chart(PlotKind kind, InputTable& t, const ChartSettings& s, ChartCanvas& canvas,
+                          MessageSink& sink) {
     reshape_table(kind, t, sink);
     sink.update_message(QStringLiteral("Plotting the data"));
     draw_table(kind, t, s, canvas);

@@ -36,7 +36,7 @@ void reshape_table(PlotKind kind, InputTable& t, MessageSink& sink);
 void draw_table(PlotKind kind, const InputTable& t, const ChartSettings& s, ChartCanvas& canvas);
 
 /// The whole Cartesian step: reshape, "Plotting the data", draw and decorate.
-void draw_cartesian_chart(PlotKind kind, InputTable& t, const ChartSettings& s,
-                          ChartCanvas& canvas, MessageSink& sink);
+void draw_cartesian_chart(PlotKind kind, InputTable& t, const ChartSettings& s, ChartCanvas& canvas,
+                          MessageSink& sink);
 
 }  // namespace run

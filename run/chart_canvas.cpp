@@ -4,7 +4,9 @@
 
 namespace run {
 
-void set_bold_chart_defaults() { chart::setDefaultFontWeight(chart::FontWeight::Bold); }
+void set_bold_chart_defaults() {
+    chart::setDefaultFontWeight(chart::FontWeight::Bold);
+}
 
 ChartCanvas::ChartCanvas() : fig(chart::newFigure()), ax(&fig->addSubplot()) {}
 

@@ -1,7 +1,6 @@
 #include "run/input_table.h"
 
 #include <QFile>
-
 #include <string>
 #include <vector>
 

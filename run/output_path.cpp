@@ -1,11 +1,10 @@
 #include "run/output_path.h"
 
+#include <glob.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include <glob.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -54,8 +53,7 @@ QString dt_string(const std::tm& local) {
     const int month = std::clamp(local.tm_mon, 0, 11);
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%s-%02d-%04d_%02d-%02d-%02d", kMonths[month],
-                  local.tm_mday, local.tm_year + 1900, local.tm_hour, local.tm_min,
-                  local.tm_sec);
+                  local.tm_mday, local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
     return QString::fromLatin1(buffer);
 }
 

@@ -3,7 +3,6 @@
 #include <QDesktopServices>
 #include <QObject>
 #include <QUrl>
-
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -49,7 +48,9 @@ RunServices RunServices::system(MessageSink* sink, AssetFlags assets, ChartCanva
 RunController::RunController(RunServices services)
     : m_services(std::move(services)), m_mainContext(std::make_unique<QObject>()) {}
 
-RunController::~RunController() { wait(); }
+RunController::~RunController() {
+    wait();
+}
 
 void RunController::btn_run(const RunRequest& request) {
     {
@@ -95,8 +96,8 @@ void RunController::postToMain(std::function<void()> job) {
     }
     m_changed.notify_all();
     // While the event loop runs it carries the job out; after it has stopped, wait() does.
-    QMetaObject::invokeMethod(m_mainContext.get(), [this] { runMainJobs(); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_mainContext.get(), [this] { runMainJobs(); }, Qt::QueuedConnection);
 }
 
 void RunController::runMainJobs() {
@@ -117,7 +118,8 @@ void RunController::Data_process(RunRequest request) {
     const AssetFlags& assets = m_services.assets;
     if (!assets.isdir) return say(QStringLiteral("Error!! 'img' folder missing"));
     if (!assets.isFile_I)
-        return say(QStringLiteral("Error!! 'HELMARA_logo_plot.png' file missing in the 'img' folder"));
+        return say(
+            QStringLiteral("Error!! 'HELMARA_logo_plot.png' file missing in the 'img' folder"));
     if (!assets.isFile_M)
         return say(QStringLiteral("Error!! 'M_logo.png' file missing in the 'img' folder"));
     if (!assets.isFile_D)
@@ -175,7 +177,8 @@ void RunController::Data_process(RunRequest request) {
         }
 
         // The local time is taken after drawing.
-        const QString Output_FilePath = output_file_path(request.File_Path, m_services.local_time());
+        const QString Output_FilePath =
+            output_file_path(request.File_Path, m_services.local_time());
         chart::SaveOptions save;
         save.dpi = res_dpi;
         save.tight = true;

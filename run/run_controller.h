@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <condition_variable>
 #include <ctime>
 #include <deque>
@@ -21,11 +20,11 @@ namespace run {
 /// What a run needs from its surroundings. Tests replace any of these; system() gives the
 /// real ones.
 struct RunServices {
-    MessageSink* sink = nullptr;           ///< not owned; must outlive every run
+    MessageSink* sink = nullptr;  ///< not owned; must outlive every run
     AssetFlags assets;
-    ChartCanvas* canvas = nullptr;         ///< not owned; must outlive every run
-    std::function<double()> wall_clock;    ///< seconds, with fraction
-    std::function<std::tm()> local_time;   ///< the local date and time now
+    ChartCanvas* canvas = nullptr;        ///< not owned; must outlive every run
+    std::function<double()> wall_clock;   ///< seconds, with fraction
+    std::function<std::tm()> local_time;  ///< the local date and time now
     /// Asks the desktop to open a folder; always called on the main thread.
     std::function<void(const QString& folder)> open_folder;
     /// Writes the bell and a line end to standard output.
@@ -67,9 +66,9 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    int m_active = 0;                             // runs started and not yet ended
+    int m_active = 0;                              // runs started and not yet ended
     std::deque<std::function<void()>> m_mainJobs;  // left by runs for the main thread
-    std::thread m_last;                           // the newest worker; it joins the one before
+    std::thread m_last;                            // the newest worker; it joins the one before
 };
 
 }  // namespace run

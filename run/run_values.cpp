@@ -9,7 +9,9 @@ namespace run {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // True when `t` (already trimmed) is a decimal number: sign, digits with at most one
 // point and at least one digit, optional exponent with at least one digit.

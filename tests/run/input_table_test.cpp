@@ -1,10 +1,9 @@
 #include "run/input_table.h"
 
-#include <QFile>
-#include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -57,7 +56,8 @@ TEST_F(InputTableTest, ReadsConvertsAndNamesColumns) {
           {"PM$\\mathregular{_{2.5}}$ (\u00b5g/m$\\mathregular{^{3}}$)", "3.5"},
           {"Temp ($\\degree$C)", "20"}}},
         {"quoted commas and line breaks, BOM, CRLF",
-         "\xef\xbb\xbf" "Site,\"NO2, hourly\"\r\n\"North,\nside\",\"7\"\r\nSouth,8\r\n",
+         "\xef\xbb\xbf"
+         "Site,\"NO2, hourly\"\r\n\"North,\nside\",\"7\"\r\nSouth,8\r\n",
          {{"Site", "North,\nside", "South"}, {"NO$\\mathregular{_{2}}$, hourly", "7", "8"}}},
         {"missing markers and words become missing numbers",
          "Date,a\n2024-01-01,n/a\n2024-01-02,-\n2024-01-03,\n2024-01-04,high\n2024-01-05,-1.5\n",

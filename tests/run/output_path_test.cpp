@@ -1,10 +1,10 @@
 #include "run/output_path.h"
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -36,9 +36,8 @@ TEST(OutputPath, BaseNameRule) {
         const char* path;
         const char* name;
     } cases[] = {
-        {"a/b.csv", "b"},   {"a/b.tar.gz", "b.tar"}, {"a/.data", ".data"},
-        {"a/..x", "..x"},   {"a/b.", "b"},           {"a/noext", "noext"},
-        {"..data.csv", "..data"},
+        {"a/b.csv", "b"}, {"a/b.tar.gz", "b.tar"}, {"a/.data", ".data"},     {"a/..x", "..x"},
+        {"a/b.", "b"},    {"a/noext", "noext"},    {"..data.csv", "..data"},
     };
     for (const auto& c : cases) EXPECT_EQ(run::input_file_name(c.path), c.name) << c.path;
 }
@@ -54,18 +53,16 @@ TEST(OutputPath, PatternExpansion) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString d = dir.path() + "/";
-    for (const char* name : {"br[1].csv", "br1.csv", "back\\slash.csv", "backslash.csv",
-                             "b.csv", "a.csv", "Zed.csv", "q?.csv", "qZ.csv"}) {
+    for (const char* name : {"br[1].csv", "br1.csv", "back\\slash.csv", "backslash.csv", "b.csv",
+                             "a.csv", "Zed.csv", "q?.csv", "qZ.csv"}) {
         QFile f(d + name);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     // Brackets are a set, so the chosen file is not the one found; a backslash is a letter.
     EXPECT_EQ(run::expand_file_pattern(d + "br[1].csv"), QStringList{d + "br1.csv"});
-    EXPECT_EQ(run::expand_file_pattern(d + "back\\slash.csv"),
-              QStringList{d + "back\\slash.csv"});
+    EXPECT_EQ(run::expand_file_pattern(d + "back\\slash.csv"), QStringList{d + "back\\slash.csv"});
     EXPECT_EQ(run::expand_file_pattern(d + "q?.csv"), (QStringList{d + "q?.csv", d + "qZ.csv"}));
-    EXPECT_EQ(run::expand_file_pattern(d + "?.csv"),
-              (QStringList{d + "a.csv", d + "b.csv"}));
+    EXPECT_EQ(run::expand_file_pattern(d + "?.csv"), (QStringList{d + "a.csv", d + "b.csv"}));
     EXPECT_EQ(run::expand_file_pattern(d + "[Za]*.csv"), (QStringList{d + "Zed.csv", d + "a.csv"}));
     EXPECT_TRUE(run::expand_file_pattern(d + "gone.csv").isEmpty());
     EXPECT_TRUE(run::expand_file_pattern("").isEmpty());

@@ -1,0 +1,90 @@
+// Charts every Cartesian kind from the sample files, through the same steps as a run
+// (read, reshape, draw, decorate, save), at 10 x 5 in / 100 dpi and 6 x 4 in / 600 dpi.
+//
+//   render_examples <samples folder> <output folder>
+#include <QGuiApplication>
+#include <QString>
+#include <cstdio>
+
+#include "run/cartesian_chart.h"
+#include "run/input_table.h"
+#include "run/label_markup.h"
+#include "run/run_values.h"
+
+namespace {
+
+class QuietSink : public run::MessageSink {
+public:
+    void update_message(const QString&) override {}
+};
+
+struct Example {
+    const char* name;
+    run::PlotKind kind;
+    const char* file;
+    const char* title;
+    const char* xLabel;
+    const char* yLabel;
+};
+
+const Example kExamples[] = {
+    {"line", run::PlotKind::Line, "air_quality_hourly.csv", "Hourly air quality, January 2024",
+     "Date", "Concentration (ug/m3)"},
+    {"point", run::PlotKind::Point, "air_quality_hourly.csv", "Hourly air quality, January 2024",
+     "Date", "Concentration (ug/m3)"},
+    {"bar", run::PlotKind::Bar, "stations.csv", "Station means 2023", "Station", "ug/m3"},
+    {"scatter", run::PlotKind::Scatter, "air_quality_hourly.csv", "PM2.5 against PM10",
+     "PM10 (ug/m3)", "PM2.5 (ug/m3)"},
+    {"histogram", run::PlotKind::Histogram, "air_quality_hourly.csv",
+     "Distribution of hourly values", "Value", "Hours"},
+    {"box", run::PlotKind::Box, "air_quality_hourly.csv", "Hourly values, January 2024", "",
+     "Value"},
+};
+
+struct Size {
+    int widthIn, heightIn, dpi;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s <samples folder> <output folder>\n", argv[0]);
+        return 2;
+    }
+    const QString samples = QString::fromLocal8Bit(argv[1]);
+    const QString out = QString::fromLocal8Bit(argv[2]);
+    run::set_bold_chart_defaults();
+    run::ChartCanvas canvas;
+    QuietSink sink;
+    int failures = 0;
+    for (const Example& e : kExamples) {
+        for (const Size size : {Size{10, 5, 100}, Size{6, 4, 600}}) {
+            const QString path = QStringLiteral("%1/%2_%3x%4_%5dpi.jpg")
+                                     .arg(out, e.name)
+                                     .arg(size.widthIn)
+                                     .arg(size.heightIn)
+                                     .arg(size.dpi);
+            try {
+                run::InputTable t = run::read_input_table({samples + "/" + e.file});
+                run::ChartSettings s;
+                s.X_size = size.widthIn;
+                s.Y_size = size.heightIn;
+                s.Plot_title = run::string_conveter_func(e.title);
+                s.X_lab = run::string_conveter_func(e.xLabel);
+                s.Y_lab = run::string_conveter_func(e.yLabel);
+                run::draw_cartesian_chart(e.kind, t, s, canvas, sink);
+                chart::SaveOptions o;
+                o.dpi = size.dpi;
+                canvas.fig->save(path, o);
+                std::printf("%s\n", qPrintable(path));
+            } catch (const std::exception& ex) {
+                std::fprintf(stderr, "%s: %s\n", qPrintable(path), ex.what());
+                ++failures;
+            }
+            canvas.ax->clear();
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}

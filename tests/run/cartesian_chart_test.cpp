@@ -1,0 +1,338 @@
+#include "run/cartesian_chart.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cmath>
+#include <limits>
+
+#include "qt_print.h"
+#include "run/run_failure.h"
+#include "table/date_time.h"
+
+namespace {
+
+using chart::AxisId;
+using table::Column;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+class NullSink : public run::MessageSink {
+public:
+    void update_message(const QString& m) override { messages << m; }
+    QStringList messages;
+};
+
+run::InputTable makeTable(std::vector<Column> columns) {
+    run::InputTable t;
+    for (Column& c : columns) t.addColumn(std::move(c));
+    return t;
+}
+
+double seconds(const char* iso) {
+    return *table::parseIsoDateTime(iso) / 1e6;
+}
+
+std::vector<const chart::Line2D*> lines(const chart::CartesianAxes& ax) {
+    std::vector<const chart::Line2D*> found;
+    for (const auto& a : ax.artists())
+        if (auto* l = dynamic_cast<const chart::Line2D*>(a.get())) found.push_back(l);
+    return found;
+}
+
+template <class T>
+int countOf(const chart::CartesianAxes& ax) {
+    int n = 0;
+    for (const auto& a : ax.artists()) n += dynamic_cast<const T*>(a.get()) != nullptr;
+    return n;
+}
+
+QStringList legendLabels(const chart::CartesianAxes& ax) {
+    QStringList labels;
+    if (const chart::Legend* legend = ax.currentLegend())
+        for (const auto& e : legend->entries()) labels << e.label;
+    return labels;
+}
+
+bool sameValues(const std::vector<double>& a, const std::vector<double>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (!(a[i] == b[i] || (std::isnan(a[i]) && std::isnan(b[i])))) return false;
+    return true;
+}
+
+class CartesianChartTest : public ::testing::Test {
+protected:
+    void draw(run::PlotKind kind, run::InputTable& t) {
+        run::draw_cartesian_chart(kind, t, settings, canvas, sink);
+    }
+    chart::CartesianAxes& ax() { return *canvas.ax; }
+
+    run::ChartSettings settings;
+    run::ChartCanvas canvas;
+    NullSink sink;
+};
+
+TEST_F(CartesianChartTest, LineKeepsLastOfRepeatedDatesInDateOrder) {
+    run::InputTable t = makeTable({
+        Column::texts("When", {"2024-01-01 02:00", "2024-01-01 00:00", "2024-01-01 02:00",
+                               "2024-01-01 01:00"}),
+        Column::numbers("PM$\\mathregular{_{10}}$", {1, 2, 3, kNaN}),
+        Column::numbers("NO2", {10, 20, 30, 40}),
+    });
+    draw(run::PlotKind::Line, t);
+
+    EXPECT_EQ(sink.messages, (QStringList{"Processing the input file", "Plotting the data"}));
+    ASSERT_NE(t.index(), nullptr);
+    EXPECT_EQ(t.index()->name(), "Date");
+    EXPECT_EQ(t.columnCount(), 2u);
+    EXPECT_TRUE(sameValues(t.column(0).numbers(), {2, kNaN, 3}));
+    EXPECT_TRUE(sameValues(t.column(1).numbers(), {20, 40, 30}));
+
+    const auto drawn = lines(ax());
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_TRUE(sameValues(drawn[0]->x(), {seconds("2024-01-01 00:00"), seconds("2024-01-01 01:00"),
+                                           seconds("2024-01-01 02:00")}));
+    EXPECT_TRUE(sameValues(drawn[0]->y(), {2, kNaN, 3}));
+    EXPECT_NE(drawn[0]->style().dash, chart::Dash::None);
+    EXPECT_NE(drawn[0]->color(), drawn[1]->color());
+    EXPECT_EQ(legendLabels(ax()), (QStringList{"PM$\\mathregular{_{10}}$", "NO2"}));
+    EXPECT_EQ(ax().axis(AxisId::X).kind, chart::AxisKind::DateTime);
+    // An empty X-LABEL also removes the "Date" label of the drawing.
+    EXPECT_TRUE(ax().axis(AxisId::X).label.isEmpty());
+}
+
+TEST_F(CartesianChartTest, PointDrawsSmallCirclesWithoutLines) {
+    run::InputTable t = makeTable({
+        Column::texts("Date", {"2024-03-01", "2024-02-01"}),
+        Column::numbers("O3", {1, 2}),
+    });
+    draw(run::PlotKind::Point, t);
+    const auto drawn = lines(ax());
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0]->style().marker, chart::Marker::Circle);
+    EXPECT_EQ(drawn[0]->style().markerSizePt, 1.5);
+    EXPECT_EQ(drawn[0]->style().dash, chart::Dash::None);
+    EXPECT_TRUE(sameValues(drawn[0]->y(), {2, 1}));
+    EXPECT_EQ(ax().currentLegend(), nullptr);  // one series: no legend
+}
+
+TEST_F(CartesianChartTest, BarKeepsRowsAndRepeatedCategories) {
+    run::InputTable t = makeTable({
+        Column::texts("Station", {"North", "South", "North"}),
+        Column::numbers("PM10", {1, 2, 3}),
+        Column::numbers("NO2", {4, kNaN, 6}),
+    });
+    draw(run::PlotKind::Bar, t);
+    EXPECT_EQ(sink.messages, QStringList{"Plotting the data"});
+    EXPECT_EQ(t.columnCount(), 2u);
+    EXPECT_EQ(ax().axis(AxisId::X).categories, (QStringList{"North", "South", "North"}));
+    EXPECT_EQ(ax().axis(AxisId::X).tickRotationDeg, 0.0);
+    EXPECT_EQ(countOf<chart::BarSet>(ax()), 2);
+    EXPECT_EQ(legendLabels(ax()), (QStringList{"PM10", "NO2"}));
+}
+
+TEST_F(CartesianChartTest, ScatterDrawsColumnTwoAgainstColumnOne) {
+    run::InputTable t = makeTable({
+        Column::texts("Date", {"a", "b", "c"}),
+        Column::numbers("x", {1, 2, kNaN}),
+        Column::numbers("y", {5, 6, 7}),
+        Column::numbers("z", {9, 9, 9}),
+    });
+    draw(run::PlotKind::Scatter, t);
+    EXPECT_EQ(t.columnCount(), 4u);
+    const auto drawn = lines(ax());
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_TRUE(sameValues(drawn[0]->x(), {1, 2, kNaN}));
+    EXPECT_TRUE(sameValues(drawn[0]->y(), {5, 6, 7}));
+    EXPECT_EQ(drawn[0]->style().dash, chart::Dash::None);
+}
+
+TEST_F(CartesianChartTest, HistogramsOverlaidTranslucent) {
+    run::InputTable t = makeTable({
+        Column::numbers("Date", {1, 2, 3}),
+        Column::numbers("PM10", {1, 2, 2}),
+        Column::numbers("NO2", {3, kNaN, 1}),
+    });
+    draw(run::PlotKind::Histogram, t);
+    EXPECT_EQ(t.columnCount(), 2u);
+    EXPECT_EQ(t.column(0).name(), "PM10");
+    int sets = 0;
+    for (const auto& a : ax().artists()) {
+        if (auto* b = dynamic_cast<const chart::BarSet*>(a.get())) {
+            ++sets;
+            EXPECT_DOUBLE_EQ(b->style().alpha, 0.75);
+        }
+    }
+    EXPECT_EQ(sets, 2);
+    EXPECT_EQ(legendLabels(ax()), (QStringList{"PM10", "NO2"}));
+}
+
+TEST_F(CartesianChartTest, BoxPerColumnWithoutLegend) {
+    run::InputTable t = makeTable({
+        Column::texts("Date", {"a", "b", "c", "d"}),
+        Column::numbers("PM10", {1, 2, 3, 40}),
+        Column::numbers("NO2", {4, 5, kNaN, 6}),
+    });
+    draw(run::PlotKind::Box, t);
+    EXPECT_EQ(sink.messages, QStringList{"Plotting the data"});
+    ASSERT_EQ(countOf<chart::BoxPlot>(ax()), 1);
+    EXPECT_EQ(ax().axis(AxisId::X).categories, (QStringList{"PM10", "NO2"}));
+    EXPECT_EQ(ax().currentLegend(), nullptr);
+}
+
+TEST_F(CartesianChartTest, DecorationSwitchesAndLimits) {
+    settings.Plot_title = "";
+    settings.X_lab = "Time";
+    settings.Y_lab = "PM";
+    settings.X_grid = false;
+    settings.Y_grid = true;
+    settings.y_min = run::parse_y_limit("5");
+    settings.X_size = 7;
+    settings.Y_size = 2;
+    run::InputTable t = makeTable({
+        Column::texts("Date", {"2024-01-01", "2024-01-02"}),
+        Column::numbers("a", {10, 20}),
+        Column::numbers("b", {1, 2}),
+    });
+    draw(run::PlotKind::Line, t);
+
+    EXPECT_EQ(canvas.fig->sizeInches(), QSizeF(7, 2));
+    const chart::AxisSettings& x = ax().axis(AxisId::X);
+    const chart::AxisSettings& y = ax().axis(AxisId::Y);
+    EXPECT_EQ(x.label, "Time");
+    EXPECT_EQ(x.labelStyle.sizePt, 12.0);
+    EXPECT_EQ(x.labelStyle.weight, chart::FontWeight::Bold);
+    EXPECT_EQ(y.label, "PM");
+    EXPECT_FALSE(x.majorGridPt || x.minorGridPt);
+    EXPECT_EQ(y.majorGridPt, 0.2);
+    EXPECT_EQ(y.minorGridPt, 0.2);
+    EXPECT_EQ(y.lo, 5.0);
+    EXPECT_FALSE(y.hi.has_value());
+    EXPECT_EQ(ax().titleStyle().sizePt, 14.0);
+    EXPECT_EQ(ax().titleStyle().weight, chart::FontWeight::Bold);
+    EXPECT_EQ(legendLabels(ax()), (QStringList{"a", "b"}));
+
+    ax().clear();
+    settings.y_min = {};
+    settings.y_max = run::parse_y_limit("15.5");
+    run::InputTable again = makeTable({
+        Column::texts("Date", {"2024-01-01", "2024-01-02"}),
+        Column::numbers("a", {10, 20}),
+    });
+    draw(run::PlotKind::Line, again);
+    EXPECT_FALSE(ax().axis(AxisId::Y).lo.has_value());
+    EXPECT_EQ(ax().axis(AxisId::Y).hi, 15.5);
+}
+
+TEST_F(CartesianChartTest, FailuresBeforeAnythingIsDrawnAsData) {
+    const struct {
+        const char* name;
+        run::PlotKind kind;
+        std::vector<Column> columns;
+        QString message;
+    } cases[] = {
+        {"numbers as dates",
+         run::PlotKind::Line,
+         {Column::numbers("Date", {1, 2}), Column::numbers("a", {1, 2})},
+         run::failure::kNotDateTime},
+        {"words as dates",
+         run::PlotKind::Point,
+         {Column::texts("Date", {"x", "y"}), Column::numbers("a", {1, 2})},
+         run::failure::kNotDateTime},
+        {"no data column",
+         run::PlotKind::Line,
+         {Column::texts("Date", {"2024-01-01"})},
+         run::failure::kNoData},
+        {"all missing",
+         run::PlotKind::Box,
+         {Column::texts("Date", {"x"}), Column::numbers("a", {kNaN})},
+         run::failure::kNoData},
+        {"missing dates only",
+         run::PlotKind::Line,
+         {Column::texts("Date", {"", ""}), Column::numbers("a", {1, 2})},
+         run::failure::kNoData},
+        {"scatter of one column",
+         run::PlotKind::Scatter,
+         {Column::texts("Date", {"x"}), Column::numbers("a", {1})},
+         run::failure::kScatterColumns},
+        {"bar without rows",
+         run::PlotKind::Bar,
+         {Column::texts("Date", {}), Column::numbers("a", {})},
+         run::failure::kNoData},
+    };
+    for (const auto& c : cases) {
+        run::InputTable t = makeTable(c.columns);
+        try {
+            draw(c.kind, t);
+            ADD_FAILURE() << c.name << ": no failure";
+        } catch (const run::RunFailure& f) {
+            EXPECT_EQ(f.message(), c.message) << c.name;
+        }
+        ax().clear();
+    }
+}
+
+// Structure cannot show what the painted image holds: look at the pixels of renders
+// that differ only in their switches.
+class RenderedChartTest : public CartesianChartTest {
+protected:
+    QImage render(bool xGrid, bool yGrid, std::optional<double> lowLimit = std::nullopt) {
+        ax().clear();
+        settings.X_grid = xGrid;
+        settings.Y_grid = yGrid;
+        settings.X_size = 4;
+        settings.Y_size = 3;
+        settings.y_min = lowLimit ? run::parse_y_limit(QString::number(*lowLimit)) : run::YLimit{};
+        run::InputTable t = makeTable({
+            Column::texts("Date", {"2024-01-01", "2024-01-02", "2024-01-03"}),
+            Column::numbers("a", {1, 2, 3}),
+        });
+        draw(run::PlotKind::Line, t);
+        chart::SaveOptions o;
+        o.dpi = 150;
+        o.tight = false;
+        return canvas.fig->render(o);
+    }
+
+    // Rows and columns in which more than half of the pixels differ between two renders:
+    // the full-length grid lines that one has and the other lacks.
+    static std::pair<int, int> lineDifferences(const QImage& a, const QImage& b) {
+        int rows = 0, columns = 0;
+        for (int y = 0; y < a.height(); ++y) {
+            int n = 0;
+            for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+            rows += n > a.width() / 2;
+        }
+        for (int x = 0; x < a.width(); ++x) {
+            int n = 0;
+            for (int y = 0; y < a.height(); ++y) n += a.pixel(x, y) != b.pixel(x, y);
+            columns += n > a.height() / 2;
+        }
+        return {rows, columns};
+    }
+
+    static int colouredPixels(const QImage& image) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) n += image.pixelColor(x, y).saturation() > 80;
+        return n;
+    }
+};
+
+TEST_F(RenderedChartTest, GridSwitchesDrawOnlyTheirOwnLines) {
+    const QImage none = render(false, false);
+    const auto [yRows, yColumns] = lineDifferences(render(false, true), none);
+    EXPECT_GT(yRows, 3);
+    EXPECT_EQ(yColumns, 0);
+    const auto [xRows, xColumns] = lineDifferences(render(true, false), none);
+    EXPECT_EQ(xRows, 0);
+    EXPECT_GT(xColumns, 3);
+}
+
+TEST_F(RenderedChartTest, LowerLimitAboveTheDataHidesIt) {
+    EXPECT_GT(colouredPixels(render(false, false)), 50);
+    EXPECT_EQ(colouredPixels(render(false, false, 100.0)), 0);
+}
+
+}  // namespace

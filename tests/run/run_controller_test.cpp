@@ -1,0 +1,336 @@
+#include "run/run_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "qt_print.h"
+
+namespace {
+
+using Messages = std::vector<QString>;
+
+class RecordingSink : public run::MessageSink {
+public:
+    void update_message(const QString& message) override {
+        if (hook) hook(message);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_messages.push_back(message);
+    }
+    Messages messages() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_messages;
+    }
+    std::function<void(const QString&)> hook;
+
+private:
+    std::mutex m_mutex;
+    Messages m_messages;
+};
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+const QString kStarted = "Processing Started";
+const QString kReading = "Reading the input file";
+const QString kProcessing = "Processing the input file";
+const QString kPlotting = "Plotting the data";
+
+// A run with a fixed clock (each reading 1.996 s after the one before) and a fixed local time, 5
+// March 2024 09:07:31.
+class RunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        folder = m_dir.path() + "/my.data.dir";
+        ASSERT_TRUE(QDir().mkpath(folder));
+        writeFile(folder + "/aq.2021.csv",
+                  "Date,PM10,NO2\n"
+                  "2024-01-01 00:00,10,20\n"
+                  "2024-01-01 01:00,11,\n"
+                  "2024-01-01 02:00,12,22\n");
+    }
+
+    run::RunServices services() {
+        run::RunServices s;
+        s.sink = &sink;
+        s.assets = {true, true, true, true};
+        s.canvas = &canvas;
+        s.wall_clock = [this] { return 1000.0 + 1.996 * m_clockReads++; };
+        s.local_time = [] {
+            std::tm t{};
+            t.tm_year = 124;
+            t.tm_mon = 2;
+            t.tm_mday = 5;
+            t.tm_hour = 9;
+            t.tm_min = 7;
+            t.tm_sec = 31;
+            return t;
+        };
+        s.open_folder = [this](const QString& f) {
+            opened << f;
+            openedOnMainThread = std::this_thread::get_id() == m_mainThread;
+        };
+        s.ring_bell = [this] { ++bells; };
+        return s;
+    }
+
+    run::RunRequest request(const QString& kind = "Line") const {
+        run::RunRequest r;
+        r.File_Path = folder + "/aq.2021.csv";
+        r.plot_type = kind;
+        r.res_dpi = "50";
+        r.X_size = 4;
+        r.Y_size = 3;
+        return r;
+    }
+
+    Messages runOnce(const run::RunRequest& r, run::AssetFlags assets = {true, true, true, true}) {
+        run::RunServices s = services();
+        s.assets = assets;
+        run::RunController controller(s);
+        controller.btn_run(r);
+        controller.wait();
+        return sink.messages();
+    }
+
+    QStringList outputs() const {
+        QStringList names;
+        for (const QString& name :
+             QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+            if (!name.endsWith(".csv")) names << name;
+        return names;
+    }
+
+    QString folder;
+    RecordingSink sink;
+    run::ChartCanvas canvas;
+    QStringList opened;
+    bool openedOnMainThread = false;
+    int bells = 0;
+
+private:
+    QTemporaryDir m_dir;
+    int m_clockReads = 0;
+    std::thread::id m_mainThread = std::this_thread::get_id();
+};
+
+TEST_F(RunTest, GoodRunWritesNamedImageAndFinishes) {
+    run::RunRequest r = request();
+    r.Plot_title = "PM10 at the station";
+    const Messages messages = runOnce(r);
+
+    EXPECT_EQ(messages, (Messages{kStarted, kReading, kProcessing, kPlotting,
+                                  "Successfully Completed:  Time Taken = 2.0 Sec"}));
+    const QString image = folder + "/Mar-05-2024_09-07-31_aq.2021.jpg";
+    QFile f(image);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << image.toStdString();
+    EXPECT_TRUE(f.read(2) == QByteArray("\xff\xd8", 2));
+    EXPECT_EQ(outputs(), QStringList{"Mar-05-2024_09-07-31_aq.2021.jpg"});
+
+    EXPECT_EQ(opened, QStringList{QDir::cleanPath(folder)});
+    EXPECT_TRUE(openedOnMainThread);
+    EXPECT_EQ(bells, 1);
+
+    // The canvas is left empty for the next run, with the size of this one.
+    EXPECT_TRUE(canvas.ax->artists().empty());
+    EXPECT_TRUE(canvas.ax->title().isEmpty());
+    EXPECT_EQ(canvas.ax->currentLegend(), nullptr);
+    EXPECT_EQ(canvas.fig->sizeInches(), QSizeF(4, 3));
+}
+
+TEST_F(RunTest, FailuresShowOneMessageAndWriteNothing) {
+    writeFile(folder + "/empty.csv", "");
+    writeFile(folder + "/words.csv", "Date,PM10,NO2\nmonday,1,2\n");
+    writeFile(folder + "/header.csv", "Date,PM10,NO2\n");
+    writeFile(folder + "/two.csv", "Date,PM10\n2024-01-01 00:00,5\n");
+    writeFile(folder + "/blank.csv", "Date,PM10,NO2\n2024-01-01 00:00,,\n");
+
+    const run::AssetFlags allAssets{true, true, true, true};
+    const struct {
+        const char* name;
+        run::AssetFlags assets;
+        QString file;  // in the folder; "" = no file chosen
+        QString kind;
+        QString y_min, y_max;
+        Messages expected;
+    } cases[] = {
+        {"no img folder",
+         {false, false, false, false},
+         "aq.2021.csv",
+         "Line",
+         "",
+         "",
+         {"Error!! 'img' folder missing"}},
+        {"no logo",
+         {true, false, true, true},
+         "aq.2021.csv",
+         "Line",
+         "",
+         "",
+         {"Error!! 'HELMARA_logo_plot.png' file missing in the 'img' folder"}},
+        {"no icon",
+         {true, true, false, false},
+         "aq.2021.csv",
+         "Line",
+         "",
+         "",
+         {"Error!! 'M_logo.png' file missing in the 'img' folder"}},
+        {"no arrow",
+         {true, true, true, false},
+         "aq.2021.csv",
+         "Line",
+         "",
+         "",
+         {"Error!! 'DropDown_logo.png' file missing in the 'img' folder"}},
+        {"no file chosen", allAssets, "", "Line", "", "", {kStarted, "Error!! File Not Found"}},
+        {"no match", allAssets, "gone.csv", "Line", "", "", {kStarted, "Error!! File Not Found"}},
+        {"bad y-min",
+         allAssets,
+         "aq.2021.csv",
+         "Line",
+         "abc",
+         "5",
+         {kStarted, "Error!! Y-min is not a numerical value"}},
+        {"bad y-max",
+         allAssets,
+         "aq.2021.csv",
+         "Line",
+         "5",
+         "nan",
+         {kStarted, "Error!! Y-max is not a numerical value"}},
+        {"both bad",
+         allAssets,
+         "aq.2021.csv",
+         "Line",
+         "-",
+         "1,5",
+         {kStarted, "Error!! Y-min is not a numerical value"}},
+        {"empty file",
+         allAssets,
+         "empty.csv",
+         "Line",
+         "",
+         "",
+         {kStarted, kReading, "Error!! Invalid input file"}},
+        {"not dates",
+         allAssets,
+         "words.csv",
+         "Point",
+         "",
+         "",
+         {kStarted, kReading, kProcessing, "Error!! First column is not a date-time"}},
+        {"header only",
+         allAssets,
+         "header.csv",
+         "Line",
+         "",
+         "",
+         {kStarted, kReading, kProcessing, kPlotting, "Error!! No data to plot"}},
+        {"no numbers",
+         allAssets,
+         "blank.csv",
+         "Histogram",
+         "",
+         "",
+         {kStarted, kReading, kPlotting, "Error!! No data to plot"}},
+        {"scatter of one column",
+         allAssets,
+         "two.csv",
+         "Scatter",
+         "",
+         "",
+         {kStarted, kReading, kPlotting, "Error!! Scatter needs at least two data columns"}},
+        {"wind rose of one column",
+         allAssets,
+         "two.csv",
+         "WindRose",
+         "",
+         "",
+         {kStarted, kReading, "Error!! WindRose needs a direction column and a value column"}},
+        {"wind rose",
+         allAssets,
+         "aq.2021.csv",
+         "WindRose",
+         "",
+         "",
+         {kStarted, kReading, "Error!! WindRose charts are not available in this version"}},
+    };
+    for (const auto& c : cases) {
+        RecordingSink caseSink;
+        run::RunServices s = services();
+        s.sink = &caseSink;
+        s.assets = c.assets;
+        run::RunRequest r = request(c.kind);
+        r.File_Path = c.file.isEmpty() ? QString() : folder + "/" + c.file;
+        r.y_min = c.y_min;
+        r.y_max = c.y_max;
+        r.Plot_title = "left over?";
+        {
+            run::RunController controller(s);
+            controller.btn_run(r);
+        }  // the destructor waits for the run
+        EXPECT_EQ(caseSink.messages(), c.expected) << c.name;
+        EXPECT_TRUE(canvas.ax->artists().empty()) << c.name;
+        EXPECT_TRUE(canvas.ax->title().isEmpty()) << c.name;
+    }
+    EXPECT_EQ(outputs(), QStringList{});
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(bells, 0);
+}
+
+TEST_F(RunTest, UnwritableOutputLeavesNothingBehind) {
+    // A folder where the image should go cannot be replaced by it.
+    const QString target = folder + "/Mar-05-2024_09-07-31_aq.2021.jpg";
+    ASSERT_TRUE(QDir().mkdir(target));
+    const Messages messages = runOnce(request("Bar"));
+    EXPECT_EQ(messages,
+              (Messages{kStarted, kReading, kPlotting, "Error!! Could not write the output file"}));
+    EXPECT_TRUE(QFileInfo(target).isDir());
+    EXPECT_EQ(outputs(), QStringList{"Mar-05-2024_09-07-31_aq.2021.jpg"});
+    EXPECT_TRUE(canvas.ax->artists().empty());
+    EXPECT_EQ(bells, 0);
+}
+
+TEST_F(RunTest, SecondRunWaitsForTheFirst) {
+    std::mutex m;
+    std::condition_variable cv;
+    bool release = false;
+    bool held = false;
+    // The first run stops at its first message until the second one has been asked for.
+    sink.hook = [&](const QString& message) {
+        std::unique_lock<std::mutex> lock(m);
+        if (message == kStarted && !held) {
+            held = true;
+            cv.wait(lock, [&] { return release; });
+        }
+    };
+    run::RunController controller(services());
+    run::RunRequest first = request("Line");
+    run::RunRequest second = request("Bar");
+    second.File_Path = folder + "/missing.csv";
+    controller.btn_run(first);
+    controller.btn_run(second);
+    {
+        std::lock_guard<std::mutex> lock(m);
+        release = true;
+    }
+    cv.notify_all();
+    controller.wait();
+
+    EXPECT_EQ(sink.messages(), (Messages{kStarted, kReading, kProcessing, kPlotting,
+                                         "Successfully Completed:  Time Taken = 2.0 Sec", kStarted,
+                                         "Error!! File Not Found"}));
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_EQ(bells, 1);
+}
+
+}  // namespace

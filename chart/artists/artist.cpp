@@ -23,7 +23,8 @@ QPen makePen(const QColor& color, double widthPx, Dash dash)
 {
     QPen pen(color, std::max(widthPx, 0.0));
     pen.setJoinStyle(Qt::RoundJoin);
-    pen.setCapStyle(dash == Dash::Solid ? Qt::SquareCap : Qt::FlatCap);
+    // Round caps on solid lines make the seams between stroked chunks look like joins.
+    pen.setCapStyle(dash == Dash::Solid ? Qt::RoundCap : Qt::FlatCap);
     switch (dash) {
     case Dash::Dashed: pen.setDashPattern({3.7, 1.6}); break;
     case Dash::DashDot: pen.setDashPattern({6.4, 1.6, 1.0, 1.6}); break;

@@ -14,7 +14,7 @@ namespace chart {
 
 namespace {
 
-constexpr int kChunkPoints = 256;  // stroke cost grows with the overlap inside one call
+constexpr int kChunkPoints = 16;   // stroke cost grows with the overlap inside one call
 
 // Liang-Barsky: the parameter range [t0, t1] of segment a->b inside r; false if none.
 bool clipSegment(const QPointF& a, const QPointF& b, const QRectF& r, double& t0, double& t1)
@@ -124,12 +124,32 @@ std::vector<double> projectionKey(const Projection& proj, const QRectF& area, do
 
 }  // namespace
 
+namespace {
+std::optional<DataBounds> boundsOf(const std::vector<double>& m_x, const std::vector<double>& m_y)
+{
+    double x0 = std::numeric_limits<double>::infinity(), x1 = -x0, y0 = x0, y1 = -x0;
+    for (std::size_t i = 0; i < m_x.size(); ++i) {
+        const double x = m_x[i], y = m_y[i];
+        if (!std::isfinite(x) || !std::isfinite(y))
+            continue;
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+    }
+    if (!(x0 <= x1))
+        return std::nullopt;
+    return DataBounds{x0, x1, y0, y1};
+}
+}  // namespace
+
 Line2D::Line2D(std::vector<double> x, std::vector<double> y, LineStyle style)
     : m_x(std::move(x)), m_y(std::move(y)), m_style(style)
 {
     if (m_x.size() != m_y.size())
         throw OptionError("x and y must have the same length (" + std::to_string(m_x.size()) +
                           " and " + std::to_string(m_y.size()) + ")");
+    m_bounds = boundsOf(m_x, m_y);
 }
 
 void Line2D::setAutoColor(const QColor& c)
@@ -155,20 +175,9 @@ double Line2D::markerSizePx(double dpi) const
 
 std::optional<DataBounds> Line2D::dataBounds() const
 {
-    double x0 = std::numeric_limits<double>::infinity(), x1 = -x0, y0 = x0, y1 = -x0;
-    for (std::size_t i = 0; i < m_x.size(); ++i) {
-        const double x = m_x[i], y = m_y[i];
-        if (!std::isfinite(x) || !std::isfinite(y))
-            continue;
-        x0 = std::min(x0, x);
-        x1 = std::max(x1, x);
-        y0 = std::min(y0, y);
-        y1 = std::max(y1, y);
-    }
-    if (!(x0 <= x1))
-        return std::nullopt;
-    return DataBounds{x0, x1, y0, y1};
+    return m_bounds;
 }
+
 
 std::shared_ptr<const Line2D::Cache> Line2D::cached(const Projection& proj, const QRectF& area,
                                                     double dpi) const
@@ -196,8 +205,9 @@ std::shared_ptr<const Line2D::Cache> Line2D::cached(const Projection& proj, cons
             const QPointF q = proj.map(m_x[i], m_y[i]);
             const bool ok = std::isfinite(q.x()) && std::isfinite(q.y());
             if (ok && prevOk) {
-                double t0, t1;
-                if (clipSegment(prev, q, box, t0, t1)) {
+                double t0 = 0.0, t1 = 1.0;
+                const bool inside = box.contains(prev) && box.contains(q);
+                if (inside || clipSegment(prev, q, box, t0, t1)) {
                     const QPointF d = q - prev;
                     if (!open || t0 > 0.0) {
                         if (open)

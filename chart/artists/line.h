@@ -37,6 +37,7 @@ public:
 private:
     std::vector<double> m_x, m_y;
     LineStyle m_style;
+    std::optional<DataBounds> m_bounds;  // the data never change, so computed once
     // Reduced device pieces for the last projection seen: a save paints many strips through
     // the same projection, so the reduction runs once per save.
     struct Chunk {

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <charconv>
@@ -96,13 +98,28 @@ double floorPass(const std::string& path, std::size_t& bytes) {
     return sum;
 }
 
+double cpuSeconds() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// Best wall-clock and best CPU time of `runs` calls. On a shared machine the CPU time
+// shows the work itself, the wall time also the waiting for a core.
+struct Timing {
+    double wall = 1e30;
+    double cpu = 1e30;
+};
+
 template <typename F>
-double best(int runs, F f) {
-    double b = 1e30;
+Timing best(int runs, F f) {
+    Timing b;
     for (int i = 0; i < runs; ++i) {
         const auto t0 = Clock::now();
+        const double c0 = cpuSeconds();
         f();
-        b = std::min(b, seconds(t0, Clock::now()));
+        b.cpu = std::min(b.cpu, cpuSeconds() - c0);
+        b.wall = std::min(b.wall, seconds(t0, Clock::now()));
     }
     return b;
 }
@@ -141,10 +158,10 @@ void run(const std::string& dir, long rows) {
     const int runs = rows > 2000000 ? 3 : 5;
 
     sink = sink + floorPass(path, bytes);  // warm the page cache
-    const double tFloor = best(runs, [&] { sink = sink + floorPass(path, bytes); });
+    const Timing tFloor = best(runs, [&] { sink = sink + floorPass(path, bytes); });
     table::Table t;
-    const double tRead = best(runs, [&] { t = table::readCsv(path); });
-    double tDates = 0;
+    const Timing tRead = best(runs, [&] { t = table::readCsv(path); });
+    Timing tDates;
     {
         const table::Column texts = t.column(0);
         tDates = best(runs, [&] {
@@ -155,19 +172,23 @@ void run(const std::string& dir, long rows) {
     const long rss = childPeakRss(path);
 
     const double mb = static_cast<double>(bytes) / 1e6;
-    const double floorRate = mb / tFloor, readRate = mb / tRead;
-    const double ratio = readRate / floorRate;
-    const double dateRate = static_cast<double>(rows) / tDates / 1e6;
+    const double ratio = tFloor.wall / tRead.wall, cpuRatio = tFloor.cpu / tRead.cpu;
+    const double dateRate = static_cast<double>(rows) / tDates.wall / 1e6;
+    const double dateCpuRate = static_cast<double>(rows) / tDates.cpu / 1e6;
     const double rssRatio = static_cast<double>(rss) / static_cast<double>(bytes);
     std::printf("rows %ld, file %.1f MB, columns %zu, kinds: %s + %s\n", rows, mb,
                 t.columnCount(), t.column(0).kind() == table::Kind::Texts ? "texts" : "?",
                 t.column(1).kind() == table::Kind::Numbers ? "numbers" : "?");
-    std::printf("  floor (mmap+memchr+from_chars): %7.3f s  %7.1f MB/s\n", tFloor, floorRate);
-    std::printf("  readCsv:                        %7.3f s  %7.1f MB/s  ratio %.2f (target >= 0.40) %s\n",
-                tRead, readRate, ratio, ratio >= 0.40 ? "ok" : "BELOW");
-    std::printf("  date-times (ISO):               %7.3f s  %7.1f M rows/s (target >= 20) %s\n",
-                tDates, dateRate, dateRate >= 20 ? "ok" : "BELOW");
-    std::printf("  peak RSS of a read:             %7.1f MB  %.2fx file (target < 3) %s\n",
+    std::printf("                                  wall             cpu\n");
+    std::printf("  floor (mmap+memchr+from_chars): %6.3f s %6.0f MB/s  %6.3f s %6.0f MB/s\n",
+                tFloor.wall, mb / tFloor.wall, tFloor.cpu, mb / tFloor.cpu);
+    std::printf("  readCsv:                        %6.3f s %6.0f MB/s  %6.3f s %6.0f MB/s\n",
+                tRead.wall, mb / tRead.wall, tRead.cpu, mb / tRead.cpu);
+    std::printf("  readCsv / floor throughput:     %6.2f             %6.2f   (target >= 0.40) %s\n",
+                ratio, cpuRatio, ratio >= 0.40 ? "ok" : "BELOW");
+    std::printf("  date-times (ISO):               %6.1f M rows/s    %6.1f M rows/s (target >= 20) %s\n",
+                dateRate, dateCpuRate, dateRate >= 20 ? "ok" : "BELOW");
+    std::printf("  peak RSS of a read:             %6.1f MB  %.2fx file (target < 3) %s\n",
                 static_cast<double>(rss) / 1e6, rssRatio, rssRatio < 3 ? "ok" : "ABOVE");
     std::fflush(stdout);
     std::remove(path.c_str());

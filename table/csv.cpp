@@ -4,6 +4,9 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -33,6 +36,27 @@ std::size_t lineOf(std::string_view text, std::size_t offset) {
     return line;
 }
 
+// True when 64 bytes are all ASCII and none is NUL, the common case checked in bulk.
+inline bool asciiWithoutNul64(const unsigned char* p) {
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    __m128i bad = zero;
+    for (int k = 0; k < 4; ++k) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+        bad = _mm_or_si128(bad, _mm_or_si128(v, _mm_cmpeq_epi8(v, zero)));
+    }
+    return _mm_movemask_epi8(bad) == 0;
+#else
+    std::uint64_t bad = 0;
+    for (int k = 0; k < 8; ++k) {
+        std::uint64_t w;
+        std::memcpy(&w, p + 8 * k, 8);
+        bad |= w | ((w - 0x0101010101010101ULL) & ~w);
+    }
+    return (bad & 0x8080808080808080ULL) == 0;
+#endif
+}
+
 // Checks that text[from, to) is UTF-8 without NUL bytes, going on past `to` to the end of
 // a sequence that crosses it; gives the offset where it stopped. Throws with the line of the
 // first fault.
@@ -43,15 +67,9 @@ std::size_t checkRange(std::string_view text, std::size_t from, std::size_t to,
     std::size_t i = from;
     auto fail = [&](const char* reason) { throw ParseError(source, lineOf(text, i), reason); };
     while (i < n) {
-        // Eight ASCII bytes without a zero byte at a time.
-        if (i + 8 <= n) {
-            std::uint64_t w;
-            std::memcpy(&w, s + i, 8);
-            const std::uint64_t zero = (w - 0x0101010101010101ULL) & ~w & 0x8080808080808080ULL;
-            if (((w & 0x8080808080808080ULL) | zero) == 0) {
-                i += 8;
-                continue;
-            }
+        if (i + 64 <= n && asciiWithoutNul64(s + i)) {
+            i += 64;
+            continue;
         }
         const unsigned c = s[i];
         if (c == 0) fail("a NUL byte: not a text file");

@@ -28,6 +28,8 @@ namespace table {
 Table parseCsv(std::string_view text, const std::string& source = "CSV text");
 
 /// Reads a whole file as CSV (parseCsv). Throws ParseError when it cannot be opened or read.
+/// The file is mapped and given back behind the parse position, so the peak memory is about
+/// that of the resulting columns plus a few MB.
 Table readCsv(const std::string& path);
 
 /// Reads every file in list order (readCsv) and joins them (join). Any failure throws

@@ -48,6 +48,8 @@ TEST(CsvReader, ReadsTheDialect) {
          "d[T]:x;y;z;w;v;u;t | v[N]:1;~;~;~;2.5;~;~"},
         {"a text anywhere makes the column texts, kept as written",
          "site,PM10\n007,1\n1e3,2\nA12,3\n", "site[T]:007;1e3;A12 | PM10[N]:1;2;3"},
+        {"a late text re-reads earlier rows across a multi-line field",
+         "id,note\n1,\"x\ny\"\n2,z\nA,w\n", "id[T]:1;2;A | note[T]:x\ny;z;w"},
         {"number forms", "v,w\n+5,inf\n.5,1\n\"3.5\",2\n", "v[N]:5;0.5;3.5 | w[T]:inf;1;2"},
         {"blank lines skipped, no final line end", "\na,b\n\n1,2\n  \n3,4",
          "a[N]:1;3 | b[N]:2;4"},
@@ -124,6 +126,32 @@ TEST_F(CsvFiles, JoinsFilesByColumnNameInOrderOfFirstAppearance) {
     EXPECT_EQ(dump(t),
               "Date[T]:2020-01-01;2020-01-02;2020-01-03 | PM10[N]:1;3;6 | O3[N]:2;4;~ | "
               "site[T]:7;8;north | NO2[N]:~;~;5");
+}
+
+// Files of several MB are read through a window that gives memory back behind it; a text
+// in the last row must still re-read the first rows, and a fault at the very end must still
+// be found.
+TEST_F(CsvFiles, LargeFilesAreReadWhole) {
+    constexpr int kRows = 300000;
+    std::string text = "id,v\n";
+    for (int i = 0; i < kRows; ++i) text += std::to_string(i) + "," + std::to_string(2 * i) + "\n";
+    const auto good = write("large.csv", text + "x,1\n");
+    const table::Table t = table::readCsv(good);
+    ASSERT_EQ(t.rowCount(), kRows + 1u);
+    ASSERT_EQ(t.column(0).kind(), Kind::Texts);
+    EXPECT_EQ(t.column(0).text(0), "0");
+    EXPECT_EQ(t.column(0).text(kRows / 2), std::to_string(kRows / 2));
+    EXPECT_EQ(t.column(0).text(kRows), "x");
+    EXPECT_EQ(t.column(1).numbers()[kRows - 1], 2.0 * (kRows - 1));
+
+    const auto bad = write("large_bad.csv", text + "\xFF,1\n");
+    try {
+        table::readCsv(bad);
+        ADD_FAILURE() << "no error";
+    } catch (const table::ParseError& e) {
+        EXPECT_EQ(e.line(), kRows + 2u);
+        EXPECT_EQ(e.reason(), "not UTF-8 text");
+    }
 }
 
 TEST_F(CsvFiles, AnyUnreadableFileFailsTheWholeJoin) {

@@ -88,7 +88,7 @@ std::size_t Column::size() const {
         case Kind::Numbers:
             return m_numbers.size();
         case Kind::Texts:
-            return m_offsets.size() - 1;
+            return m_offsets.empty() ? 0 : m_offsets.size() - 1;
         case Kind::DateTimes:
             return m_times.size();
     }
@@ -165,6 +165,7 @@ void Column::appendMissing(std::size_t count) {
             m_numbers.insert(m_numbers.end(), count, std::nan(""));
             break;
         case Kind::Texts:
+            if (m_offsets.empty()) m_offsets.push_back(0);
             m_offsets.insert(m_offsets.end(), count, m_chars.size());
             break;
         case Kind::DateTimes:
@@ -174,6 +175,11 @@ void Column::appendMissing(std::size_t count) {
 }
 
 void Column::append(const Column& other) {
+    if (&other == this) {
+        const Column copy = other;
+        append(copy);
+        return;
+    }
     if (other.m_kind == m_kind) {
         switch (m_kind) {
             case Kind::Numbers:
@@ -183,11 +189,12 @@ void Column::append(const Column& other) {
                 m_times.insert(m_times.end(), other.m_times.begin(), other.m_times.end());
                 return;
             case Kind::Texts: {
+                if (m_offsets.empty()) m_offsets.push_back(0);
                 const std::uint64_t base = m_chars.size();
                 m_chars += other.m_chars;
-                m_offsets.reserve(m_offsets.size() + other.m_offsets.size() - 1);
-                for (std::size_t i = 1; i < other.m_offsets.size(); ++i)
-                    m_offsets.push_back(base + other.m_offsets[i]);
+                const std::size_t n = other.size();
+                m_offsets.reserve(m_offsets.size() + n);
+                for (std::size_t i = 1; i <= n; ++i) m_offsets.push_back(base + other.m_offsets[i]);
                 return;
             }
         }

@@ -60,6 +60,7 @@ public:
     void appendNumber(double value) { m_numbers.push_back(value); }
     void appendTime(std::int64_t micros) { m_times.push_back(micros); }
     void appendText(std::string_view text) {
+        if (m_offsets.empty()) m_offsets.push_back(0);  // a moved-from column
         m_chars.append(text.data(), text.size());
         m_offsets.push_back(m_chars.size());
     }

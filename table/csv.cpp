@@ -507,7 +507,7 @@ Table readAndJoin(const std::vector<std::string>& paths) {
     std::vector<Table> tables;
     tables.reserve(paths.size());
     for (const auto& p : paths) tables.push_back(readCsv(p));
-    return join(tables);
+    return join(std::move(tables));
 }
 
 }  // namespace table

@@ -245,7 +245,7 @@ std::optional<Column> Table::takeIndex() {
     return index;
 }
 
-Table join(const std::vector<Table>& tables) {
+Table join(std::vector<Table> tables) {
     // The kind of each result column: texts if any part is texts or the parts disagree.
     std::vector<std::string> names;
     std::unordered_map<std::string, Kind> kinds;
@@ -261,18 +261,37 @@ Table join(const std::vector<Table>& tables) {
             }
         }
     }
+    // Rows and column positions are taken before any column moves out of its table.
     std::size_t total = 0;
-    for (const Table& t : tables) total += t.rowCount();
+    std::vector<std::size_t> rows;
+    std::vector<std::unordered_map<std::string, std::size_t>> positions(tables.size());
+    for (std::size_t t = 0; t < tables.size(); ++t) {
+        rows.push_back(tables[t].rowCount());
+        total += rows.back();
+        for (std::size_t c = 0; c < tables[t].columnCount(); ++c)
+            positions[t].emplace(tables[t].column(c).name(), c);
+    }
 
     Table result;
     for (const std::string& name : names) {
-        Column out = Column::missing(name, kinds[name], 0);
+        const Kind kind = kinds[name];
+        Column out = Column::missing(name, kind, 0);
+        std::size_t t = 0;
+        // The first table's column, when it has the result's kind, is taken over as it is.
+        if (!tables.empty()) {
+            const auto it = positions[0].find(name);
+            if (it != positions[0].end() && tables[0].column(it->second).kind() == kind) {
+                out = std::move(tables[0].column(it->second));
+                t = 1;
+            }
+        }
         out.reserve(total);
-        for (const Table& t : tables) {
-            if (const auto pos = t.find(name))
-                out.append(t.column(*pos));
+        for (; t < tables.size(); ++t) {
+            const auto it = positions[t].find(name);
+            if (it != positions[t].end())
+                out.append(tables[t].column(it->second));
             else
-                out.appendMissing(t.rowCount());
+                out.appendMissing(rows[t]);
         }
         result.addColumn(std::move(out));
     }

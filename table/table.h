@@ -72,7 +72,8 @@ private:
 /// those of all tables matched by name, in order of first appearance; a table lacking a
 /// column gives missing values there. A column that is texts in any table becomes texts
 /// (numbers and date-times joining it as text); numbers meeting date-times become texts.
-/// Row indexes are not joined (std::invalid_argument if any table has one).
-Table join(const std::vector<Table>& tables);
+/// Row indexes are not joined (std::invalid_argument if any table has one). Pass the tables
+/// with std::move to let the result take over the first table's columns without a copy.
+Table join(std::vector<Table> tables);
 
 }  // namespace table

@@ -17,7 +17,6 @@ namespace {
 
 constexpr double kDegToRad = M_PI / 180.0;
 constexpr double kGridWidthPt = 0.8;
-constexpr double kRimClipSlackPx = 1.0;
 
 QStringList degreeLabels(const std::vector<double>& anglesDeg)
 {
@@ -340,8 +339,9 @@ void PolarAxes::draw(QPainter& p, const FigureContext& fig) const
     p.setBrush(Qt::white);
     p.drawEllipse(c, rx, ry);
 
-    // The rim clip is not antialiased; the frame drawn over it hides its edge.
-    const double slack = ctx.px(ctx.theme.frameWidthPt) / 2 + kRimClipSlackPx;
+    // The rim clip is not antialiased: its edge lies half a pixel inside the outer side of the
+    // frame, which is drawn over it and hides the steps.
+    const double slack = std::max(0.0, ctx.px(ctx.theme.frameWidthPt) / 2 - 0.5);
     QPainterPath rim;
     rim.addEllipse(c, rx + slack, ry + slack);
 

@@ -23,7 +23,7 @@ double PolarProjection::clampR(double r) const
 
 QPointF PolarProjection::map(double theta, double r) const
 {
-    r = clampR(r);
+    r = r < 0.0 ? 0.0 : r;
     return mapPlane(r * std::cos(theta), r * std::sin(theta));
 }
 
@@ -55,8 +55,9 @@ QPainterPath PolarProjection::mapPath(const QPolygonF& data, bool closed) const
     // points; only a data rectangle becomes a ring piece with arcs.
     if (!closed || !isDataRectangle(data))
         return Projection::mapPath(data, closed);
+    // The radii are cut at the outer radius, so a piece reaching past it ends in an arc on the rim.
     QPainterPath path;
-    path.moveTo(map(data[0].x(), data[0].y()));
+    path.moveTo(map(data[0].x(), clampR(data[0].y())));
     for (int i = 0; i < 4; ++i) {
         const QPointF a = data[i];
         const QPointF b = data[(i + 1) % 4];
@@ -68,7 +69,7 @@ QPainterPath PolarProjection::mapPath(const QPolygonF& data, bool closed) const
                                  2 * ra * pxPerUnitX(), 2 * ra * pxPerUnitY());
             path.arcTo(ellipse, a.x() * kRadToDeg, std::clamp(sweep * kRadToDeg, -360.0, 360.0));
         } else if (i < 3) {
-            path.lineTo(map(b.x(), b.y()));
+            path.lineTo(map(b.x(), rb));
         }
     }
     path.closeSubpath();

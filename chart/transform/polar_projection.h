@@ -9,14 +9,16 @@ namespace chart {
 /// The polar projection: data (theta, r), theta in radians counter-clockwise from east, goes to
 /// the point (r cos theta, r sin theta) of the projected plane, and the disc r <= rmax of that
 /// plane fills the ellipse of radii `radiusXPx`, `radiusYPx` around `centrePx` (a circle under
-/// equal aspect). Radii are clamped to [0, rmax], so shapes beyond the outer radius end at the rim.
+/// equal aspect). Negative radii map to the pole. Ring pieces are cut at the outer radius;
+/// anything else beyond it is left to the plot area's clip at the rim.
 class PolarProjection : public Projection {
 public:
     /// An `rmax` that is not a positive finite number maps as 1.
     PolarProjection(QPointF centrePx, double radiusXPx, double radiusYPx, double rmax);
 
     QPointF map(double theta, double r) const override;
-    /// A closed data rectangle becomes a ring piece (arcs at its two radii, radial sides);
+    /// A closed data rectangle becomes a ring piece (arcs at its two radii, radial sides), its
+    /// radii cut to [0, rmax];
     /// any other outline joins its mapped vertices with straight segments.
     QPainterPath mapPath(const QPolygonF& data, bool closed) const override;
     /// The bounding box of the ring piece [theta0, theta1] x [r0, r1].

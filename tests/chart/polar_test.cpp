@@ -25,7 +25,7 @@ TEST(PolarProjection, MapsThetaAndRadiusToPixels)
         {M_PI, 5, 75, 100},
         {-M_PI / 2, 4, 100, 120},
         {M_PI / 4, 2 * M_SQRT2, 110, 90},
-        {0, 25, 150, 100},         // beyond the outer radius: at the rim
+        {0, 25, 225, 100},         // beyond the outer radius: outside the rim (the area clips)
         {1.0, -3, 100, 100},       // below 0: at the pole
     };
     for (const auto& c : cases) {
@@ -33,7 +33,7 @@ TEST(PolarProjection, MapsThetaAndRadiusToPixels)
         const QPointF q = proj.map(c.theta, c.r);
         EXPECT_NEAR(q.x(), c.x, 1e-9);
         EXPECT_NEAR(q.y(), c.y, 1e-9);
-        if (c.r >= 0 && c.r <= 10) {
+        if (c.r >= 0) {
             const auto back = proj.inverse(q);
             ASSERT_TRUE(back);
             EXPECT_NEAR(back->y(), c.r, 1e-9);
@@ -182,7 +182,13 @@ TEST(PolarAxes, ClippedAtTheRim)
     s.ax.addRectangle(-0.3, 8, 0.6, 30, {{opt::facecolor, "blue"}});
     // A disc off the pole, half outside the rim.
     s.ax.addDisc(QPointF(0, -10), 3, {{opt::color, "red"}});
+    // A line leaving the rim is cut where it crosses, not bent towards the rim.
+    s.ax.plot({M_PI, M_PI + 0.5}, {5, 20}, {{opt::color, "black"}, {opt::linewidth, 2.0}});
     const QImage img = s.render();
+    const auto onLine = [](double t) { return QPointF(-5 - 12.55 * t, -9.59 * t); };
+    EXPECT_LT(qGray(img.pixel(s.plane(onLine(0.2).x(), onLine(0.2).y()))), 100);
+    EXPECT_TRUE(near(pixel(img, s.plane(-6.89, -2.40)), Qt::white));  // where a bent line would run
+    EXPECT_TRUE(near(pixel(img, s.plane(onLine(0.6).x(), onLine(0.6).y())), Qt::white));
     EXPECT_TRUE(near(pixel(img, s.at(0.1, 9.5)), Qt::blue));
     EXPECT_TRUE(near(pixel(img, s.plane(10.6 * std::cos(0.2), 10.6 * std::sin(0.2))), Qt::white));  // past the rim
     EXPECT_TRUE(near(pixel(img, s.plane(0, -9)), Qt::red));

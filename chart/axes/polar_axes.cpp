@@ -121,7 +121,12 @@ std::vector<PolarAxes::Ring> PolarAxes::rings() const
     for (double t : loc.ticks({0.0, R}, 5 * kDefaultTickSpacingIn))
         if (t > 0.0)
             radii.push_back(t);
-    const auto labels = NumberFormatter().labels(radii);
+    const NumberFormatter fmt;
+    auto labels = fmt.labels(radii);
+    // A ring label stands alone, with no axis end to carry an exponent or offset text.
+    if (!fmt.offsetText(radii).isEmpty())
+        for (std::size_t i = 0; i < radii.size(); ++i)
+            labels[i] = QString::number(radii[i], 'g', 6);
     std::vector<Ring> out;
     for (std::size_t i = 0; i < radii.size(); ++i)
         out.push_back({radii[i], labels[i]});

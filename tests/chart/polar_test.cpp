@@ -237,6 +237,8 @@ TEST(PolarAxes, OuterRadiusAndRings)
     ax.plot({0, 1, 2}, {1, 7.3, 2});
     EXPECT_EQ(ax.rmax(), 8.0);  // the largest radius, rounded up to a nice step
     EXPECT_THAT(ax.radialGridRadii(), testing::ElementsAre(2, 4, 6, 8));
+    ax.setRmax(3e7);            // labels carry their own exponent
+    EXPECT_EQ(ax.radialGridLabels().join(QLatin1Char(' ')).toStdString(), "1e+07 2e+07 3e+07");
     ax.setRmax(0);              // kept, drawn as if 1
     EXPECT_EQ(ax.rmax(), 0.0);
     EXPECT_THROW(ax.setRmax(-1), OptionError);

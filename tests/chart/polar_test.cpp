@@ -275,10 +275,10 @@ TEST(ProjectionRegistry, CreatesAreasByName)
     EXPECT_EQ(fig.axes().size(), 3u);
 
     try {
-        addAxes(fig, "windrose-typo", QRectF(0, 0, 1, 1));
+        addAxes(fig, "no-such-area", QRectF(0, 0, 1, 1));
         FAIL() << "no error";
     } catch (const OptionError& e) {
-        EXPECT_STREQ(e.what(), "Unknown projection 'windrose-typo'");
+        EXPECT_STREQ(e.what(), "Unknown projection 'no-such-area'");
     }
     EXPECT_THROW(makeAxes("polar", QRectF(0, 0, 1, 1), {{"bogus", 1}}), OptionError);
     EXPECT_EQ(fig.axes().size(), 3u);

@@ -112,9 +112,7 @@ std::size_t checkRange(std::string_view text, std::size_t from, std::size_t to,
 class TextWindow {
 public:
     TextWindow(std::string_view text, const std::string& source, const char* mapBase)
-        : m_text(text), m_source(source), m_mapBase(mapBase) {
-        m_released = mapBase;
-    }
+        : m_text(text), m_source(source), m_mapBase(mapBase), m_released(mapBase) {}
 
     /// The parser has finished everything before text offset `offset`.
     void advance(std::size_t offset) {
@@ -146,7 +144,7 @@ private:
     std::string_view m_text;
     const std::string& m_source;
     const char* m_mapBase;
-    const char* m_released = nullptr;
+    const char* m_released;
     std::size_t m_checked = 0;
     std::size_t m_next = 0;
 };

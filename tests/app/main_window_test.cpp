@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 
@@ -390,34 +391,48 @@ TEST_F(WindowTest, BrowseFileOpensTheRealDialogAsAskedFor) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     init_dir = tmp.path();
+    // The dialog remembers its history in the user's settings: keep it out of them.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, tmp.filePath("settings"));
 
     QString title, dir;
     QStringList filters;
     QObject* parent = window.get();
+    // The dialog leaves a focused name field alone when a file is selected, and fills in
+    // its file list on a thread of its own: take the focus away and select until the
+    // choice takes (or give up and cancel, failing the test).
+    const QString wanted = tmp.filePath("a.csv");
+    int ticks = 0;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             auto* dialog = qobject_cast<QFileDialog*>(w);
             if (!dialog || !dialog->isVisible()) continue;
-            poll.stop();
-            title = dialog->windowTitle();
-            dir = dialog->directory().absolutePath();
-            filters = dialog->nameFilters();
-            parent = dialog->parent();
-            dialog->selectFile(tmp.filePath("a.csv"));
-            QMetaObject::invokeMethod(dialog, "accept");
+            if (title.isEmpty()) {
+                title = dialog->windowTitle();
+                dir = dialog->directory().absolutePath();
+                filters = dialog->nameFilters();
+                parent = dialog->parent();
+            }
+            if (QWidget* focused = dialog->focusWidget()) focused->clearFocus();
+            dialog->selectFile(wanted);
+            if (++ticks > 500) {
+                QMetaObject::invokeMethod(dialog, "reject");
+            } else if (dialog->selectedFiles() == QStringList{wanted}) {
+                QMetaObject::invokeMethod(dialog, "accept");
+            }
             return;
         }
     });
     poll.start(20);
     window->BrowseFile();
+    poll.stop();
 
     EXPECT_EQ(title, "Single File");
     EXPECT_EQ(dir, tmp.path());
     EXPECT_EQ(filters, QStringList{"*.csv"});
     EXPECT_EQ(parent, nullptr);
-    EXPECT_EQ(File_Path, tmp.filePath("a.csv"));
-    EXPECT_EQ(window->browse_entry->text(), tmp.filePath("a.csv"));
+    EXPECT_EQ(File_Path, wanted);
+    EXPECT_EQ(window->browse_entry->text(), wanted);
 }
 
 // Runs `work` on a worker thread while the main thread handles no events, so a worker

@@ -323,27 +323,35 @@ inline bool fieldNumber(std::string_view f, double& value) {
 }
 
 // Builds one column. It stays numbers until a value that is neither a number nor a missing
-// marker turns up; then the rows read so far are read again as texts.
+// marker turns up at some row; from there on it collects texts, and the rows before it get
+// their texts from one second reading of the file after the first (see parseText), shared
+// by all such columns, so that wide files with late texts stay linear.
 class ColumnBuilder {
 public:
-    ColumnBuilder(std::string name, std::size_t pos, std::size_t rowsHint)
-        : m_pos(pos), m_rowsHint(rowsHint) {
+    ColumnBuilder(std::string name, std::size_t rowsHint, std::size_t dataBytes)
+        : m_rowsHint(rowsHint), m_dataBytes(dataBytes) {
         m_column = Column::missing(std::move(name), Kind::Numbers, 0);
         m_column.reserve(rowsHint);
     }
 
     bool isTexts() const { return m_column.kind() == Kind::Texts; }
 
-    void addNumberOrFlip(std::string_view f, std::string_view dataText, std::size_t row,
-                         const std::string& source) {
+    void addNumberOrFlip(std::string_view f, std::size_t row) {
         double v;
         if (fieldNumber(f, v)) {
             m_column.appendNumber(v);
         } else if (isMissingMarker(f)) {
             m_column.appendNumber(std::nan(""));
         } else {
-            becomeTexts(dataText, row, source, f.size());
+            m_rowsBefore = row;
+            Column texts = Column::missing(m_column.name(), Kind::Texts, 0);
+            texts.reserve(m_rowsHint, textBytes(m_rowsHint, f.size()));
+            m_column = std::move(texts);
             m_column.appendText(f);
+            if (row > 0) {
+                m_head = Column::missing(m_column.name(), Kind::Texts, 0);
+                m_head.reserve(row, textBytes(row, f.size()));
+            }
         }
     }
 
@@ -351,26 +359,29 @@ public:
         m_column.appendText(isMissingMarker(f) ? std::string_view() : f);
     }
 
-    Column take() { return std::move(m_column); }
+    /// Rows before the first text, whose texts addHeadText must still give.
+    std::size_t rowsBefore() const { return m_rowsBefore; }
+    void addHeadText(std::string_view f) {
+        m_head.appendText(isMissingMarker(f) ? std::string_view() : f);
+    }
+
+    Column take() {
+        if (m_rowsBefore == 0) return std::move(m_column);
+        m_head.append(m_column);
+        m_column = Column();
+        return std::move(m_head);
+    }
 
 private:
-    void becomeTexts(std::string_view dataText, std::size_t rows, const std::string& source,
-                     std::size_t sampleBytes) {
-        Column texts = Column::missing(m_column.name(), Kind::Texts, 0);
-        texts.reserve(m_rowsHint,
-                      std::min(m_rowsHint * (sampleBytes + 2), dataText.size()) + 64);
-        RecordReader again(dataText, source);
-        for (std::size_t r = 0; r < rows && again.next(); ++r) {
-            const auto& fs = again.fields();
-            const std::string_view f = m_pos < fs.size() ? fs[m_pos] : std::string_view();
-            texts.appendText(isMissingMarker(f) ? std::string_view() : f);
-        }
-        m_column = std::move(texts);
+    std::size_t textBytes(std::size_t rows, std::size_t sampleBytes) const {
+        return std::min(rows * (sampleBytes + 2), m_dataBytes) + 64;
     }
 
     Column m_column;
-    std::size_t m_pos;
+    Column m_head;
+    std::size_t m_rowsBefore = 0;
     std::size_t m_rowsHint;
+    std::size_t m_dataBytes;
 };
 
 // Reads a file through mmap, or read(2) where mapping is not possible.
@@ -461,7 +472,8 @@ Table parseText(std::string_view text, const std::string& source, const char* ma
 
     std::vector<ColumnBuilder> builders;
     builders.reserve(ncols);
-    for (std::size_t c = 0; c < ncols; ++c) builders.emplace_back(names[c], c, rowsHint);
+    for (std::size_t c = 0; c < ncols; ++c)
+        builders.emplace_back(names[c], rowsHint, dataText.size());
 
     RecordReader rows(dataText, source, reader.nextLine());
     std::size_t row = 0;
@@ -477,12 +489,34 @@ Table parseText(std::string_view text, const std::string& source, const char* ma
             if (b.isTexts())
                 b.addText(f);
             else
-                b.addNumberOrFlip(f, dataText, row, source);
+                b.addNumberOrFlip(f, row);
         }
         ++row;
         window.advance(dataStart + rows.offset());
     }
     window.finish();
+
+    // The texts of the rows before each column turned into texts, in one more reading.
+    std::vector<std::size_t> late;
+    std::size_t headRows = 0;
+    for (std::size_t c = 0; c < ncols; ++c) {
+        if (builders[c].rowsBefore() == 0) continue;
+        late.push_back(c);
+        headRows = std::max(headRows, builders[c].rowsBefore());
+    }
+    if (!late.empty()) {
+        RecordReader again(dataText, source);
+        TextWindow releaser(text, source, mapBase);
+        for (std::size_t r = 0; r < headRows && again.next(); ++r) {
+            const auto& fs = again.fields();
+            for (std::size_t c : late) {
+                ColumnBuilder& b = builders[c];
+                if (r < b.rowsBefore())
+                    b.addHeadText(c < fs.size() ? fs[c] : std::string_view());
+            }
+            releaser.advance(dataStart + again.offset());
+        }
+    }
 
     Table table;
     for (auto& b : builders) table.addColumn(b.take());

@@ -1,8 +1,8 @@
 #include "app/main_window.h"
 
 #include <QAbstractButton>
-#include <QButtonGroup>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
@@ -13,12 +13,11 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSettings>
-#include <QTest>
-#include <QTimer>
-
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextDocument>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -76,7 +75,7 @@ const FontSpec kFont1Grid{"source sans pro", 8, false, false, 2};
 
 struct WidgetCase {
     const char* member;
-    QWidget* Window::*widget;
+    QWidget* widget;
     const char* className;
     QString text;         // label/button text, or an entry's text
     QString placeholder;  // entries only
@@ -85,12 +84,6 @@ struct WidgetCase {
     std::optional<FontSpec> font;
     bool readOnly = false;
 };
-
-// Turns a typed widget member into a plain QWidget member pointer for the table.
-template <typename W>
-QWidget* Window::*as(W* Window::*m) {
-    return reinterpret_cast<QWidget* Window::*>(m);
-}
 
 QString textOf(QWidget* w) {
     if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
@@ -112,66 +105,66 @@ protected:
 
 TEST_F(WindowTest, WidgetsAreBuiltAsTheFormTableSays) {
     const std::vector<WidgetCase> cases = {
-        {"logo_label", as(&Window::logo_label), "QLabel", "", "", {66, 90, 151, 62},
+        {"logo_label", window->logo_label, "QLabel", "", "", {66, 90, 151, 62},
          "background-color: #036cb6;", {}},
-        {"l0", as(&Window::l0), "QLabel", "KORVANE V22", "", {730, 103, 230, 32},
+        {"l0", window->l0, "QLabel", "KORVANE V22", "", {730, 103, 230, 32},
          "color: white; background-color: #036cb6;", kFont0},
-        {"browse_button", as(&Window::browse_button), "QPushButton", "BROWSE", "",
+        {"browse_button", window->browse_button, "QPushButton", "BROWSE", "",
          {815, 185, 95, 48}, kGrey, {}},
-        {"browse_entry", as(&Window::browse_entry), "QLineEdit", "", " Insert file",
+        {"browse_entry", window->browse_entry, "QLineEdit", "", " Insert file",
          {120, 185, 685, 48}, kEntry, FontSpec{"", 0, false, true, 0}, true},
-        {"l1", as(&Window::l1), "QLabel", "TITLE", "", {143, 270, 60, 32}, kDark, kFont1},
-        {"title_entry", as(&Window::title_entry), "QLineEdit", "", "Type here",
+        {"l1", window->l1, "QLabel", "TITLE", "", {143, 270, 60, 32}, kDark, kFont1},
+        {"title_entry", window->title_entry, "QLineEdit", "", "Type here",
          {200, 270, 710, 35}, kEntry, {}},
-        {"l2", as(&Window::l2), "QLabel", "X-LABEL", "", {120, 320, 75, 35}, kDark, kFont1},
-        {"XLabel_entry", as(&Window::XLabel_entry), "QLineEdit", "", "Type here",
+        {"l2", window->l2, "QLabel", "X-LABEL", "", {120, 320, 75, 35}, kDark, kFont1},
+        {"XLabel_entry", window->XLabel_entry, "QLineEdit", "", "Type here",
          {200, 320, 285, 35}, kEntry, {}},
-        {"l3", as(&Window::l3), "QLabel", "Y-LABEL", "", {545, 320, 75, 35}, kDarkTight, kFont1},
-        {"YLabel_entry", as(&Window::YLabel_entry), "QLineEdit", "", "Type here",
+        {"l3", window->l3, "QLabel", "Y-LABEL", "", {545, 320, 75, 35}, kDarkTight, kFont1},
+        {"YLabel_entry", window->YLabel_entry, "QLineEdit", "", "Type here",
          {625, 320, 285, 35}, kEntry, {}},
-        {"l4", as(&Window::l4), "QLabel", "Y-MIN", "", {142, 370, 75, 35}, kDark, kFont1},
-        {"Ymin_entry", as(&Window::Ymin_entry), "QLineEdit", "", "Type here",
+        {"l4", window->l4, "QLabel", "Y-MIN", "", {142, 370, 75, 35}, kDark, kFont1},
+        {"Ymin_entry", window->Ymin_entry, "QLineEdit", "", "Type here",
          {200, 370, 285, 35}, kEntry, {}},
-        {"l5", as(&Window::l5), "QLabel", "Y-MAX", "", {562, 370, 75, 35}, kDark, kFont1},
-        {"Ymax_entry", as(&Window::Ymax_entry), "QLineEdit", "", "Type here",
+        {"l5", window->l5, "QLabel", "Y-MAX", "", {562, 370, 75, 35}, kDark, kFont1},
+        {"Ymax_entry", window->Ymax_entry, "QLineEdit", "", "Type here",
          {625, 370, 285, 35}, kEntry, {}},
-        {"l6", as(&Window::l6), "QLabel", "PLOT-TYPE", "", {137, 450, 100, 35}, kDark, kFont1},
-        {"Plot_types", as(&Window::Plot_types), "QComboBox", "Line", "", {245, 450, 100, 35},
+        {"l6", window->l6, "QLabel", "PLOT-TYPE", "", {137, 450, 100, 35}, kDark, kFont1},
+        {"Plot_types", window->Plot_types, "QComboBox", "Line", "", {245, 450, 100, 35},
          kSelector5, {}},
-        {"l7", as(&Window::l7), "QLabel", "FIGURE-SIZE (X,Y)", "", {585, 450, 180, 35}, kDark,
+        {"l7", window->l7, "QLabel", "FIGURE-SIZE (X,Y)", "", {585, 450, 180, 35}, kDark,
          kFont1},
-        {"Fig_size_x", as(&Window::Fig_size_x), "QComboBox", "10", "", {755, 450, 70, 35},
+        {"Fig_size_x", window->Fig_size_x, "QComboBox", "10", "", {755, 450, 70, 35},
          kSelector5, {}},
-        {"Fig_size_y", as(&Window::Fig_size_y), "QComboBox", "5", "", {835, 450, 70, 35},
+        {"Fig_size_y", window->Fig_size_y, "QComboBox", "5", "", {835, 450, 70, 35},
          kSelector10, {}},
-        {"l8", as(&Window::l8), "QLabel", "RESOLUTION", "", {120, 500, 117, 35}, kDarkTight,
+        {"l8", window->l8, "QLabel", "RESOLUTION", "", {120, 500, 117, 35}, kDarkTight,
          kFont1},
-        {"Resolutions", as(&Window::Resolutions), "QComboBox", "100", "", {245, 500, 100, 35},
+        {"Resolutions", window->Resolutions, "QComboBox", "100", "", {245, 500, 100, 35},
          kSelector10, {}},
-        {"l9", as(&Window::l9), "QLabel", "X-GRID", "", {450, 500, 60, 32},
+        {"l9", window->l9, "QLabel", "X-GRID", "", {450, 500, 60, 32},
          "color: white; background-color: #252525;font: 8pt", kFont1Grid},
-        {"X_grid_on", as(&Window::X_grid_on), "QRadioButton", "ON", "", {525, 500, 60, 32},
+        {"X_grid_on", window->X_grid_on, "QRadioButton", "ON", "", {525, 500, 60, 32},
          kRadio, {}},
-        {"X_grid_off", as(&Window::X_grid_off), "QRadioButton", "OFF", "", {590, 500, 60, 32},
+        {"X_grid_off", window->X_grid_off, "QRadioButton", "OFF", "", {590, 500, 60, 32},
          kRadio, {}},
-        {"l10", as(&Window::l10), "QLabel", "Y-GRID", "", {700, 500, 60, 32},
+        {"l10", window->l10, "QLabel", "Y-GRID", "", {700, 500, 60, 32},
          "color: white; background-color: #252525;font: 8pt;", kFont1Grid},
-        {"Y_grid_on", as(&Window::Y_grid_on), "QRadioButton", "ON", "", {775, 500, 60, 32},
+        {"Y_grid_on", window->Y_grid_on, "QRadioButton", "ON", "", {775, 500, 60, 32},
          kRadio, {}},
-        {"Y_grid_off", as(&Window::Y_grid_off), "QRadioButton", "OFF", "", {840, 500, 60, 32},
+        {"Y_grid_off", window->Y_grid_off, "QRadioButton", "OFF", "", {840, 500, 60, 32},
          kRadio, {}},
-        {"Run_button", as(&Window::Run_button), "QPushButton", "R U N", "", {433, 570, 200, 40},
+        {"Run_button", window->Run_button, "QPushButton", "R U N", "", {433, 570, 200, 40},
          kBlue, {}},
-        {"message_line", as(&Window::message_line), "QLineEdit",
+        {"message_line", window->message_line, "QLineEdit",
          "Press Run after required entries are filled", "", {170, 615, 700, 35}, kMessage, {},
          true},
-        {"footer_label", as(&Window::footer_label), "QLabel", kFooterText, "",
+        {"footer_label", window->footer_label, "QLabel", kFooterText, "",
          {320, 675, 650, 20}, "QLabel { color : #444444; }", FontSpec{"Arial", 6, false, false, 0}},
     };
 
     for (const WidgetCase& c : cases) {
         SCOPED_TRACE(c.member);
-        QWidget* w = (*window).*(c.widget);
+        QWidget* w = c.widget;
         ASSERT_NE(w, nullptr);
         EXPECT_STREQ(w->metaObject()->className(), c.className);
         EXPECT_EQ(w->parent(), window.get());
@@ -202,9 +195,9 @@ TEST_F(WindowTest, WidgetsAreBuiltAsTheFormTableSays) {
     // Created in table order, each a direct child of the window.
     std::vector<QObject*> expected;
     for (const WidgetCase& c : cases) {
-        expected.push_back((*window).*(c.widget));
-        if (c.widget == as(&Window::X_grid_off)) expected.push_back(window->X_grid_group);
-        if (c.widget == as(&Window::Y_grid_off)) expected.push_back(window->Y_grid_group);
+        expected.push_back(c.widget);
+        if (c.widget == window->X_grid_off) expected.push_back(window->X_grid_group);
+        if (c.widget == window->Y_grid_off) expected.push_back(window->Y_grid_group);
     }
     std::vector<QObject*> created;
     for (QObject* child : window->children()) {

@@ -298,6 +298,7 @@ QRectF PolarAxes::decorate(QPainter* p, const DrawContext& ctx, const PolarProje
     TextStyle tickStyle;
     tickStyle.color = ctx.theme.textColor;
     const double padPx = ctx.px(ctx.theme.tickPadPt);
+    std::vector<QRectF> taken;
     for (std::size_t i = 0; i < m_thetaDeg.size() && i < static_cast<std::size_t>(m_thetaLabels.size()); ++i) {
         const QString& text = m_thetaLabels[static_cast<int>(i)];
         if (text.isEmpty())
@@ -308,12 +309,17 @@ QRectF PolarAxes::decorate(QPainter* p, const DrawContext& ctx, const PolarProje
         const TextLayout layout = layoutFor(text, s, ctx.theme.tickLabelSizePt, ctx);
         if (p)
             layout.draw(*p, anchor, s);
-        extent = unite(extent, layout.extent(anchor, s));
+        taken.push_back(layout.extent(anchor, s));
+        extent = unite(extent, taken.back());
     }
 
-    // Ring labels where each circle meets the label ray.
+    // Ring labels where each circle meets the label ray, outermost first; on an area too small
+    // for all of them a label that would run into one already placed is left out.
     const double rayRad = m_rLabelDeg * kDegToRad;
-    for (const Ring& ring : rings()) {
+    auto ringList = rings();
+    std::stable_sort(ringList.begin(), ringList.end(),
+                     [](const Ring& a, const Ring& b) { return a.r > b.r; });
+    for (const Ring& ring : ringList) {
         if (ring.label.isEmpty() || !(ring.r > 0.0) || ring.r > R * (1 + 1e-12))
             continue;
         const QPointF anchor = proj.map(rayRad, ring.r);
@@ -323,9 +329,15 @@ QRectF PolarAxes::decorate(QPainter* p, const DrawContext& ctx, const PolarProje
         if (m_rLabelKeepV)
             s.valign = m_rLabelStyle.valign;
         const TextLayout layout = layoutFor(ring.label, s, ctx.theme.tickLabelSizePt, ctx);
+        const QRectF box = layout.extent(anchor, s);
+        // Text boxes carry the font's full ascent and descent; digits may come closer.
+        const QRectF ink = box.adjusted(0, box.height() * 0.15, 0, -box.height() * 0.15);
+        if (std::any_of(taken.begin(), taken.end(), [&](const QRectF& o) { return o.intersects(ink); }))
+            continue;
         if (p)
             layout.draw(*p, anchor, s);
-        extent = unite(extent, layout.extent(anchor, s));
+        taken.push_back(ink);
+        extent = unite(extent, box);
     }
     return extent;
 }

@@ -9,10 +9,12 @@
 
 #include "app/globals.h"
 #include "app/main_window.h"
+#include "run/chart_canvas.h"
+#include "run/run_controller.h"
 
 int main(int argc, char** argv) {
-    // 1. Bold default font weight, then bold default axis-label weight, for every chart
-    //    of the process: the chart-canvas set-up of the run layer goes here.
+    // 1. Bold default font weight, axis labels included, for every chart of the process.
+    run::set_bold_chart_defaults();
 
     // 2. On Windows the taskbar groups the program under its own identity.
 #ifdef _WIN32
@@ -37,10 +39,17 @@ int main(int argc, char** argv) {
     // 8. The window shows itself.
     app::Window window;
 
-    // 9. The one shared ChartCanvas (fig, ax) of the run layer is created here, after
-    //    the window.
+    // 9. The one shared ChartCanvas (fig, ax), after the window; R U N hands its request
+    //    to the run controller, which draws into the canvas one run at a time.
+    run::ChartCanvas canvas;
+    run::RunController controller(run::RunServices::system(&window, app::asset_flags, &canvas));
+    window.startRun = [&controller](const run::RunRequest& request) {
+        controller.btn_run(request);
+    };
 
     // 10. The exit code is the event loop's. A run still under way when the window
-    //     closes must be waited for here, before the window goes away.
-    return application.exec();
+    //     closes finishes first (image written, folder opened), before the window goes.
+    const int code = application.exec();
+    controller.wait();
+    return code;
 }

@@ -288,8 +288,21 @@ void Window::update_message(const QString& message) {
 }
 
 void Window::btn_run() {
-    // The run controller goes here: it builds the RunRequest from the form on this
-    // (main) thread and starts one worker thread for the run.
+    // The form is read here, on the main thread; the run works on its own copy.
+    run::RunRequest request;
+    request.File_Path = File_Path;
+    request.Plot_title = title_entry->text();
+    request.X_lab = XLabel_entry->text();
+    request.Y_lab = YLabel_entry->text();
+    request.y_min = Ymin_entry->text();
+    request.y_max = Ymax_entry->text();
+    request.plot_type = Plot_types->currentText();
+    request.res_dpi = Resolutions->currentText();
+    request.X_size = Fig_size_x->currentText().toInt();
+    request.Y_size = Fig_size_y->currentText().toInt();
+    request.Y_grid = Y_grid_on->isChecked();
+    request.X_grid = X_grid_on->isChecked();
+    if (startRun) startRun(request);
 }
 
 }  // namespace app

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "run/message_sink.h"
+#include "run/run_request.h"
 
 class QButtonGroup;
 class QComboBox;
@@ -38,6 +39,9 @@ public:
     void update_message(const QString& message) override;
 
     FileDialog openFileDialog;
+
+    /// Hands the request of a R U N click to the run controller (set at start-up).
+    std::function<void(const run::RunRequest&)> startRun;
 
     // The widgets, in creation order; other code reads the form through them.
     QPixmap logo;

@@ -61,17 +61,17 @@ const QString kMessage =
     "QLineEdit{border-radius : 10px ;border : 1.5px white;background-color: #252525;color: "
     "#9a9a9a;font-style: Italic;}";
 
-struct FontSpec {
+struct ExpectedFont {
     QString family;
     int pointSize;
     bool bold;
     bool italic;
     qreal letterSpacing;  // absolute pixels added between letters
 };
-const FontSpec kFont0{"source sans pro", 10, true, false, 0};
-const FontSpec kFont1{"source sans pro", 9, false, false, 2};
+const ExpectedFont kFont0{"source sans pro", 10, true, false, 0};
+const ExpectedFont kFont1{"source sans pro", 9, false, false, 2};
 // The grid labels' style sheets set 8 points over the shared label font.
-const FontSpec kFont1Grid{"source sans pro", 8, false, false, 2};
+const ExpectedFont kFont1Grid{"source sans pro", 8, false, false, 2};
 
 struct WidgetCase {
     const char* member;
@@ -81,7 +81,7 @@ struct WidgetCase {
     QString placeholder;  // entries only
     QRect geometry;
     QString styleSheet;
-    std::optional<FontSpec> font;
+    std::optional<ExpectedFont> font;
     bool readOnly = false;
 };
 
@@ -112,7 +112,7 @@ TEST_F(WindowTest, WidgetsAreBuiltAsTheFormTableSays) {
         {"browse_button", window->browse_button, "QPushButton", "BROWSE", "",
          {815, 185, 95, 48}, kGrey, {}},
         {"browse_entry", window->browse_entry, "QLineEdit", "", " Insert file",
-         {120, 185, 685, 48}, kEntry, FontSpec{"", 0, false, true, 0}, true},
+         {120, 185, 685, 48}, kEntry, ExpectedFont{"", 0, false, true, 0}, true},
         {"l1", window->l1, "QLabel", "TITLE", "", {143, 270, 60, 32}, kDark, kFont1},
         {"title_entry", window->title_entry, "QLineEdit", "", "Type here",
          {200, 270, 710, 35}, kEntry, {}},
@@ -159,7 +159,7 @@ TEST_F(WindowTest, WidgetsAreBuiltAsTheFormTableSays) {
          "Press Run after required entries are filled", "", {170, 615, 700, 35}, kMessage, {},
          true},
         {"footer_label", window->footer_label, "QLabel", kFooterText, "",
-         {320, 675, 650, 20}, "QLabel { color : #444444; }", FontSpec{"Arial", 6, false, false, 0}},
+         {320, 675, 650, 20}, "QLabel { color : #444444; }", ExpectedFont{"Arial", 6, false, false, 0}},
     };
 
     for (const WidgetCase& c : cases) {

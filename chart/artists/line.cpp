@@ -14,7 +14,10 @@ namespace chart {
 
 namespace {
 
-constexpr int kChunkPoints = 16;   // stroke cost grows with the overlap inside one call
+constexpr int kChunkPoints = 16;
+// Pens this wide (pixels) are stroked without edge smoothing: its one-pixel fringe is invisible
+// at the resolutions that make a pen this wide, and smoothing costs many times more.
+constexpr double kNoSmoothingWidthPx = 12.0;   // stroke cost grows with the overlap inside one call
 
 // Liang-Barsky: the parameter range [t0, t1] of segment a->b inside r; false if none.
 bool clipSegment(const QPointF& a, const QPointF& b, const QRectF& r, double& t0, double& t1)
@@ -285,10 +288,42 @@ void Line2D::draw(QPainter& p, const DrawContext& ctx) const
     if (!cache->chunks.empty()) {
         p.setPen(makePen(col, lw, m_style.dash));
         p.setBrush(Qt::NoBrush);
+        if (lw >= kNoSmoothingWidthPx)
+            p.setRenderHint(QPainter::Antialiasing, false);
+        // Only the parts of segments near the painted region are stroked: a wide pen over a
+        // dense line costs in proportion to the length stroked.
+        std::vector<QPointF> part;
+        auto flushPart = [&] {
+            if (part.size() >= 2)
+                p.drawPolyline(part.data(), static_cast<int>(part.size()));
+            part.clear();
+        };
         for (const Chunk& ch : cache->chunks) {
             if (!ch.bounds.adjusted(-1, -1, 1, 1).intersects(clip))
                 continue;
-            p.drawPolyline(ch.points.data(), static_cast<int>(ch.points.size()));
+            if (clip.contains(ch.bounds)) {
+                p.drawPolyline(ch.points.data(), static_cast<int>(ch.points.size()));
+                continue;
+            }
+            for (std::size_t i = 0; i + 1 < ch.points.size(); ++i) {
+                const QPointF& a = ch.points[i];
+                const QPointF& b = ch.points[i + 1];
+                double t0 = 0.0, t1 = 1.0;
+                if (!clipSegment(a, b, clip, t0, t1)) {
+                    flushPart();
+                    continue;
+                }
+                const QPointF ca = t0 > 0.0 ? a + t0 * (b - a) : a;
+                const QPointF cb = t1 < 1.0 ? a + t1 * (b - a) : b;
+                if (t0 > 0.0)
+                    flushPart();
+                if (part.empty())
+                    part.push_back(ca);
+                part.push_back(cb);
+                if (t1 < 1.0)
+                    flushPart();
+            }
+            flushPart();
         }
     }
     if (!cache->markers.empty()) {

@@ -453,6 +453,9 @@ QRectF CartesianAxes::decorate(QPainter* p, const FigureContext& fig) const
 
     QRectF extent = box.adjusted(-px(theme.frameWidthPt), -px(theme.frameWidthPt),
                                  px(theme.frameWidthPt), px(theme.frameWidthPt));
+    // Only what meets the painted region is drawn: at high dpi a glyph is a large path.
+    const QRectF clipRegion = fig.clip;
+    auto visible = [&clipRegion](const QRectF& r) { return r.intersects(clipRegion); };
     auto grow = [&extent](const QRectF& r) {
         if (!r.isEmpty() && std::isfinite(r.left()) && std::isfinite(r.right()))
             extent = extent.united(r);
@@ -542,7 +545,7 @@ QRectF CartesianAxes::decorate(QPainter* p, const FigureContext& fig) const
                 continue;
             xLabelsBottom = std::max(xLabelsBottom, e.bottom());
             grow(e);
-            if (p)
+            if (p && visible(e))
                 xl.labels[i].draw(*p, a, xs);
         }
         for (std::size_t i = 0; i < yl.pos.size(); ++i) {
@@ -552,7 +555,7 @@ QRectF CartesianAxes::decorate(QPainter* p, const FigureContext& fig) const
                 continue;
             yLabelsLeft = std::min(yLabelsLeft, e.left());
             grow(e);
-            if (p)
+            if (p && visible(e))
                 yl.labels[i].draw(*p, a, ys);
         }
     }
@@ -569,7 +572,7 @@ QRectF CartesianAxes::decorate(QPainter* p, const FigureContext& fig) const
             s.valign = VAlign::Top;
             const QPointF a(box.right(), xLabelsBottom + px(1.0));
             grow(t.extent(a, s));
-            if (p)
+            if (p && visible(t.extent(a, s)))
                 t.draw(*p, a, s);
             xLabelsBottom = t.extent(a, s).bottom();
         }
@@ -580,7 +583,7 @@ QRectF CartesianAxes::decorate(QPainter* p, const FigureContext& fig) const
             s.valign = VAlign::Bottom;
             const QPointF a(box.left(), box.top() - px(2.0));
             grow(t.extent(a, s));
-            if (p)
+            if (p && visible(t.extent(a, s)))
                 t.draw(*p, a, s);
             titleRaise = std::max(titleRaise, t.height() + px(4.0));
         }
@@ -597,7 +600,7 @@ QRectF CartesianAxes::decorate(QPainter* p, const FigureContext& fig) const
                            s.weight.value_or(theme.weight), theme.fontFamily, dpi);
         const QPointF a(box.center().x(), xLabelsBottom + labelPad);
         grow(t.extent(a, s));
-        if (p)
+        if (p && visible(t.extent(a, s)))
             t.draw(*p, a, s);
     }
     if (!m_y.label.isEmpty()) {
@@ -609,17 +612,19 @@ QRectF CartesianAxes::decorate(QPainter* p, const FigureContext& fig) const
                            s.weight.value_or(theme.weight), theme.fontFamily, dpi);
         const QPointF a(yLabelsLeft - labelPad, box.center().y());
         grow(t.extent(a, s));
-        if (p)
+        if (p && visible(t.extent(a, s)))
             t.draw(*p, a, s);
     }
 
     // title and legend
-    grow(titleExtent(ctx, box, titleRaise));
-    if (p)
+    const QRectF titleBox = titleExtent(ctx, box, titleRaise);
+    grow(titleBox);
+    if (p && visible(titleBox))
         drawTitle(*p, ctx, box, titleRaise);
     if (const Legend* lg = currentLegend()) {
-        grow(lg->box(ctx, order));
-        if (p)
+        const QRectF lgBox = lg->box(ctx, order);
+        grow(lgBox);
+        if (p && visible(lgBox.adjusted(-2, -2, 2, 2)))
             lg->draw(*p, ctx, order);
     }
     return extent;

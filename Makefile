@@ -8,7 +8,7 @@ JOBS     ?= $(shell nproc)
 BUILD    ?= build
 ASAN     ?= build-asan
 
-.PHONY: run test deps build build-asan bench clean
+.PHONY: run test deps build build-asan bench fuzz clean
 
 run: build
 	cd $(BUILD) && ./korvane
@@ -39,6 +39,10 @@ build-asan: deps
 
 bench: build
 	cd $(BUILD) && for b in bench/bench_*; do [ -x "$$b" ] && "./$$b"; done
+
+# libFuzzer on the CSV reader (clang); FUZZ_SECONDS=600 make fuzz for a longer run
+fuzz: deps
+	fuzz/run_fuzz.sh $(or $(FUZZ_SECONDS),180)
 
 clean:
 	rm -rf $(BUILD) $(ASAN)

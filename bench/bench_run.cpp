@@ -1,0 +1,201 @@
+// The chart pipeline of a run without the window and its message pauses: read the CSV
+// into the input table, reshape it for the kind, draw and decorate, save the JPEG.
+// Figures are ratios within this one run.
+//
+//   bench_run                 phase split of every kind at 100,000 and 1,000,000 rows,
+//                             the Line pipeline against reading alone, peak memory of
+//                             the Line pipeline and of a 20 x 20 in, 3000 dpi Point chart
+//   bench_run ROWS...         the phase split at the given row counts only
+#include <QGuiApplication>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "run/cartesian_chart.h"
+#include "run/input_table.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double since(Clock::time_point t) {
+    return std::chrono::duration<double>(Clock::now() - t).count();
+}
+
+class QuietSink : public run::MessageSink {
+public:
+    void update_message(const QString&) override {}
+};
+
+// Date + 7 numeric columns, one row a minute from 2020-01-01 (about 70 bytes a row).
+std::string makeFile(const std::string& dir, long rows) {
+    const std::string path = dir + "/run_" + std::to_string(rows) + ".csv";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        std::perror(path.c_str());
+        std::exit(1);
+    }
+    std::fputs("Date,WS,WD,PM10 (ug/m3),PM2.5 (ug/m3),NO2,O3,Temp (DEG_C)\n", f);
+    unsigned state = 12345;
+    auto rnd = [&state](unsigned mod) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % mod;
+    };
+    for (long i = 0; i < rows; ++i) {
+        const long minutes = i;
+        const long days = minutes / 1440;
+        // Civil date from days since 2020-01-01 (proleptic Gregorian).
+        long z = days + 18262 + 719468;  // 2020-01-01 is day 18262 of the epoch
+        const long era = z / 146097;
+        const long doe = z - era * 146097;
+        const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+        const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+        const long mp = (5 * doy + 2) / 153;
+        const long day = doy - (153 * mp + 2) / 5 + 1;
+        const long month = mp < 10 ? mp + 3 : mp - 9;
+        const long year = yoe + era * 400 + (month <= 2);
+        const unsigned a = rnd(20), b = rnd(1000), c = rnd(360), d = rnd(100), e = rnd(500);
+        const unsigned g = rnd(1000), h = rnd(200), k = rnd(1000), l = rnd(150), m = rnd(1000);
+        const unsigned n = rnd(180), o = rnd(100), p = rnd(50), q = rnd(1000);
+        std::fprintf(f,
+                     "%04ld-%02ld-%02ld %02ld:%02ld:00,%u.%03u,%u.%02u,%u.%03u,%u.%03u,%u.%03u,"
+                     "%u.%02u,%d.%03u\n",
+                     year, month, day, (minutes / 60) % 24, minutes % 60, a, b, c, d, e, g, h, k,
+                     l, m, n, o, static_cast<int>(p) - 10, q);
+    }
+    std::fclose(f);
+    return path;
+}
+
+long fileSize(const std::string& path) {
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return static_cast<long>(st.st_size);
+}
+
+struct Phases {
+    double read = 0, reshape = 0, draw = 0, save = 0;
+    double total() const { return read + reshape + draw + save; }
+};
+
+Phases pipeline(run::PlotKind kind, const std::string& csv, const std::string& jpeg,
+                double widthIn, double heightIn, double dpi) {
+    QuietSink sink;
+    run::ChartCanvas canvas;
+    Phases ph;
+    auto t = Clock::now();
+    run::InputTable table = run::read_input_table({QString::fromStdString(csv)});
+    ph.read = since(t);
+    t = Clock::now();
+    run::reshape_table(kind, table, sink);
+    ph.reshape = since(t);
+    t = Clock::now();
+    run::ChartSettings s;
+    s.X_size = static_cast<int>(widthIn);
+    s.Y_size = static_cast<int>(heightIn);
+    s.Plot_title = "Benchmark";
+    s.X_lab = "x";
+    s.Y_lab = "y";
+    run::draw_table(kind, table, s, canvas);
+    ph.draw = since(t);
+    t = Clock::now();
+    chart::SaveOptions o;
+    o.dpi = dpi;
+    canvas.fig->save(QString::fromStdString(jpeg), o);
+    ph.save = since(t);
+    canvas.ax->clear();
+    return ph;
+}
+
+// Runs `job` in a child process of its own, so that its peak resident memory is its own.
+// Gives the child's peak in MB, or -1 when it failed.
+template <class Job>
+double peakMemoryOf(Job job, int argc, char** argv) {
+    std::fflush(stdout);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        QGuiApplication app(argc, argv);
+        run::set_bold_chart_defaults();
+        job();
+        std::fflush(stdout);
+        std::_Exit(0);
+    }
+    int status = 0;
+    struct rusage usage {};
+    ::wait4(pid, &status, 0, &usage);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return usage.ru_maxrss / 1024.0;
+}
+
+const char* kKindNames[] = {"Line", "Point", "Bar", "Box", "Scatter", "Histogram"};
+const run::PlotKind kKinds[] = {run::PlotKind::Line, run::PlotKind::Point, run::PlotKind::Bar,
+                                run::PlotKind::Box, run::PlotKind::Scatter,
+                                run::PlotKind::Histogram};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<long> rowCounts;
+    for (int i = 1; i < argc; ++i) rowCounts.push_back(std::atol(argv[i]));
+    const bool full = rowCounts.empty();
+    if (full) rowCounts = {100000, 1000000};
+
+    char dirTemplate[] = "/tmp/bench_run_XXXXXX";
+    const std::string dir = ::mkdtemp(dirTemplate);
+    std::vector<std::string> files;
+    for (long rows : rowCounts) files.push_back(makeFile(dir, rows));
+
+    if (full) {
+        // Peak memory of the whole Line pipeline at 1,000,000 rows (10 x 5 in, 100 dpi).
+        const std::string& big = files.back();
+        const double mb = peakMemoryOf(
+            [&] { pipeline(run::PlotKind::Line, big, dir + "/line.jpg", 10, 5, 100); }, argc, argv);
+        const double fileMb = fileSize(big) / 1e6;
+        std::printf("Line pipeline, %ld rows x 7 series: peak RSS %.0f MB = %.2f x the file (%.1f MB)\n",
+                    rowCounts.back(), mb, mb / fileMb, fileMb);
+
+        // A Point chart at 20 x 20 in, 3000 dpi (60000 x 60000 pixels before cropping).
+        const std::string& small = files.front();
+        Phases huge;
+        const double hugeMb = peakMemoryOf(
+            [&] {
+                huge = pipeline(run::PlotKind::Point, small, dir + "/point_huge.jpg", 20, 20, 3000);
+                std::printf("Point 20 x 20 in at 3000 dpi, %ld rows: read %.2f s, draw %.2f s, "
+                            "save %.2f s\n",
+                            rowCounts.front(), huge.read, huge.draw, huge.save);
+            },
+            argc, argv);
+        std::printf("Point 20 x 20 in at 3000 dpi: peak RSS %.0f MB, JPEG %.1f MB\n", hugeMb,
+                    fileSize(dir + "/point_huge.jpg") / 1e6);
+        std::remove((dir + "/point_huge.jpg").c_str());
+    }
+
+    QGuiApplication app(argc, argv);
+    run::set_bold_chart_defaults();
+    std::printf("\nPhase split at 10 x 5 in, 100 dpi (seconds)\n");
+    std::printf("%-10s %9s %7s %8s %7s %7s %7s %9s\n", "kind", "rows", "read", "reshape", "draw",
+                "save", "total", "total/read");
+    for (size_t f = 0; f < files.size(); ++f) {
+        for (size_t k = 0; k < std::size(kKinds); ++k) {
+            const Phases ph = pipeline(kKinds[k], files[f], dir + "/out.jpg", 10, 5, 100);
+            std::printf("%-10s %9ld %7.3f %8.3f %7.3f %7.3f %7.3f %9.2f\n", kKindNames[k],
+                        rowCounts[f], ph.read, ph.reshape, ph.draw, ph.save, ph.total(),
+                        ph.total() / ph.read);
+            std::fflush(stdout);
+        }
+    }
+    for (const std::string& f : files) std::remove(f.c_str());
+    std::remove((dir + "/out.jpg").c_str());
+    std::remove((dir + "/line.jpg").c_str());
+    ::rmdir(dir.c_str());
+    return 0;
+}

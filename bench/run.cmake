@@ -1,0 +1,3 @@
+# Run layer: the chart pipeline of a run (read, reshape, draw, save) without the window.
+add_executable(bench_run ${CMAKE_CURRENT_LIST_DIR}/bench_run.cpp)
+target_link_libraries(bench_run PRIVATE korvane::run Qt5::Gui)

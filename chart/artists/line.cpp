@@ -264,6 +264,30 @@ std::shared_ptr<const Line2D::Cache> Line2D::cached(const Projection& proj, cons
             }
         }
     }
+    // Markers sorted top to bottom, so that a strip finds its own by binary search; with
+    // opaque markers, centres that coincide to an eighth of a pixel are drawn once.
+    std::sort(cache->markers.begin(), cache->markers.end(), [](const QPointF& a, const QPointF& b) {
+        return a.y() < b.y() || (a.y() == b.y() && a.x() < b.x());
+    });
+    if (m_style.alpha >= 1.0 && cache->markers.size() > 1) {
+        auto key = [](const QPointF& q) {
+            return std::make_pair(std::llround(q.y() * 8), std::llround(q.x() * 8));
+        };
+        std::size_t out = 1;
+        for (std::size_t i = 1; i < cache->markers.size(); ++i) {
+            const auto k = key(cache->markers[i]);
+            bool seen = false;
+            // equal keys are adjacent or nearly so after the sort by y
+            for (std::size_t j = out; j > 0 && j + 4 > out; --j)
+                if (key(cache->markers[j - 1]) == k) {
+                    seen = true;
+                    break;
+                }
+            if (!seen)
+                cache->markers[out++] = cache->markers[i];
+        }
+        cache->markers.resize(out);
+    }
     const double grow = margin;
     cache->bounds = bounds.isNull() && cache->markers.empty()
                         ? QRectF()
@@ -336,9 +360,12 @@ void Line2D::draw(QPainter& p, const DrawContext& ctx) const
         p.setBrush(open ? QBrush(Qt::NoBrush) : QBrush(face));
         const double r = ms / 2 + edgePx + 1;
         const QRectF mclip = ctx.clip.adjusted(-r, -r, r, r);
-        for (const QPointF& q : cache->markers)
-            if (mclip.contains(q))
-                drawMarker(p, m_style.marker, q, ms);
+        const auto& mk = cache->markers;
+        auto it = std::lower_bound(mk.begin(), mk.end(), mclip.top(),
+                                   [](const QPointF& q, double y) { return q.y() < y; });
+        for (; it != mk.end() && it->y() <= mclip.bottom(); ++it)
+            if (it->x() >= mclip.left() && it->x() <= mclip.right())
+                drawMarker(p, m_style.marker, *it, ms);
     }
 }
 

@@ -153,7 +153,7 @@ void RunController::Data_process(RunRequest request) {
     if (!kind) return say(failure::kUnknownKind);
     bool ok = false;
     const int res_dpi = request.res_dpi.toInt(&ok);
-    if (!ok || res_dpi <= 0) return say(failure::kDrawFailed);
+    if (!ok || res_dpi <= 0) return say(failure::kBadResolution);
 
     ChartCanvas& canvas = *m_services.canvas;
     const bool cartesian = *kind != PlotKind::WindRose;

@@ -29,6 +29,8 @@ inline const QString kWindRoseUnavailable =
 inline const QString kDrawFailed = QStringLiteral("Error!! Could not draw the chart");
 inline const QString kWriteFailed = QStringLiteral("Error!! Could not write the output file");
 inline const QString kUnknownKind = QStringLiteral("Error!! Unknown plot type");
+inline const QString kBadResolution =
+    QStringLiteral("Error!! Resolution is not a whole number of dots per inch");
 }  // namespace failure
 
 }  // namespace run

@@ -6,13 +6,12 @@
 //                             the Line pipeline against reading alone, peak memory of
 //                             the Line pipeline and of a 20 x 20 in, 3000 dpi Point chart
 //   bench_run ROWS...         the phase split at the given row counts only
-#include <QGuiApplication>
-
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QGuiApplication>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -69,8 +68,8 @@ std::string makeFile(const std::string& dir, long rows) {
         std::fprintf(f,
                      "%04ld-%02ld-%02ld %02ld:%02ld:00,%u.%03u,%u.%02u,%u.%03u,%u.%03u,%u.%03u,"
                      "%u.%02u,%d.%03u\n",
-                     year, month, day, (minutes / 60) % 24, minutes % 60, a, b, c, d, e, g, h, k,
-                     l, m, n, o, static_cast<int>(p) - 10, q);
+                     year, month, day, (minutes / 60) % 24, minutes % 60, a, b, c, d, e, g, h, k, l,
+                     m, n, o, static_cast<int>(p) - 10, q);
     }
     std::fclose(f);
     return path;
@@ -87,8 +86,8 @@ struct Phases {
     double total() const { return read + reshape + draw + save; }
 };
 
-Phases pipeline(run::PlotKind kind, const std::string& csv, const std::string& jpeg,
-                double widthIn, double heightIn, double dpi) {
+Phases pipeline(run::PlotKind kind, const std::string& csv, const std::string& jpeg, double widthIn,
+                double heightIn, double dpi) {
     QuietSink sink;
     run::ChartCanvas canvas;
     Phases ph;
@@ -137,9 +136,9 @@ double peakMemoryOf(Job job, int argc, char** argv) {
 }
 
 const char* kKindNames[] = {"Line", "Point", "Bar", "Box", "Scatter", "Histogram"};
-const run::PlotKind kKinds[] = {run::PlotKind::Line, run::PlotKind::Point, run::PlotKind::Bar,
-                                run::PlotKind::Box, run::PlotKind::Scatter,
-                                run::PlotKind::Histogram};
+const run::PlotKind kKinds[] = {run::PlotKind::Line,    run::PlotKind::Point,
+                                run::PlotKind::Bar,     run::PlotKind::Box,
+                                run::PlotKind::Scatter, run::PlotKind::Histogram};
 
 }  // namespace
 
@@ -160,8 +159,9 @@ int main(int argc, char** argv) {
         const double mb = peakMemoryOf(
             [&] { pipeline(run::PlotKind::Line, big, dir + "/line.jpg", 10, 5, 100); }, argc, argv);
         const double fileMb = fileSize(big) / 1e6;
-        std::printf("Line pipeline, %ld rows x 7 series: peak RSS %.0f MB = %.2f x the file (%.1f MB)\n",
-                    rowCounts.back(), mb, mb / fileMb, fileMb);
+        std::printf(
+            "Line pipeline, %ld rows x 7 series: peak RSS %.0f MB = %.2f x the file (%.1f MB)\n",
+            rowCounts.back(), mb, mb / fileMb, fileMb);
 
         // A Point chart at 20 x 20 in, 3000 dpi (60000 x 60000 pixels before cropping).
         const std::string& small = files.front();
@@ -169,9 +169,10 @@ int main(int argc, char** argv) {
         const double hugeMb = peakMemoryOf(
             [&] {
                 huge = pipeline(run::PlotKind::Point, small, dir + "/point_huge.jpg", 20, 20, 3000);
-                std::printf("Point 20 x 20 in at 3000 dpi, %ld rows: read %.2f s, draw %.2f s, "
-                            "save %.2f s\n",
-                            rowCounts.front(), huge.read, huge.draw, huge.save);
+                std::printf(
+                    "Point 20 x 20 in at 3000 dpi, %ld rows: read %.2f s, draw %.2f s, "
+                    "save %.2f s\n",
+                    rowCounts.front(), huge.read, huge.draw, huge.save);
             },
             argc, argv);
         std::printf("Point 20 x 20 in at 3000 dpi: peak RSS %.0f MB, JPEG %.1f MB\n", hugeMb,

@@ -88,8 +88,9 @@ int main(int argc, char** argv)
 
         // The same strips, rendered beforehand.
         std::vector<QImage> strips;
-        for (int y0 = 0; y0 < r.height(); y0 += kStripRows) {
-            QImage s(r.width(), std::min(kStripRows, r.height() - y0), QImage::Format_RGB32);
+        const int rows = stripRows(r.width());
+        for (int y0 = 0; y0 < r.height(); y0 += rows) {
+            QImage s(r.width(), std::min(rows, r.height() - y0), QImage::Format_RGB32);
             s.setDotsPerMeterX(qRound(dpi / 0.0254));
             s.setDotsPerMeterY(qRound(dpi / 0.0254));
             forEachColumnTile(s, [&](QImage& tile, int x0) {
@@ -103,7 +104,7 @@ int main(int argc, char** argv)
         }
         const auto t1 = Clock::now();
         writeJpegStrips(dir + "/encode_only.jpg", r.width(), r.height(), dpi, 90,
-                        [&](QImage& strip, int y0) { strip = strips[static_cast<std::size_t>(y0 / kStripRows)]; });
+                        [&](QImage& strip, int y0) { strip = strips[static_cast<std::size_t>(y0 / rows)]; });
         const double encode = seconds(t1, Clock::now());
         std::printf("save %dx%d: whole %.2f s, encoding alone %.2f s, ratio %.2fx (target <= 2.5x)\n",
                     r.width(), r.height(), whole, encode, whole / encode);

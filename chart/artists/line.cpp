@@ -4,6 +4,7 @@
 #include "chart/errors.h"
 #include "chart/style/color.h"
 
+#include <QImage>
 #include <QPainter>
 
 #include <algorithm>
@@ -17,7 +18,9 @@ namespace {
 constexpr int kChunkPoints = 16;
 // Pens this wide (pixels) are stroked without edge smoothing: its one-pixel fringe is invisible
 // at the resolutions that make a pen this wide, and smoothing costs many times more.
-constexpr double kNoSmoothingWidthPx = 12.0;   // stroke cost grows with the overlap inside one call
+constexpr double kNoSmoothingWidthPx = 12.0;
+// Markers at least this wide (pixels) are stamped from one pre-drawn image.
+constexpr double kSpriteMinPx = 8.0;   // stroke cost grows with the overlap inside one call
 
 // Liang-Barsky: the parameter range [t0, t1] of segment a->b inside r; false if none.
 bool clipSegment(const QPointF& a, const QPointF& b, const QRectF& r, double& t0, double& t1)
@@ -258,7 +261,7 @@ std::shared_ptr<const Line2D::Cache> Line2D::cached(const Projection& proj, cons
         for (std::size_t i = 0; i < m_x.size(); ++i) {
             const QPointF q = proj.map(m_x[i], m_y[i]);
             if (std::isfinite(q.x()) && std::isfinite(q.y()) && box.contains(q)) {
-                cache->markers.push_back(q);
+                cache->markers.push_back({static_cast<float>(q.x()), static_cast<float>(q.y())});
                 const QRectF r(q, q);
                 bounds = bounds.isNull() ? QRectF(q, QSizeF(0, 0)) : bounds.united(r);
             }
@@ -266,12 +269,13 @@ std::shared_ptr<const Line2D::Cache> Line2D::cached(const Projection& proj, cons
     }
     // Markers sorted top to bottom, so that a strip finds its own by binary search; with
     // opaque markers, centres that coincide to an eighth of a pixel are drawn once.
-    std::sort(cache->markers.begin(), cache->markers.end(), [](const QPointF& a, const QPointF& b) {
-        return a.y() < b.y() || (a.y() == b.y() && a.x() < b.x());
+    using Centre = Cache::Centre;
+    std::sort(cache->markers.begin(), cache->markers.end(), [](const Centre& a, const Centre& b) {
+        return a.y < b.y || (a.y == b.y && a.x < b.x);
     });
     if (m_style.alpha >= 1.0 && cache->markers.size() > 1) {
-        auto key = [](const QPointF& q) {
-            return std::make_pair(std::llround(q.y() * 8), std::llround(q.x() * 8));
+        auto key = [](const Centre& q) {
+            return std::make_pair(std::llround(q.y * 8.0), std::llround(q.x * 8.0));
         };
         std::size_t out = 1;
         for (std::size_t i = 1; i < cache->markers.size(); ++i) {
@@ -362,10 +366,32 @@ void Line2D::draw(QPainter& p, const DrawContext& ctx) const
         const QRectF mclip = ctx.clip.adjusted(-r, -r, r, r);
         const auto& mk = cache->markers;
         auto it = std::lower_bound(mk.begin(), mk.end(), mclip.top(),
-                                   [](const QPointF& q, double y) { return q.y() < y; });
-        for (; it != mk.end() && it->y() <= mclip.bottom(); ++it)
-            if (it->x() >= mclip.left() && it->x() <= mclip.right())
-                drawMarker(p, m_style.marker, *it, ms);
+                                   [](const Cache::Centre& q, double y) { return q.y < y; });
+        auto end = std::upper_bound(it, mk.end(), mclip.bottom(),
+                                    [](double y, const Cache::Centre& q) { return y < q.y; });
+        if (ms >= kSpriteMinPx && p.transform().type() <= QTransform::TxTranslate) {
+            // Large markers are drawn once into a small image and stamped: many times faster
+            // than smoothing each outline, and a half-pixel offset is invisible at this size.
+            const int half = static_cast<int>(std::ceil(r)) + 1;
+            QImage sprite(2 * half + 1, 2 * half + 1, QImage::Format_ARGB32_Premultiplied);
+            sprite.fill(Qt::transparent);
+            {
+                QPainter sp(&sprite);
+                sp.setRenderHint(QPainter::Antialiasing);
+                sp.setPen(p.pen());
+                sp.setBrush(p.brush());
+                drawMarker(sp, m_style.marker, QPointF(half + 0.5, half + 0.5), ms);
+            }
+            for (; it != end; ++it)
+                if (it->x >= mclip.left() && it->x <= mclip.right())
+                    p.drawImage(QPoint(static_cast<int>(std::floor(it->x)) - half,
+                                       static_cast<int>(std::floor(it->y)) - half),
+                                sprite);
+        } else {
+            for (; it != end; ++it)
+                if (it->x >= mclip.left() && it->x <= mclip.right())
+                    drawMarker(p, m_style.marker, QPointF(it->x, it->y), ms);
+        }
     }
 }
 
@@ -407,8 +433,8 @@ double Line2D::overlap(const QRectF& box, const DrawContext& ctx) const
             n += clipSegment(ch.points[i], ch.points[i + 1], box, t0, t1) ? 1.0 : 0.0;
         }
     }
-    for (const QPointF& q : cache->markers)
-        n += box.contains(q) ? 1.0 : 0.0;
+    for (const Cache::Centre& q : cache->markers)
+        n += box.contains(QPointF(q.x, q.y)) ? 1.0 : 0.0;
     return n;
 }
 

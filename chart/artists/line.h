@@ -49,7 +49,10 @@ private:
         QRectF area;
         std::vector<std::vector<QPointF>> pieces;
         std::vector<Chunk> chunks;        // the pieces cut for stroking
-        std::vector<QPointF> markers;     // finite marker centres inside the area
+        struct Centre {
+            float x, y;  // a quarter of the memory of QPointF; ample precision for pixels
+        };
+        std::vector<Centre> markers;      // finite marker centres inside the area
         QRectF bounds;                    // of pieces and markers, device pixels
     };
     std::shared_ptr<const Cache> cached(const Projection& proj, const QRectF& area,

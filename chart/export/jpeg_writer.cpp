@@ -145,6 +145,12 @@ std::string text(const QString& s)
 
 }  // namespace
 
+int stripRows(int width)
+{
+    const std::size_t rows = kStripBytes / (static_cast<std::size_t>(std::max(1, width)) * 4);
+    return static_cast<int>(std::max<std::size_t>(64, std::min<std::size_t>(kStripRows, rows)));
+}
+
 void forEachColumnTile(QImage& strip, const std::function<void(QImage& tile, int x0)>& paintTile)
 {
     const int w = strip.width();
@@ -183,7 +189,8 @@ void writeJpegStrips(const QString& path, int width, int height, double dpi, int
     if (!file.open(QIODevice::WriteOnly))
         throw ExportError("Cannot write '" + text(path) + "': " + text(file.errorString()));
 
-    QImage strip(width, std::min(kStripRows, height), QImage::Format_RGB32);
+    const int rowsPerStrip = stripRows(width);
+    QImage strip(width, std::min(rowsPerStrip, height), QImage::Format_RGB32);
     if (strip.isNull()) {
         file.cancelWriting();
         throw ExportError("Not enough memory for a strip of " + std::to_string(width) + " pixels");
@@ -213,9 +220,9 @@ void writeJpegStrips(const QString& path, int width, int height, double dpi, int
     if (!startCompress(comp.c, comp.err, width, height, dpi, quality))
         fail(comp.err.message);
 
-    std::vector<JSAMPROW> rows(static_cast<std::size_t>(kStripRows));
-    for (int y0 = 0; y0 < height; y0 += kStripRows) {
-        const int n = std::min(kStripRows, height - y0);
+    std::vector<JSAMPROW> rows(static_cast<std::size_t>(rowsPerStrip));
+    for (int y0 = 0; y0 < height; y0 += rowsPerStrip) {
+        const int n = std::min(rowsPerStrip, height - y0);
         // The last strip may be shorter: a view of the same buffer, never a copy.
         QImage partial;
         if (n != strip.height()) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <functional>
 
 class QImage;
@@ -12,8 +13,13 @@ namespace chart {
 inline constexpr int kMaxJpegSide = 65500;
 /// Qt's raster painter draws nothing at device coordinates at or beyond this.
 inline constexpr int kMaxPaintCoord = 32767;
-/// Rows per strip.
+/// Rows per strip (at most; very wide images use fewer, see kStripBytes).
 inline constexpr int kStripRows = 512;
+/// The strip buffer stays under this many bytes when the width allows 64 rows or more.
+inline constexpr std::size_t kStripBytes = std::size_t(64) << 20;
+
+/// Rows per strip for an image `width` pixels wide.
+int stripRows(int width);
 
 /// Fills `strip` (Format_RGB32, kStripRows rows or fewer at the bottom, full output width)
 /// with output rows starting at `y0`.

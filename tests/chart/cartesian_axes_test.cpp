@@ -193,3 +193,40 @@ TEST(CartesianAxes, SubplotCellsAndFigureArguments)
     auto g = newFigure();
     EXPECT_EQ(currentFigure(), g);
 }
+
+TEST(CartesianAxes, BestLegendPlaceHidesTheLeastData)
+{
+    struct Case {
+        const char* name;
+        std::vector<double> y;  // over x = 0..20
+        bool wantLower, wantLeft;
+    };
+    // A dense line hugging one side of the plot box; the legend goes elsewhere.
+    const Case cases[] = {
+        {"data high", {9, 9.5, 9, 9.5, 9, 9.5, 9, 9.5, 9, 9.5, 9, 9.5, 9, 9.5, 9, 9.5, 9, 9.5, 9, 9.5, 9}, true, false},
+        {"data low", {1, 0.5, 1, 0.5, 1, 0.5, 1, 0.5, 1, 0.5, 1, 0.5, 1, 0.5, 1, 0.5, 1, 0.5, 1, 0.5, 1}, false, false},
+        {"rising", {0, 0.5, 1, 1.5, 2, 2.5, 3, 3.5, 4, 4.5, 5, 5.5, 6, 6.5, 7, 7.5, 8, 8.5, 9, 9.5, 10}, false, true},
+    };
+    for (const Case& c : cases) {
+        CartesianAxes ax;
+        std::vector<double> x(c.y.size());
+        for (std::size_t i = 0; i < x.size(); ++i)
+            x[i] = static_cast<double>(i);
+        ax.plot(x, c.y, {{"label", "series"}});
+        ax.setLow(AxisId::Y, 0);
+        ax.setHigh(AxisId::Y, 10);
+        const Legend* lg = ax.legend();
+        ASSERT_NE(lg, nullptr);
+        const QSizeF size(600, 400);
+        const CartesianProjection proj = ax.projection(size);
+        const Theme theme;
+        const QRectF box = ax.plotBox(size);
+        const DrawContext ctx{proj, box, 100, theme, QRectF(0, 0, 600, 400)};
+        const QRectF where = lg->box(ctx, ax.drawOrder());
+        EXPECT_EQ(where.center().y() > box.center().y(), c.wantLower) << c.name;
+        if (c.wantLeft) {
+            EXPECT_LT(where.center().x(), box.center().x()) << c.name;
+        }
+        EXPECT_TRUE(box.contains(where)) << c.name;
+    }
+}

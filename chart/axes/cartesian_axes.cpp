@@ -26,6 +26,7 @@ namespace {
 constexpr double kMargin = 0.05;        // automatic limits: fraction of the data span added
 constexpr double kGridZ = 1.5;          // grid lines lie over patches and under lines
 constexpr double kDaySeconds = 86400.0;
+constexpr double kYTickSpacingIn = 0.5;  // least distance between major y ticks
 
 double clampFinite(double v)
 {
@@ -415,7 +416,10 @@ CartesianAxes::AxisLayout CartesianAxes::layoutAxis(AxisId a, const QRectF& box,
         return (a == AxisId::X ? e.width() : e.height()) / dpi;
     };
     AxisLayout out;
-    out.ticks = layoutTicks(*tm.locator, *tm.formatter, Interval{lo, hi}, lengthPx / dpi, measure);
+    // Upright labels along the y axis are short, so it takes ticks a little closer together.
+    const double spacingIn = a == AxisId::Y ? kYTickSpacingIn : kDefaultTickSpacingIn;
+    out.ticks = layoutTicks(*tm.locator, *tm.formatter, Interval{lo, hi}, lengthPx / dpi, measure,
+                            0.05, spacingIn);
     const Scale1D scale = a == AxisId::X ? Scale1D{lo, hi, box.left(), box.right()}
                                          : Scale1D{lo, hi, box.bottom(), box.top()};
     const double tol = 0.5;  // pixels: ticks just inside the ends still count

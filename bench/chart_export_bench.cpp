@@ -1,36 +1,33 @@
 // Saving big charts: the whole save of a 30,000 x 15,000 chart against encoding the same strips
 // rendered beforehand, and the peak memory of a 20 x 20 in chart at 3000 dpi (in a child process).
-#include "chart/export/jpeg_writer.h"
-#include "chart/figure.h"
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <random>
+
+#include "chart/export/jpeg_writer.h"
+#include "chart/figure.h"
 
 using namespace chart;
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
-double seconds(Clock::time_point a, Clock::time_point b)
-{
+double seconds(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double>(b - a).count();
 }
 
 // A chart that is typical of the program's output: two noisy series, grids, labels, a legend.
-std::unique_ptr<Figure> typicalChart(double wIn, double hIn, double dpi, std::size_t n)
-{
+std::unique_ptr<Figure> typicalChart(double wIn, double hIn, double dpi, std::size_t n) {
     auto fig = std::make_unique<Figure>(wIn, hIn, dpi);
     CartesianAxes& ax = fig->addSubplot();
     std::mt19937 rng(3);
@@ -53,20 +50,18 @@ std::unique_ptr<Figure> typicalChart(double wIn, double hIn, double dpi, std::si
     return fig;
 }
 
-int bigChild(const char* path)
-{
+int bigChild(const char* path) {
     const auto fig = typicalChart(20, 20, 3000, 20'000);
     const auto t0 = Clock::now();
     fig->save(QString::fromLocal8Bit(path), SaveOptions{3000});
-    std::printf("  20x20 in @ 3000 dpi saved in %.1f s (%lld MB file)\n",
-                seconds(t0, Clock::now()), static_cast<long long>(QFile(path).size() >> 20));
+    std::printf("  20x20 in @ 3000 dpi saved in %.1f s (%lld MB file)\n", seconds(t0, Clock::now()),
+                static_cast<long long>(QFile(path).size() >> 20));
     return 0;
 }
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--big") {
         QGuiApplication app(argc, argv);
         return bigChild(argv[2]);
@@ -103,11 +98,13 @@ int main(int argc, char** argv)
             strips.push_back(std::move(s));
         }
         const auto t1 = Clock::now();
-        writeJpegStrips(dir + "/encode_only.jpg", r.width(), r.height(), dpi, 90,
-                        [&](QImage& strip, int y0) { strip = strips[static_cast<std::size_t>(y0 / rows)]; });
+        writeJpegStrips(
+            dir + "/encode_only.jpg", r.width(), r.height(), dpi, 90,
+            [&](QImage& strip, int y0) { strip = strips[static_cast<std::size_t>(y0 / rows)]; });
         const double encode = seconds(t1, Clock::now());
-        std::printf("save %dx%d: whole %.2f s, encoding alone %.2f s, ratio %.2fx (target <= 2.5x)\n",
-                    r.width(), r.height(), whole, encode, whole / encode);
+        std::printf(
+            "save %dx%d: whole %.2f s, encoding alone %.2f s, ratio %.2fx (target <= 2.5x)\n",
+            r.width(), r.height(), whole, encode, whole / encode);
         QFile::remove(dir + "/whole.jpg");
         QFile::remove(dir + "/encode_only.jpg");
     }
@@ -124,8 +121,10 @@ int main(int argc, char** argv)
         int status = 0;
         rusage ru{};
         wait4(pid, &status, 0, &ru);
-        std::printf("save 60000x60000 (20x20 in @ 3000 dpi): exit %d, peak RSS %ld MiB (target < 300 MiB)\n",
-                    WIFEXITED(status) ? WEXITSTATUS(status) : -1, ru.ru_maxrss / 1024);
+        std::printf(
+            "save 60000x60000 (20x20 in @ 3000 dpi): exit %d, peak RSS %ld MiB (target < 300 "
+            "MiB)\n",
+            WIFEXITED(status) ? WEXITSTATUS(status) : -1, ru.ru_maxrss / 1024);
         QFile::remove(dir + "/big.jpg");
     }
     return 0;

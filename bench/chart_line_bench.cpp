@@ -1,34 +1,31 @@
 // Long lines: drawing 5,000,000 points against one pass that maps every point to pixels, and
 // how the per-column reduction compares by eye with stroking every segment (100,000 points).
 // Usage: bench_chart_line [folder for the comparison images]
-#include "chart/artists/pens.h"
-#include "chart/figure.h"
-#include "chart/style/color.h"
+#include <sys/resource.h>
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-
-#include <sys/resource.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <random>
+
+#include "chart/artists/pens.h"
+#include "chart/figure.h"
+#include "chart/style/color.h"
 
 using namespace chart;
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
-double seconds(Clock::time_point a, Clock::time_point b)
-{
+double seconds(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double>(b - a).count();
 }
 
-void series(std::size_t n, std::vector<double>& x, std::vector<double>& y)
-{
+void series(std::size_t n, std::vector<double>& x, std::vector<double>& y) {
     std::mt19937 rng(42);
     std::normal_distribution<double> noise(0, 0.25);
     x.resize(n);
@@ -39,8 +36,7 @@ void series(std::size_t n, std::vector<double>& x, std::vector<double>& y)
     }
 }
 
-long peakRssKiB()
-{
+long peakRssKiB() {
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
     return ru.ru_maxrss;
@@ -48,8 +44,7 @@ long peakRssKiB()
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const QString outDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     const double dpi = 100;
@@ -76,8 +71,7 @@ int main(int argc, char** argv)
         double best = 1e9;
         for (int rep = 0; rep < 3; ++rep) {
             const auto t0 = Clock::now();
-            for (std::size_t i = 0; i < x.size(); ++i)
-                mapped[i] = proj.map(x[i], y[i]);
+            for (std::size_t i = 0; i < x.size(); ++i) mapped[i] = proj.map(x[i], y[i]);
             best = std::min(best, seconds(t0, Clock::now()));
         }
         volatile double sink = mapped[mapped.size() / 2].y();
@@ -94,11 +88,11 @@ int main(int argc, char** argv)
         const auto t2 = Clock::now();
         empty.render(SaveOptions{dpi});
         std::printf("(a chart without data draws in %.3f s)\n", seconds(t2, Clock::now()));
-        std::printf("line 5,000,000 points, 10x5 in @ %g dpi: map pass %.3f s, draw %.3f s, "
-                    "ratio %.1fx (target <= 20x), image %dx%d\n",
-                    dpi, best, draw, draw / best, img.width(), img.height());
-        if (!outDir.isEmpty())
-            img.save(outDir + "/line_5M.png");
+        std::printf(
+            "line 5,000,000 points, 10x5 in @ %g dpi: map pass %.3f s, draw %.3f s, "
+            "ratio %.1fx (target <= 20x), image %dx%d\n",
+            dpi, best, draw, draw / best, img.width(), img.height());
+        if (!outDir.isEmpty()) img.save(outDir + "/line_5M.png");
     }
 
     // --- 100,000 points: reduced versus every segment stroked ------------------------------
@@ -109,8 +103,7 @@ int main(int argc, char** argv)
             auto fig = std::make_unique<Figure>(10, 5, dpi);
             CartesianAxes& ax = fig->addSubplot();
             Options o;
-            if (!drawLine)
-                o.set(opt::linestyle, "none");
+            if (!drawLine) o.set(opt::linestyle, "none");
             ax.plot(x, y, o);
             return fig;
         };
@@ -133,10 +126,10 @@ int main(int argc, char** argv)
             p.setClipRect(ax.plotBox(bare->sizePx(dpi)));
             p.setPen(makePen(cycleColor(0), 1.5 * dpi / 72, Dash::Solid));
             std::vector<QPointF> pts(x.size());
-            for (std::size_t i = 0; i < x.size(); ++i)
-                pts[i] = proj.map(x[i], y[i]);
+            for (std::size_t i = 0; i < x.size(); ++i) pts[i] = proj.map(x[i], y[i]);
             for (std::size_t s = 0; s + 1 < pts.size(); s += 999)
-                p.drawPolyline(pts.data() + s, static_cast<int>(std::min<std::size_t>(1000, pts.size() - s)));
+                p.drawPolyline(pts.data() + s,
+                               static_cast<int>(std::min<std::size_t>(1000, pts.size() - s)));
         }
         const double tFull = seconds(t1, Clock::now());
         long differ = 0, differ10 = 0;
@@ -145,17 +138,18 @@ int main(int argc, char** argv)
         for (int r = 0; r < std::min(a.height(), b.height()); ++r) {
             for (int c = 0; c < std::min(a.width(), b.width()); ++c) {
                 const QRgb pa = a.pixel(c, r), pb = b.pixel(c, r);
-                const int d = std::max({std::abs(qRed(pa) - qRed(pb)), std::abs(qGreen(pa) - qGreen(pb)),
-                                        std::abs(qBlue(pa) - qBlue(pb))});
+                const int d =
+                    std::max({std::abs(qRed(pa) - qRed(pb)), std::abs(qGreen(pa) - qGreen(pb)),
+                              std::abs(qBlue(pa) - qBlue(pb))});
                 differ += d > 0;
                 differ10 += d > 25;
-                if (d > 0)
-                    diff.setPixel(c, r, qRgb(255 - std::min(255, d * 4), 0, 0));
+                if (d > 0) diff.setPixel(c, r, qRgb(255 - std::min(255, d * 4), 0, 0));
             }
         }
-        std::printf("line 100,000 points: reduced %.3f s, every segment %.3f s; pixels that "
-                    "differ: %ld of %d (%ld by more than 10%%)\n",
-                    tReduced, tFull, differ, a.width() * a.height(), differ10);
+        std::printf(
+            "line 100,000 points: reduced %.3f s, every segment %.3f s; pixels that "
+            "differ: %ld of %d (%ld by more than 10%%)\n",
+            tReduced, tFull, differ, a.width() * a.height(), differ10);
         if (!outDir.isEmpty()) {
             a.save(outDir + "/line_100k_reduced.png");
             b.save(outDir + "/line_100k_every_segment.png");

@@ -1,14 +1,13 @@
 // Draws one image per chart feature into the folder given on the command line, to be looked at.
-#include "chart/figure.h"
-#include "chart/style/color.h"
-
 #include <QDir>
 #include <QGuiApplication>
-
 #include <cmath>
 #include <cstdio>
 #include <functional>
 #include <random>
+
+#include "chart/figure.h"
+#include "chart/style/color.h"
 
 using namespace chart;
 
@@ -19,15 +18,13 @@ const double kJan2024 = 1704067200.0;  // 2024-01-01 00:00:00
 
 QString g_dir;
 
-void save(Figure& fig, const char* name, double dpi = 100)
-{
+void save(Figure& fig, const char* name, double dpi = 100) {
     const QString path = g_dir + "/" + name + ".jpg";
     fig.save(path, SaveOptions{dpi});
     std::printf("%s\n", qPrintable(path));
 }
 
-std::vector<double> noisySeries(std::size_t n, double base, double amp, unsigned seed)
-{
+std::vector<double> noisySeries(std::size_t n, double base, double amp, unsigned seed) {
     std::mt19937 rng(seed);
     std::normal_distribution<double> noise(0, amp * 0.25);
     std::vector<double> v(n);
@@ -37,15 +34,13 @@ std::vector<double> noisySeries(std::size_t n, double base, double amp, unsigned
     return v;
 }
 
-void decorate(CartesianAxes& ax, const QString& title, const QString& xl, const QString& yl)
-{
+void decorate(CartesianAxes& ax, const QString& title, const QString& xl, const QString& yl) {
     ax.setLabel(AxisId::Y, yl, textStyle(12.0, FontWeight::Bold));
     ax.setLabel(AxisId::X, xl, textStyle(12.0, FontWeight::Bold));
     ax.setTitle(title, textStyle(14.0, FontWeight::Bold));
 }
 
-void linesOverDates(const char* name, double spanSeconds, std::size_t n)
-{
+void linesOverDates(const char* name, double spanSeconds, std::size_t n) {
     Figure fig(10, 5, 100);
     auto& ax = fig.addSubplot();
     ax.setDateTime(AxisId::X, true);
@@ -54,8 +49,7 @@ void linesOverDates(const char* name, double spanSeconds, std::size_t n)
         t[i] = kJan2024 + spanSeconds * static_cast<double>(i) / static_cast<double>(n - 1);
     ax.plot(t, noisySeries(n, 40, 15, 1), {{"label", "PM10 (ug/m3)"}});
     auto pm25 = noisySeries(n, 20, 8, 2);
-    for (std::size_t i = n / 3; i < n / 3 + n / 20; ++i)
-        pm25[i] = std::nan("");  // a gap
+    for (std::size_t i = n / 3; i < n / 3 + n / 20; ++i) pm25[i] = std::nan("");  // a gap
     ax.plot(t, pm25, {{"label", "PM$\\mathregular{_{2.5}}$ (µg/m$\\mathregular{^{3}}$)"}});
     ax.legend();
     decorate(ax, "Concentrations", "Date", "Concentration (µg/m$\\mathregular{^{3}}$)");
@@ -66,8 +60,7 @@ void linesOverDates(const char* name, double spanSeconds, std::size_t n)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: chart_gallery <output folder>\n");
@@ -86,14 +79,14 @@ int main(int argc, char** argv)
             ax.setDateTime(AxisId::X, true);
             const std::size_t n = 24 * 30;
             std::vector<double> t(n);
-            for (std::size_t i = 0; i < n; ++i)
-                t[i] = kJan2024 + 3600.0 * static_cast<double>(i);
+            for (std::size_t i = 0; i < n; ++i) t[i] = kJan2024 + 3600.0 * static_cast<double>(i);
             ax.plot(t, noisySeries(n, 15, 8, 3),
-                    {{"marker", "o"}, {"markersize", 1.5}, {"linestyle", "none"},
+                    {{"marker", "o"},
+                     {"markersize", 1.5},
+                     {"linestyle", "none"},
                      {"label", "Temperature ($\\degree$C)"}});
             ax.plot(t, noisySeries(n, 60, 20, 4),
-                    {{"marker", "o"}, {"markersize", 1.5}, {"linestyle", "none"},
-                     {"label", "O3"}});
+                    {{"marker", "o"}, {"markersize", 1.5}, {"linestyle", "none"}, {"label", "O3"}});
             ax.legend();
             decorate(ax, "Markers", "Date", "Value");
             save(fig, "markers");
@@ -126,7 +119,8 @@ int main(int argc, char** argv)
             auto a = noisySeries(500, 40, 15, 7);
             a[3] = 150;
             a[9] = 140;
-            ax.boxplot({{"PM10", a}, {"PM$\\mathregular{_{2.5}}$", noisySeries(500, 25, 10, 8)},
+            ax.boxplot({{"PM10", a},
+                        {"PM$\\mathregular{_{2.5}}$", noisySeries(500, 25, 10, 8)},
                         {"Temperature ($\\degree$C)", noisySeries(500, 12, 6, 9)}});
             decorate(ax, "Boxes", "", "Value");
             ax.setGrid(AxisId::Y, GridWhich::Major, 0.2);
@@ -178,8 +172,7 @@ int main(int argc, char** argv)
             ax.setDateTime(AxisId::X, true);
             const std::size_t n = 24 * 60;
             std::vector<double> t(n);
-            for (std::size_t i = 0; i < n; ++i)
-                t[i] = kJan2024 + 3600.0 * static_cast<double>(i);
+            for (std::size_t i = 0; i < n; ++i) t[i] = kJan2024 + 3600.0 * static_cast<double>(i);
             ax.plot(t, noisySeries(n, 40, 15, 11), {{"label", "PM10 (µg/m$\\mathregular{^{3}}$)"}});
             ax.plot(t, noisySeries(n, 12, 6, 12), {{"label", "Temperature ($\\degree$C)"}});
             ax.legend();

@@ -17,7 +17,8 @@ public:
     using Error::Error;
 };
 
-/// Saving a figure failed (folder not writable, disk full, image too large); nothing was left behind.
+/// Saving a figure failed (folder not writable, disk full, image too large); nothing was left
+/// behind.
 class ExportError : public Error {
 public:
     using Error::Error;

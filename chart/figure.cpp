@@ -1,13 +1,12 @@
 #include "chart/figure.h"
 
-#include "chart/errors.h"
-#include "chart/export/jpeg_writer.h"
-
 #include <QImage>
 #include <QPainter>
-
 #include <cmath>
 #include <mutex>
+
+#include "chart/errors.h"
+#include "chart/export/jpeg_writer.h"
 
 namespace chart {
 
@@ -16,14 +15,12 @@ namespace {
 std::mutex g_currentMutex;
 std::shared_ptr<Figure> g_current;
 
-void checkPositive(double v, const char* what)
-{
+void checkPositive(double v, const char* what) {
     if (!(v > 0) || !std::isfinite(v))
         throw OptionError(std::string("The figure ") + what + " must be a positive number");
 }
 
-void beginPainter(QPainter& p)
-{
+void beginPainter(QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
@@ -32,35 +29,30 @@ void beginPainter(QPainter& p)
 }  // namespace
 
 Figure::Figure(double widthIn, double heightIn, double dpi, QColor face, QColor edge)
-    : m_sizeIn(1, 1), m_dpi(100), m_face(face), m_edge(edge)
-{
+    : m_sizeIn(1, 1), m_dpi(100), m_face(face), m_edge(edge) {
     setSizeInches(widthIn, heightIn);
     setDpi(dpi);
 }
 
 Figure::~Figure() = default;
 
-void Figure::setSizeInches(double widthIn, double heightIn)
-{
+void Figure::setSizeInches(double widthIn, double heightIn) {
     checkPositive(widthIn, "width");
     checkPositive(heightIn, "height");
     m_sizeIn = QSizeF(widthIn, heightIn);
 }
 
-void Figure::setDpi(double dpi)
-{
+void Figure::setDpi(double dpi) {
     checkPositive(dpi, "resolution");
     m_dpi = dpi;
 }
 
-Axes& Figure::addAxes(std::unique_ptr<Axes> axes)
-{
+Axes& Figure::addAxes(std::unique_ptr<Axes> axes) {
     m_axes.push_back(std::move(axes));
     return *m_axes.back();
 }
 
-QRectF Figure::subplotRect(int rows, int cols, int index)
-{
+QRectF Figure::subplotRect(int rows, int cols, int index) {
     if (rows < 1 || cols < 1 || index < 1 || index > rows * cols)
         throw OptionError("Invalid subplot cell " + std::to_string(index) + " of a " +
                           std::to_string(rows) + " x " + std::to_string(cols) + " grid");
@@ -73,37 +65,31 @@ QRectF Figure::subplotRect(int rows, int cols, int index)
     return QRectF(x, yTop - h, w, h);
 }
 
-CartesianAxes& Figure::addSubplot(int rows, int cols, int index)
-{
+CartesianAxes& Figure::addSubplot(int rows, int cols, int index) {
     auto ax = std::make_unique<CartesianAxes>(subplotRect(rows, cols, index));
     CartesianAxes& ref = *ax;
     addAxes(std::move(ax));
     return ref;
 }
 
-void Figure::clear()
-{
+void Figure::clear() {
     m_axes.clear();
 }
 
-QRectF Figure::contentBox(double dpi) const
-{
+QRectF Figure::contentBox(double dpi) const {
     const QSizeF size = sizePx(dpi);
-    if (m_axes.empty())
-        return QRectF(QPointF(0, 0), size);
+    if (m_axes.empty()) return QRectF(QPointF(0, 0), size);
     const Theme theme = Theme::current();
     const FigureContext ctx{size, dpi, theme, QRectF(-1e9, -1e9, 2e9, 2e9)};
     QRectF r;
     for (const auto& a : m_axes) {
         const QRectF e = a->deviceExtent(ctx);
-        if (!e.isEmpty())
-            r = r.isNull() ? e : r.united(e);
+        if (!e.isEmpty()) r = r.isNull() ? e : r.united(e);
     }
     return r.isNull() ? QRectF(QPointF(0, 0), size) : r;
 }
 
-QRect Figure::outputRect(const SaveOptions& opts) const
-{
+QRect Figure::outputRect(const SaveOptions& opts) const {
     checkPositive(opts.dpi, "resolution");
     if (!opts.tight) {
         const QSizeF s = sizePx(opts.dpi);
@@ -114,14 +100,15 @@ QRect Figure::outputRect(const SaveOptions& opts) const
     const QRectF r = contentBox(opts.dpi).adjusted(-pad, -pad, pad, pad);
     // Keep the numbers in int range; a box this large is refused by the writer anyway.
     const double lim = 1e9;
-    const double x0 = std::floor(std::max(-lim, r.left())), y0 = std::floor(std::max(-lim, r.top()));
-    const double x1 = std::ceil(std::min(lim, r.right())), y1 = std::ceil(std::min(lim, r.bottom()));
+    const double x0 = std::floor(std::max(-lim, r.left())),
+                 y0 = std::floor(std::max(-lim, r.top()));
+    const double x1 = std::ceil(std::min(lim, r.right())),
+                 y1 = std::ceil(std::min(lim, r.bottom()));
     return QRect(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
                  static_cast<int>(y1 - y0));
 }
 
-void Figure::paint(QPainter& p, double dpi, const QRectF& clip) const
-{
+void Figure::paint(QPainter& p, double dpi, const QRectF& clip) const {
     const Theme theme = Theme::current();
     const FigureContext ctx{sizePx(dpi), dpi, theme, clip};
     p.fillRect(clip, m_face.alpha() == 255 ? m_face : QColor(Qt::white));
@@ -134,12 +121,10 @@ void Figure::paint(QPainter& p, double dpi, const QRectF& clip) const
 
 namespace {
 
-void paintRegion(const Figure& fig, QImage& strip, const QRect& region, int y0, double dpi)
-{
+void paintRegion(const Figure& fig, QImage& strip, const QRect& region, int y0, double dpi) {
     forEachColumnTile(strip, [&](QImage& tile, int x0) {
         QPainter p(&tile);
-        if (!p.isActive())
-            throw ExportError("Cannot paint the image");
+        if (!p.isActive()) throw ExportError("Cannot paint the image");
         beginPainter(p);
         const QRectF clip(region.x() + x0, region.y() + y0, tile.width(), tile.height());
         p.translate(-clip.x(), -clip.y());
@@ -150,8 +135,7 @@ void paintRegion(const Figure& fig, QImage& strip, const QRect& region, int y0, 
 
 }  // namespace
 
-QImage Figure::render(const SaveOptions& opts) const
-{
+QImage Figure::render(const SaveOptions& opts) const {
     const QRect r = outputRect(opts);
     QImage img(std::max(1, r.width()), std::max(1, r.height()), QImage::Format_RGB32);
     if (img.isNull())
@@ -164,8 +148,7 @@ QImage Figure::render(const SaveOptions& opts) const
     return img;
 }
 
-void Figure::save(const QString& path, const SaveOptions& opts) const
-{
+void Figure::save(const QString& path, const SaveOptions& opts) const {
     if (!(opts.dpi > 0) || !std::isfinite(opts.dpi))
         throw ExportError("Invalid resolution for saving");
     const QRect r = outputRect(opts);
@@ -174,23 +157,19 @@ void Figure::save(const QString& path, const SaveOptions& opts) const
 }
 
 std::shared_ptr<Figure> newFigure(double widthIn, double heightIn, double dpi, QColor face,
-                                  QColor edge)
-{
+                                  QColor edge) {
     auto fig = std::make_shared<Figure>(widthIn, heightIn, dpi, face, edge);
     setCurrentFigure(fig);
     return fig;
 }
 
-std::shared_ptr<Figure> currentFigure()
-{
+std::shared_ptr<Figure> currentFigure() {
     std::lock_guard<std::mutex> lock(g_currentMutex);
-    if (!g_current)
-        g_current = std::make_shared<Figure>();
+    if (!g_current) g_current = std::make_shared<Figure>();
     return g_current;
 }
 
-void setCurrentFigure(std::shared_ptr<Figure> fig)
-{
+void setCurrentFigure(std::shared_ptr<Figure> fig) {
     std::lock_guard<std::mutex> lock(g_currentMutex);
     g_current = std::move(fig);
 }

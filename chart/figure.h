@@ -1,14 +1,13 @@
 #pragma once
 
-#include "chart/axes/axes.h"
-#include "chart/axes/cartesian_axes.h"
-
 #include <QColor>
 #include <QSizeF>
 #include <QString>
-
 #include <memory>
 #include <vector>
+
+#include "chart/axes/axes.h"
+#include "chart/axes/cartesian_axes.h"
 
 class QImage;
 class QPainter;
@@ -17,10 +16,10 @@ namespace chart {
 
 /// How a figure is saved.
 struct SaveOptions {
-    double dpi = 100.0;     ///< output resolution; also written as the JFIF density
-    bool tight = true;      ///< crop to the drawn content plus `padIn`
+    double dpi = 100.0;  ///< output resolution; also written as the JFIF density
+    bool tight = true;   ///< crop to the drawn content plus `padIn`
     double padIn = 0.1;
-    int quality = 90;       ///< JPEG quality 1..100
+    int quality = 90;  ///< JPEG quality 1..100
 };
 
 /// A figure: a size in inches, a dpi, face and edge colours, and its plot areas. Not copyable.
@@ -29,8 +28,8 @@ class Figure {
 public:
     /// A figure of `widthIn` x `heightIn` inches at `dpi`. Throws OptionError for a size or
     /// dpi that is not a positive finite number.
-    Figure(double widthIn = 6.4, double heightIn = 4.8, double dpi = 100.0,
-           QColor face = Qt::white, QColor edge = Qt::white);
+    Figure(double widthIn = 6.4, double heightIn = 4.8, double dpi = 100.0, QColor face = Qt::white,
+           QColor edge = Qt::white);
     Figure(const Figure&) = delete;
     Figure& operator=(const Figure&) = delete;
     ~Figure();

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "chart/style/styles.h"
-#include "chart/transform/projection.h"
-
 #include <QRectF>
 #include <QString>
-
 #include <optional>
+
+#include "chart/style/styles.h"
+#include "chart/transform/projection.h"
 
 class QPainter;
 
@@ -14,11 +13,11 @@ namespace chart {
 
 /// What an artist is handed to draw: the mapping of its plot area and the drawing defaults.
 struct DrawContext {
-    const Projection& proj;   ///< data -> device pixels for this plot area
-    QRectF area;              ///< plot box, device pixels
-    double dpi;               ///< points -> pixels: pt * dpi / 72
-    const Theme& theme;       ///< read-only defaults, fixed before drawing
-    QRectF clip;              ///< device region being painted (a strip); artists may skip what lies outside
+    const Projection& proj;  ///< data -> device pixels for this plot area
+    QRectF area;             ///< plot box, device pixels
+    double dpi;              ///< points -> pixels: pt * dpi / 72
+    const Theme& theme;      ///< read-only defaults, fixed before drawing
+    QRectF clip;  ///< device region being painted (a strip); artists may skip what lies outside
 
     double px(double pt) const { return pt * dpi / 72.0; }
 };
@@ -26,7 +25,7 @@ struct DrawContext {
 /// Data extent of an artist for autoscaling. `stickyY0` asks that the automatic y limits
 /// get no margin beyond y = 0 when 0 is at the edge (bars resting on the axis).
 struct DataBounds {
-    double x0, x1, y0, y1;   ///< finite; x0 <= x1, y0 <= y1
+    double x0, x1, y0, y1;  ///< finite; x0 <= x1, y0 <= y1
     bool stickyY0 = false;
 };
 

@@ -1,12 +1,11 @@
 #include "chart/artists/box_plot.h"
 
-#include "chart/artists/pens.h"
-#include "chart/style/color.h"
-
 #include <QPainter>
-
 #include <cmath>
 #include <limits>
+
+#include "chart/artists/pens.h"
+#include "chart/style/color.h"
 
 namespace chart {
 
@@ -16,23 +15,18 @@ constexpr double kLineWidthPt = 1.0;
 constexpr double kMeanSizePt = 6.0;
 constexpr double kOutlierSizePt = 6.0;
 
-bool usable(const BoxPlot::Box& b)
-{
+bool usable(const BoxPlot::Box& b) {
     const auto& s = b.stats;
-    return s.count > 0 && std::isfinite(b.position) && std::isfinite(s.q1) &&
-           std::isfinite(s.q3) && std::isfinite(s.median) && std::isfinite(s.whiskerLow) &&
-           std::isfinite(s.whiskerHigh);
+    return s.count > 0 && std::isfinite(b.position) && std::isfinite(s.q1) && std::isfinite(s.q3) &&
+           std::isfinite(s.median) && std::isfinite(s.whiskerLow) && std::isfinite(s.whiskerHigh);
 }
 
 }  // namespace
 
 BoxPlot::BoxPlot(std::vector<Box> boxes, double widthData, PatchStyle boxStyle)
-    : m_boxes(std::move(boxes)), m_width(widthData), m_style(boxStyle)
-{
-}
+    : m_boxes(std::move(boxes)), m_width(widthData), m_style(boxStyle) {}
 
-void BoxPlot::draw(QPainter& p, const DrawContext& ctx) const
-{
+void BoxPlot::draw(QPainter& p, const DrawContext& ctx) const {
     const QColor edge = withAlpha(m_style.edge.value_or(Qt::black), m_style.alpha);
     const double lw = ctx.px(m_style.edge ? m_style.edgeWidthPt : kLineWidthPt);
     const QPen boxPen = makePen(edge, lw, Dash::Solid);
@@ -40,8 +34,7 @@ void BoxPlot::draw(QPainter& p, const DrawContext& ctx) const
     medianPen.setCapStyle(Qt::FlatCap);
     const auto& proj = ctx.proj;
     for (const Box& b : m_boxes) {
-        if (!usable(b))
-            continue;
+        if (!usable(b)) continue;
         const auto& s = b.stats;
         const double x0 = b.position - m_width / 2, x1 = b.position + m_width / 2;
         const double c0 = b.position - m_width / 4, c1 = b.position + m_width / 4;
@@ -54,9 +47,9 @@ void BoxPlot::draw(QPainter& p, const DrawContext& ctx) const
         // box
         p.setBrush(m_style.face ? QBrush(withAlpha(*m_style.face, m_style.alpha))
                                 : QBrush(Qt::NoBrush));
-        p.drawPath(proj.mapPath(QPolygonF({QPointF(x0, s.q1), QPointF(x1, s.q1),
-                                           QPointF(x1, s.q3), QPointF(x0, s.q3)}),
-                                true));
+        p.drawPath(proj.mapPath(
+            QPolygonF({QPointF(x0, s.q1), QPointF(x1, s.q1), QPointF(x1, s.q3), QPointF(x0, s.q3)}),
+            true));
         p.setPen(medianPen);
         p.drawLine(proj.map(x0, s.median), proj.map(x1, s.median));
         // mean
@@ -74,16 +67,13 @@ void BoxPlot::draw(QPainter& p, const DrawContext& ctx) const
     }
 }
 
-std::optional<DataBounds> BoxPlot::dataBounds() const
-{
+std::optional<DataBounds> BoxPlot::dataBounds() const {
     double x0 = std::numeric_limits<double>::infinity(), x1 = -x0, y0 = x0, y1 = -x0;
     for (const Box& b : m_boxes) {
-        if (!std::isfinite(b.position))
-            continue;
+        if (!std::isfinite(b.position)) continue;
         x0 = std::min(x0, b.position - m_width / 2);
         x1 = std::max(x1, b.position + m_width / 2);
-        if (!usable(b))
-            continue;
+        if (!usable(b)) continue;
         y0 = std::min(y0, b.stats.whiskerLow);
         y1 = std::max(y1, b.stats.whiskerHigh);
         for (double v : b.stats.outliers) {
@@ -93,8 +83,7 @@ std::optional<DataBounds> BoxPlot::dataBounds() const
             }
         }
     }
-    if (!(x0 <= x1))
-        return std::nullopt;
+    if (!(x0 <= x1)) return std::nullopt;
     if (!(y0 <= y1)) {  // no values at all: the x places still count
         y0 = 0;
         y1 = 1;
@@ -102,21 +91,17 @@ std::optional<DataBounds> BoxPlot::dataBounds() const
     return DataBounds{x0, x1, y0, y1};
 }
 
-QRectF BoxPlot::deviceExtent(const DrawContext& ctx) const
-{
+QRectF BoxPlot::deviceExtent(const DrawContext& ctx) const {
     const auto b = dataBounds();
-    if (!b)
-        return {};
+    if (!b) return {};
     const double g = ctx.px(kOutlierSizePt);
     return ctx.proj.mapRect(b->x0, b->y0, b->x1, b->y1).adjusted(-g, -g, g, g);
 }
 
-double BoxPlot::overlap(const QRectF& box, const DrawContext& ctx) const
-{
+double BoxPlot::overlap(const QRectF& box, const DrawContext& ctx) const {
     double n = 0;
     for (const Box& b : m_boxes) {
-        if (!usable(b))
-            continue;
+        if (!usable(b)) continue;
         const QRectF r = ctx.proj
                              .mapRect(b.position - m_width / 2, b.stats.whiskerLow,
                                       b.position + m_width / 2, b.stats.whiskerHigh)

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "chart/artists/artist.h"
-
-#include "numeric/box_stats.h"
-
 #include <vector>
+
+#include "chart/artists/artist.h"
+#include "numeric/box_stats.h"
 
 namespace chart {
 

@@ -1,13 +1,12 @@
 #include "chart/artists/legend.h"
 
+#include <QPainter>
+#include <array>
+#include <cmath>
+#include <limits>
+
 #include "chart/errors.h"
 #include "chart/text/text_layout.h"
-
-#include <QPainter>
-
-#include <array>
-#include <limits>
-#include <cmath>
 
 namespace chart {
 
@@ -38,27 +37,21 @@ constexpr std::array<LocName, 11> kLocNames = {{{"best", LegendLoc::Best},
 
 }  // namespace
 
-LegendLoc parseLegendLoc(const QString& text)
-{
+LegendLoc parseLegendLoc(const QString& text) {
     const QString t = text.trimmed().toLower();
     for (const LocName& n : kLocNames)
-        if (t == QLatin1String(n.name))
-            return n.loc;
+        if (t == QLatin1String(n.name)) return n.loc;
     throw OptionError("Invalid legend location '" + text.toStdString() + "'");
 }
 
 Legend::Legend(std::vector<Entry> entries, LegendSpec spec)
-    : m_entries(std::move(entries)), m_spec(std::move(spec))
-{
-}
+    : m_entries(std::move(entries)), m_spec(std::move(spec)) {}
 
-double Legend::entrySizePt(const DrawContext& ctx) const
-{
+double Legend::entrySizePt(const DrawContext& ctx) const {
     return m_spec.fontSizePt.value_or(ctx.theme.legendSizePt);
 }
 
-QSizeF Legend::size(const DrawContext& ctx) const
-{
+QSizeF Legend::size(const DrawContext& ctx) const {
     const double fsPt = entrySizePt(ctx);
     const double fs = ctx.px(fsPt);
     double textW = 0, h = 0;
@@ -67,8 +60,7 @@ QSizeF Legend::size(const DrawContext& ctx) const
         textW = std::max(textW, t.width());
         h += std::max(t.height(), fs);
     }
-    if (!m_entries.empty())
-        h += kLabelSpacing * fs * static_cast<double>(m_entries.size() - 1);
+    if (!m_entries.empty()) h += kLabelSpacing * fs * static_cast<double>(m_entries.size() - 1);
     double w = m_entries.empty() ? 0.0 : (kHandleLength + kHandleTextPad) * fs + textW;
     if (!m_spec.title.isEmpty()) {
         const TextLayout t(m_spec.title, m_spec.titleFontSizePt.value_or(fsPt), ctx.theme.weight,
@@ -79,41 +71,66 @@ QSizeF Legend::size(const DrawContext& ctx) const
     return {w + 2 * kInnerPad * fs, h + 2 * kInnerPad * fs};
 }
 
-QRectF Legend::boxAt(LegendLoc loc, const DrawContext& ctx) const
-{
+QRectF Legend::boxAt(LegendLoc loc, const DrawContext& ctx) const {
     const QSizeF s = size(ctx);
     const double pad = m_spec.borderPad * ctx.px(entrySizePt(ctx));
     const QRectF a = ctx.area.adjusted(pad, pad, -pad, -pad);
     double x = 0, y = 0;
-    const double left = a.left(), right = a.right() - s.width(), hc = a.center().x() - s.width() / 2;
-    const double top = a.top(), bottom = a.bottom() - s.height(), vc = a.center().y() - s.height() / 2;
+    const double left = a.left(), right = a.right() - s.width(),
+                 hc = a.center().x() - s.width() / 2;
+    const double top = a.top(), bottom = a.bottom() - s.height(),
+                 vc = a.center().y() - s.height() / 2;
     switch (loc) {
-    case LegendLoc::Best:
-    case LegendLoc::UpperRight: x = right; y = top; break;
-    case LegendLoc::UpperLeft: x = left; y = top; break;
-    case LegendLoc::LowerLeft: x = left; y = bottom; break;
-    case LegendLoc::LowerRight: x = right; y = bottom; break;
-    case LegendLoc::Right:
-    case LegendLoc::CenterRight: x = right; y = vc; break;
-    case LegendLoc::CenterLeft: x = left; y = vc; break;
-    case LegendLoc::LowerCenter: x = hc; y = bottom; break;
-    case LegendLoc::UpperCenter: x = hc; y = top; break;
-    case LegendLoc::Center: x = hc; y = vc; break;
+        case LegendLoc::Best:
+        case LegendLoc::UpperRight:
+            x = right;
+            y = top;
+            break;
+        case LegendLoc::UpperLeft:
+            x = left;
+            y = top;
+            break;
+        case LegendLoc::LowerLeft:
+            x = left;
+            y = bottom;
+            break;
+        case LegendLoc::LowerRight:
+            x = right;
+            y = bottom;
+            break;
+        case LegendLoc::Right:
+        case LegendLoc::CenterRight:
+            x = right;
+            y = vc;
+            break;
+        case LegendLoc::CenterLeft:
+            x = left;
+            y = vc;
+            break;
+        case LegendLoc::LowerCenter:
+            x = hc;
+            y = bottom;
+            break;
+        case LegendLoc::UpperCenter:
+            x = hc;
+            y = top;
+            break;
+        case LegendLoc::Center:
+            x = hc;
+            y = vc;
+            break;
     }
     return QRectF(QPointF(x, y), s);
 }
 
-QRectF Legend::box(const DrawContext& ctx, const std::vector<const Artist*>& artists) const
-{
-    if (m_spec.loc != LegendLoc::Best)
-        return boxAt(m_spec.loc, ctx);
+QRectF Legend::box(const DrawContext& ctx, const std::vector<const Artist*>& artists) const {
+    if (m_spec.loc != LegendLoc::Best) return boxAt(m_spec.loc, ctx);
     QRectF best;
     double bestScore = std::numeric_limits<double>::infinity();
     for (std::size_t i = 1; i < kLocNames.size(); ++i) {  // every place but "best" itself
         const QRectF b = boxAt(kLocNames[i].loc, ctx);
         double score = 0;
-        for (const Artist* a : artists)
-            score += a->overlap(b, ctx);
+        for (const Artist* a : artists) score += a->overlap(b, ctx);
         if (score < bestScore) {
             bestScore = score;
             best = b;
@@ -123,8 +140,7 @@ QRectF Legend::box(const DrawContext& ctx, const std::vector<const Artist*>& art
 }
 
 void Legend::draw(QPainter& p, const DrawContext& ctx,
-                  const std::vector<const Artist*>& artists) const
-{
+                  const std::vector<const Artist*>& artists) const {
     const QRectF b = box(ctx, artists);
     const double fsPt = entrySizePt(ctx);
     const double fs = ctx.px(fsPt);

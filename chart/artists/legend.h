@@ -1,17 +1,25 @@
 #pragma once
 
-#include "chart/artists/artist.h"
-
 #include <QString>
-
 #include <vector>
+
+#include "chart/artists/artist.h"
 
 namespace chart {
 
 /// Where a legend goes against the plot box.
 enum class LegendLoc {
-    Best, UpperRight, UpperLeft, LowerLeft, LowerRight, Right, CenterLeft, CenterRight,
-    LowerCenter, UpperCenter, Center
+    Best,
+    UpperRight,
+    UpperLeft,
+    LowerLeft,
+    LowerRight,
+    Right,
+    CenterLeft,
+    CenterRight,
+    LowerCenter,
+    UpperCenter,
+    Center
 };
 
 /// Parses "best", "upper right", ..., "center". Throws OptionError naming the text.
@@ -20,10 +28,10 @@ LegendLoc parseLegendLoc(const QString& text);
 /// Settings of a legend. Lengths are in font-size units of the entries, as legends usually do.
 struct LegendSpec {
     LegendLoc loc = LegendLoc::Best;
-    double borderPad = 0.4;        ///< gap between the plot box and the frame; may be negative
-    QString title;                 ///< label notation; empty = no title
-    std::optional<double> fontSizePt;        ///< entries; unset = theme's legend size
-    std::optional<double> titleFontSizePt;   ///< unset = entry size
+    double borderPad = 0.4;            ///< gap between the plot box and the frame; may be negative
+    QString title;                     ///< label notation; empty = no title
+    std::optional<double> fontSizePt;  ///< entries; unset = theme's legend size
+    std::optional<double> titleFontSizePt;  ///< unset = entry size
     bool frame = true;
 };
 

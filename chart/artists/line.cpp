@@ -1,15 +1,14 @@
 #include "chart/artists/line.h"
 
-#include "chart/artists/pens.h"
-#include "chart/errors.h"
-#include "chart/style/color.h"
-
 #include <QImage>
 #include <QPainter>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
+#include "chart/artists/pens.h"
+#include "chart/errors.h"
+#include "chart/style/color.h"
 
 namespace chart {
 
@@ -20,32 +19,27 @@ constexpr int kChunkPoints = 16;
 // at the resolutions that make a pen this wide, and smoothing costs many times more.
 constexpr double kNoSmoothingWidthPx = 12.0;
 // Markers at least this wide (pixels) are stamped from one pre-drawn image.
-constexpr double kSpriteMinPx = 8.0;   // stroke cost grows with the overlap inside one call
+constexpr double kSpriteMinPx = 8.0;  // stroke cost grows with the overlap inside one call
 
 // Liang-Barsky: the parameter range [t0, t1] of segment a->b inside r; false if none.
-bool clipSegment(const QPointF& a, const QPointF& b, const QRectF& r, double& t0, double& t1)
-{
+bool clipSegment(const QPointF& a, const QPointF& b, const QRectF& r, double& t0, double& t1) {
     t0 = 0.0;
     t1 = 1.0;
     const double dx = b.x() - a.x(), dy = b.y() - a.y();
-    if (!std::isfinite(dx) || !std::isfinite(dy))
-        return false;
+    if (!std::isfinite(dx) || !std::isfinite(dy)) return false;
     const double p[4] = {-dx, dx, -dy, dy};
     const double q[4] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
     for (int i = 0; i < 4; ++i) {
         if (p[i] == 0.0) {
-            if (q[i] < 0)
-                return false;
+            if (q[i] < 0) return false;
             continue;
         }
         const double t = q[i] / p[i];
         if (p[i] < 0) {
-            if (t > t1)
-                return false;
+            if (t > t1) return false;
             t0 = std::max(t0, t);
         } else {
-            if (t < t0)
-                return false;
+            if (t < t0) return false;
             t1 = std::min(t1, t);
         }
     }
@@ -58,8 +52,7 @@ class PieceBuilder {
 public:
     explicit PieceBuilder(std::vector<std::vector<QPointF>>& out) : m_out(out) {}
 
-    void addTracked(const QPointF& p)
-    {
+    void addTracked(const QPointF& p) {
         const double col = std::floor(p.x());
         if (m_n > 0 && col == m_col) {
             ++m_idx;
@@ -81,19 +74,15 @@ public:
         m_first = m_last = m_lo = m_hi = p;
         m_loIdx = m_hiIdx = m_idx = 0;
     }
-    void end()
-    {
+    void end() {
         flushGroup();
-        if (m_piece.size() >= 2)
-            m_out.push_back(std::move(m_piece));
+        if (m_piece.size() >= 2) m_out.push_back(std::move(m_piece));
         m_piece.clear();
     }
 
 private:
-    void flushGroup()
-    {
-        if (m_n == 0)
-            return;
+    void flushGroup() {
+        if (m_n == 0) return;
         push(m_first);
         if (m_n > 1) {
             const bool loFirst = m_loIdx <= m_hiIdx;
@@ -103,10 +92,8 @@ private:
         }
         m_n = 0;
     }
-    void push(const QPointF& p)
-    {
-        if (m_piece.empty() || m_piece.back() != p)
-            m_piece.push_back(p);
+    void push(const QPointF& p) {
+        if (m_piece.empty() || m_piece.back() != p) m_piece.push_back(p);
     }
 
     std::vector<std::vector<QPointF>>& m_out;
@@ -116,8 +103,7 @@ private:
     QPointF m_first, m_last, m_lo, m_hi;
 };
 
-std::vector<double> projectionKey(const Projection& proj, const QRectF& area, double dpi)
-{
+std::vector<double> projectionKey(const Projection& proj, const QRectF& area, double dpi) {
     std::vector<double> key{area.x(), area.y(), area.width(), area.height(), dpi};
     static const double probes[][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {-3.5, 7.25}, {1e6, -1e6}};
     for (const auto& pr : probes) {
@@ -131,68 +117,55 @@ std::vector<double> projectionKey(const Projection& proj, const QRectF& area, do
 }  // namespace
 
 namespace {
-std::optional<DataBounds> boundsOf(const std::vector<double>& m_x, const std::vector<double>& m_y)
-{
+std::optional<DataBounds> boundsOf(const std::vector<double>& m_x, const std::vector<double>& m_y) {
     double x0 = std::numeric_limits<double>::infinity(), x1 = -x0, y0 = x0, y1 = -x0;
     for (std::size_t i = 0; i < m_x.size(); ++i) {
         const double x = m_x[i], y = m_y[i];
-        if (!std::isfinite(x) || !std::isfinite(y))
-            continue;
+        if (!std::isfinite(x) || !std::isfinite(y)) continue;
         x0 = std::min(x0, x);
         x1 = std::max(x1, x);
         y0 = std::min(y0, y);
         y1 = std::max(y1, y);
     }
-    if (!(x0 <= x1))
-        return std::nullopt;
+    if (!(x0 <= x1)) return std::nullopt;
     return DataBounds{x0, x1, y0, y1};
 }
 }  // namespace
 
 Line2D::Line2D(std::vector<double> x, std::vector<double> y, LineStyle style)
-    : m_x(std::move(x)), m_y(std::move(y)), m_style(style)
-{
+    : m_x(std::move(x)), m_y(std::move(y)), m_style(style) {
     if (m_x.size() != m_y.size())
         throw OptionError("x and y must have the same length (" + std::to_string(m_x.size()) +
                           " and " + std::to_string(m_y.size()) + ")");
     m_bounds = boundsOf(m_x, m_y);
 }
 
-void Line2D::setAutoColor(const QColor& c)
-{
-    if (!m_style.color)
-        m_style.color = c;
+void Line2D::setAutoColor(const QColor& c) {
+    if (!m_style.color) m_style.color = c;
 }
 
-QColor Line2D::color() const
-{
+QColor Line2D::color() const {
     return m_style.color.value_or(cycleColor(0));
 }
 
-double Line2D::lineWidthPx(double dpi) const
-{
+double Line2D::lineWidthPx(double dpi) const {
     return m_style.widthPt.value_or(1.5) * dpi / 72.0;
 }
 
-double Line2D::markerSizePx(double dpi) const
-{
+double Line2D::markerSizePx(double dpi) const {
     return m_style.markerSizePt.value_or(6.0) * dpi / 72.0;
 }
 
-std::optional<DataBounds> Line2D::dataBounds() const
-{
+std::optional<DataBounds> Line2D::dataBounds() const {
     return m_bounds;
 }
 
-
 std::shared_ptr<const Line2D::Cache> Line2D::cached(const Projection& proj, const QRectF& area,
-                                                    double dpi) const
-{
+                                                    double dpi) const {
     std::vector<double> key = projectionKey(proj, area, dpi);
     {
         std::lock_guard<std::mutex> lock(m_cacheMutex);
-        if (m_cache && m_cache->key == key)
-            return m_cache;
+        if (m_cache && m_cache->key == key) return m_cache;
     }
     auto cache = std::make_shared<Cache>();
     cache->key = std::move(key);
@@ -216,8 +189,7 @@ std::shared_ptr<const Line2D::Cache> Line2D::cached(const Projection& proj, cons
                 if (inside || clipSegment(prev, q, box, t0, t1)) {
                     const QPointF d = q - prev;
                     if (!open || t0 > 0.0) {
-                        if (open)
-                            pb.end();
+                        if (open) pb.end();
                         pb.addTracked(t0 > 0.0 ? prev + t0 * d : prev);
                         open = true;
                     }
@@ -287,8 +259,7 @@ std::shared_ptr<const Line2D::Cache> Line2D::cached(const Projection& proj, cons
                     seen = true;
                     break;
                 }
-            if (!seen)
-                cache->markers[out++] = cache->markers[i];
+            if (!seen) cache->markers[out++] = cache->markers[i];
         }
         cache->markers.resize(out);
     }
@@ -302,13 +273,11 @@ std::shared_ptr<const Line2D::Cache> Line2D::cached(const Projection& proj, cons
 }
 
 std::vector<std::vector<QPointF>> Line2D::devicePieces(const Projection& proj,
-                                                       const QRectF& area) const
-{
+                                                       const QRectF& area) const {
     return cached(proj, area, 72.0)->pieces;
 }
 
-void Line2D::draw(QPainter& p, const DrawContext& ctx) const
-{
+void Line2D::draw(QPainter& p, const DrawContext& ctx) const {
     const auto cache = cached(ctx.proj, ctx.area, ctx.dpi);
     const QColor col = withAlpha(color(), m_style.alpha);
     const double lw = lineWidthPx(ctx.dpi);
@@ -316,19 +285,16 @@ void Line2D::draw(QPainter& p, const DrawContext& ctx) const
     if (!cache->chunks.empty()) {
         p.setPen(makePen(col, lw, m_style.dash));
         p.setBrush(Qt::NoBrush);
-        if (lw >= kNoSmoothingWidthPx)
-            p.setRenderHint(QPainter::Antialiasing, false);
+        if (lw >= kNoSmoothingWidthPx) p.setRenderHint(QPainter::Antialiasing, false);
         // Only the parts of segments near the painted region are stroked: a wide pen over a
         // dense line costs in proportion to the length stroked.
         std::vector<QPointF> part;
         auto flushPart = [&] {
-            if (part.size() >= 2)
-                p.drawPolyline(part.data(), static_cast<int>(part.size()));
+            if (part.size() >= 2) p.drawPolyline(part.data(), static_cast<int>(part.size()));
             part.clear();
         };
         for (const Chunk& ch : cache->chunks) {
-            if (!ch.bounds.adjusted(-1, -1, 1, 1).intersects(clip))
-                continue;
+            if (!ch.bounds.adjusted(-1, -1, 1, 1).intersects(clip)) continue;
             if (clip.contains(ch.bounds)) {
                 p.drawPolyline(ch.points.data(), static_cast<int>(ch.points.size()));
                 continue;
@@ -343,13 +309,10 @@ void Line2D::draw(QPainter& p, const DrawContext& ctx) const
                 }
                 const QPointF ca = t0 > 0.0 ? a + t0 * (b - a) : a;
                 const QPointF cb = t1 < 1.0 ? a + t1 * (b - a) : b;
-                if (t0 > 0.0)
-                    flushPart();
-                if (part.empty())
-                    part.push_back(ca);
+                if (t0 > 0.0) flushPart();
+                if (part.empty()) part.push_back(ca);
                 part.push_back(cb);
-                if (t1 < 1.0)
-                    flushPart();
+                if (t1 < 1.0) flushPart();
             }
             flushPart();
         }
@@ -395,13 +358,11 @@ void Line2D::draw(QPainter& p, const DrawContext& ctx) const
     }
 }
 
-QRectF Line2D::deviceExtent(const DrawContext& ctx) const
-{
+QRectF Line2D::deviceExtent(const DrawContext& ctx) const {
     return cached(ctx.proj, ctx.area, ctx.dpi)->bounds;
 }
 
-bool Line2D::drawSwatch(QPainter& p, const QRectF& box, const DrawContext& ctx) const
-{
+bool Line2D::drawSwatch(QPainter& p, const QRectF& box, const DrawContext& ctx) const {
     const QColor col = withAlpha(color(), m_style.alpha);
     const double y = box.center().y();
     if (m_style.dash != Dash::None) {
@@ -421,20 +382,17 @@ bool Line2D::drawSwatch(QPainter& p, const QRectF& box, const DrawContext& ctx) 
     return true;
 }
 
-double Line2D::overlap(const QRectF& box, const DrawContext& ctx) const
-{
+double Line2D::overlap(const QRectF& box, const DrawContext& ctx) const {
     const auto cache = cached(ctx.proj, ctx.area, ctx.dpi);
     double n = 0;
     for (const Chunk& ch : cache->chunks) {
-        if (!ch.bounds.intersects(box) && !box.contains(ch.bounds.topLeft()))
-            continue;
+        if (!ch.bounds.intersects(box) && !box.contains(ch.bounds.topLeft())) continue;
         for (std::size_t i = 0; i + 1 < ch.points.size(); ++i) {
             double t0, t1;
             n += clipSegment(ch.points[i], ch.points[i + 1], box, t0, t1) ? 1.0 : 0.0;
         }
     }
-    for (const Cache::Centre& q : cache->markers)
-        n += box.contains(QPointF(q.x, q.y)) ? 1.0 : 0.0;
+    for (const Cache::Centre& q : cache->markers) n += box.contains(QPointF(q.x, q.y)) ? 1.0 : 0.0;
     return n;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "chart/artists/artist.h"
-
 #include <memory>
 #include <mutex>
 #include <vector>
+
+#include "chart/artists/artist.h"
 
 namespace chart {
 
@@ -48,12 +48,12 @@ private:
         std::vector<double> key;
         QRectF area;
         std::vector<std::vector<QPointF>> pieces;
-        std::vector<Chunk> chunks;        // the pieces cut for stroking
+        std::vector<Chunk> chunks;  // the pieces cut for stroking
         struct Centre {
             float x, y;  // a quarter of the memory of QPointF; ample precision for pixels
         };
-        std::vector<Centre> markers;      // finite marker centres inside the area
-        QRectF bounds;                    // of pieces and markers, device pixels
+        std::vector<Centre> markers;  // finite marker centres inside the area
+        QRectF bounds;                // of pieces and markers, device pixels
     };
     std::shared_ptr<const Cache> cached(const Projection& proj, const QRectF& area,
                                         double dpi) const;

@@ -1,24 +1,21 @@
 #include "chart/artists/patches.h"
 
-#include "chart/artists/pens.h"
-#include "chart/style/color.h"
-
 #include <QPainter>
-
 #include <cmath>
 #include <limits>
+
+#include "chart/artists/pens.h"
+#include "chart/style/color.h"
 
 namespace chart {
 
 namespace {
 
-bool finite(const QPointF& p)
-{
+bool finite(const QPointF& p) {
     return std::isfinite(p.x()) && std::isfinite(p.y());
 }
 
-void applyPatchStyle(QPainter& p, const PatchStyle& s, const QColor& face, const DrawContext& ctx)
-{
+void applyPatchStyle(QPainter& p, const PatchStyle& s, const QColor& face, const DrawContext& ctx) {
     p.setBrush(withAlpha(face, s.alpha));
     if (s.edge && s.edge->alpha() > 0 && s.edgeWidthPt > 0)
         p.setPen(makePen(withAlpha(*s.edge, s.alpha), ctx.px(s.edgeWidthPt), s.dash));
@@ -26,14 +23,12 @@ void applyPatchStyle(QPainter& p, const PatchStyle& s, const QColor& face, const
         p.setPen(Qt::NoPen);
 }
 
-double edgeGrow(const PatchStyle& s, const DrawContext& ctx)
-{
+double edgeGrow(const PatchStyle& s, const DrawContext& ctx) {
     return s.edge ? ctx.px(s.edgeWidthPt) / 2 + 1 : 1.0;
 }
 
 void drawSwatchBox(QPainter& p, const QRectF& box, const PatchStyle& s, const QColor& face,
-                   const DrawContext& ctx)
-{
+                   const DrawContext& ctx) {
     applyPatchStyle(p, s, face, ctx);
     const double h = std::min(box.height(), box.width());
     p.drawRect(QRectF(box.left(), box.center().y() - h * 0.45, box.width(), h * 0.9));
@@ -44,71 +39,57 @@ void drawSwatchBox(QPainter& p, const QRectF& box, const PatchStyle& s, const QC
 // --- Polygon ------------------------------------------------------------------------------
 
 Polygon::Polygon(QPolygonF dataPoints, PatchStyle style)
-    : m_points(std::move(dataPoints)), m_style(style)
-{
+    : m_points(std::move(dataPoints)), m_style(style) {}
+
+void Polygon::setAutoColor(const QColor& c) {
+    if (!m_style.face) m_style.face = c;
 }
 
-void Polygon::setAutoColor(const QColor& c)
-{
-    if (!m_style.face)
-        m_style.face = c;
-}
-
-QColor Polygon::color() const
-{
+QColor Polygon::color() const {
     return m_style.face.value_or(cycleColor(0));
 }
 
-void Polygon::draw(QPainter& p, const DrawContext& ctx) const
-{
-    if (m_points.size() < 2)
-        return;
+void Polygon::draw(QPainter& p, const DrawContext& ctx) const {
+    if (m_points.size() < 2) return;
     for (const QPointF& q : m_points)
-        if (!finite(q))
-            return;
+        if (!finite(q)) return;
     const QPainterPath path = ctx.proj.mapPath(m_points, true);
     const double g = edgeGrow(m_style, ctx);
-    if (!path.boundingRect().adjusted(-g, -g, g, g).intersects(ctx.clip))
-        return;
+    if (!path.boundingRect().adjusted(-g, -g, g, g).intersects(ctx.clip)) return;
     applyPatchStyle(p, m_style, color(), ctx);
     p.drawPath(path);
 }
 
-std::optional<DataBounds> Polygon::dataBounds() const
-{
+std::optional<DataBounds> Polygon::dataBounds() const {
     double x0 = std::numeric_limits<double>::infinity(), x1 = -x0, y0 = x0, y1 = -x0;
     for (const QPointF& q : m_points) {
-        if (!finite(q))
-            continue;
+        if (!finite(q)) continue;
         x0 = std::min(x0, q.x());
         x1 = std::max(x1, q.x());
         y0 = std::min(y0, q.y());
         y1 = std::max(y1, q.y());
     }
-    if (!(x0 <= x1))
-        return std::nullopt;
+    if (!(x0 <= x1)) return std::nullopt;
     return DataBounds{x0, x1, y0, y1};
 }
 
-QRectF Polygon::deviceExtent(const DrawContext& ctx) const
-{
+QRectF Polygon::deviceExtent(const DrawContext& ctx) const {
     for (const QPointF& q : m_points)
-        if (!finite(q))
-            return {};
+        if (!finite(q)) return {};
     const double g = edgeGrow(m_style, ctx);
     return ctx.proj.mapPath(m_points, true).boundingRect().adjusted(-g, -g, g, g);
 }
 
-bool Polygon::drawSwatch(QPainter& p, const QRectF& box, const DrawContext& ctx) const
-{
+bool Polygon::drawSwatch(QPainter& p, const QRectF& box, const DrawContext& ctx) const {
     drawSwatchBox(p, box, m_style, color(), ctx);
     return true;
 }
 
-double Polygon::overlap(const QRectF& box, const DrawContext& ctx) const
-{
+double Polygon::overlap(const QRectF& box, const DrawContext& ctx) const {
     const QRectF r = deviceExtent(ctx).intersected(box);
-    return r.isEmpty() ? 0.0 : 1.0 + r.width() * r.height() / std::max(1.0, box.width() * box.height()) * 10;
+    return r.isEmpty()
+               ? 0.0
+               : 1.0 + r.width() * r.height() / std::max(1.0, box.width() * box.height()) * 10;
 }
 
 // --- Rectangle ----------------------------------------------------------------------------
@@ -117,46 +98,37 @@ Rectangle::Rectangle(double x, double y, double width, double height, PatchStyle
     : Polygon(QPolygonF({QPointF(x, y), QPointF(x + width, y), QPointF(x + width, y + height),
                          QPointF(x, y + height)}),
               style),
-      m_x(x), m_y(y), m_w(width), m_h(height)
-{
-}
+      m_x(x),
+      m_y(y),
+      m_w(width),
+      m_h(height) {}
 
-void Rectangle::draw(QPainter& p, const DrawContext& ctx) const
-{
-    if (m_w == 0.0 || m_h == 0.0 || !std::isfinite(m_w) || !std::isfinite(m_h))
-        return;
+void Rectangle::draw(QPainter& p, const DrawContext& ctx) const {
+    if (m_w == 0.0 || m_h == 0.0 || !std::isfinite(m_w) || !std::isfinite(m_h)) return;
     Polygon::draw(p, ctx);
 }
 
 // --- BarSet -------------------------------------------------------------------------------
 
-BarSet::BarSet(std::vector<Bar> bars, PatchStyle style) : m_bars(std::move(bars)), m_style(style)
-{
+BarSet::BarSet(std::vector<Bar> bars, PatchStyle style) : m_bars(std::move(bars)), m_style(style) {}
+
+void BarSet::setAutoColor(const QColor& c) {
+    if (!m_style.face) m_style.face = c;
 }
 
-void BarSet::setAutoColor(const QColor& c)
-{
-    if (!m_style.face)
-        m_style.face = c;
-}
-
-QColor BarSet::color() const
-{
+QColor BarSet::color() const {
     return m_style.face.value_or(cycleColor(0));
 }
 
 namespace {
-bool drawable(const BarSet::Bar& b)
-{
+bool drawable(const BarSet::Bar& b) {
     return std::isfinite(b.x0) && std::isfinite(b.x1) && std::isfinite(b.y0) &&
            std::isfinite(b.y1) && b.x0 != b.x1 && b.y0 != b.y1;
 }
 // True when the path holds curve segments (a bar under a projection that bends edges).
-bool isCurvedOrSkewed(const QPainterPath& path)
-{
+bool isCurvedOrSkewed(const QPainterPath& path) {
     for (int i = 0; i < path.elementCount(); ++i)
-        if (path.elementAt(i).type == QPainterPath::CurveToElement)
-            return true;
+        if (path.elementAt(i).type == QPainterPath::CurveToElement) return true;
     // Four straight edges: axis-aligned when every vertex lies on the bounding box corners.
     const QRectF r = path.boundingRect();
     for (int i = 0; i < path.elementCount(); ++i) {
@@ -166,25 +138,21 @@ bool isCurvedOrSkewed(const QPainterPath& path)
     }
     return false;
 }
-QPolygonF outline(const BarSet::Bar& b)
-{
-    return QPolygonF({QPointF(b.x0, b.y0), QPointF(b.x1, b.y0), QPointF(b.x1, b.y1),
-                      QPointF(b.x0, b.y1)});
+QPolygonF outline(const BarSet::Bar& b) {
+    return QPolygonF(
+        {QPointF(b.x0, b.y0), QPointF(b.x1, b.y0), QPointF(b.x1, b.y1), QPointF(b.x0, b.y1)});
 }
 }  // namespace
 
-void BarSet::draw(QPainter& p, const DrawContext& ctx) const
-{
+void BarSet::draw(QPainter& p, const DrawContext& ctx) const {
     applyPatchStyle(p, m_style, color(), ctx);
     const double g = edgeGrow(m_style, ctx);
     const QRectF clip = ctx.clip.adjusted(-g, -g, g, g);
     for (const Bar& b : m_bars) {
-        if (!drawable(b))
-            continue;
+        if (!drawable(b)) continue;
         const QPainterPath path = ctx.proj.mapPath(outline(b), true);
         const QRectF r = path.boundingRect();
-        if (!r.intersects(clip))
-            continue;
+        if (!r.intersects(clip)) continue;
         // Axis-aligned bars snap to whole pixels and fill without smoothing, so neighbours
         // meet without a light seam.
         if (path.elementCount() == 5 && !isCurvedOrSkewed(path)) {
@@ -200,8 +168,7 @@ void BarSet::draw(QPainter& p, const DrawContext& ctx) const
     }
 }
 
-std::optional<DataBounds> BarSet::dataBounds() const
-{
+std::optional<DataBounds> BarSet::dataBounds() const {
     double x0 = std::numeric_limits<double>::infinity(), x1 = -x0, y0 = x0, y1 = -x0;
     for (const Bar& b : m_bars) {
         if (!(std::isfinite(b.x0) && std::isfinite(b.x1) && std::isfinite(b.y0) &&
@@ -212,17 +179,14 @@ std::optional<DataBounds> BarSet::dataBounds() const
         y0 = std::min({y0, b.y0, b.y1});
         y1 = std::max({y1, b.y0, b.y1});
     }
-    if (!(x0 <= x1))
-        return std::nullopt;
+    if (!(x0 <= x1)) return std::nullopt;
     return DataBounds{x0, x1, y0, y1, true};
 }
 
-QRectF BarSet::deviceExtent(const DrawContext& ctx) const
-{
+QRectF BarSet::deviceExtent(const DrawContext& ctx) const {
     QRectF r;
     for (const Bar& b : m_bars) {
-        if (!drawable(b))
-            continue;
+        if (!drawable(b)) continue;
         const QRectF d = ctx.proj.mapPath(outline(b), true).boundingRect();
         r = r.isNull() ? d : r.united(d);
     }
@@ -230,18 +194,15 @@ QRectF BarSet::deviceExtent(const DrawContext& ctx) const
     return r.isNull() ? r : r.adjusted(-g, -g, g, g);
 }
 
-bool BarSet::drawSwatch(QPainter& p, const QRectF& box, const DrawContext& ctx) const
-{
+bool BarSet::drawSwatch(QPainter& p, const QRectF& box, const DrawContext& ctx) const {
     drawSwatchBox(p, box, m_style, color(), ctx);
     return true;
 }
 
-double BarSet::overlap(const QRectF& box, const DrawContext& ctx) const
-{
+double BarSet::overlap(const QRectF& box, const DrawContext& ctx) const {
     double n = 0;
     for (const Bar& b : m_bars) {
-        if (!drawable(b))
-            continue;
+        if (!drawable(b)) continue;
         const QRectF r = ctx.proj.mapPath(outline(b), true).boundingRect().intersected(box);
         if (!r.isEmpty())
             n += 1.0 + 10.0 * r.width() * r.height() / std::max(1.0, box.width() * box.height());

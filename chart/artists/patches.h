@@ -1,10 +1,9 @@
 #pragma once
 
-#include "chart/artists/artist.h"
-
 #include <QPolygonF>
-
 #include <vector>
+
+#include "chart/artists/artist.h"
 
 namespace chart {
 

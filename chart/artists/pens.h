@@ -1,8 +1,8 @@
 #pragma once
 
-#include "chart/style/styles.h"
-
 #include <QPen>
+
+#include "chart/style/styles.h"
 
 class QPainter;
 

@@ -1,10 +1,9 @@
 #include "chart/axes/axes.h"
 
-#include "chart/text/text_layout.h"
-
 #include <QPainter>
-
 #include <algorithm>
+
+#include "chart/text/text_layout.h"
 
 namespace chart {
 
@@ -12,32 +11,27 @@ Axes::Axes(QRectF rect) : m_rect(rect) {}
 
 Axes::~Axes() = default;
 
-QRectF Axes::plotBox(QSizeF sizePx) const
-{
+QRectF Axes::plotBox(QSizeF sizePx) const {
     return QRectF(m_rect.left() * sizePx.width(),
                   (1.0 - m_rect.top() - m_rect.height()) * sizePx.height(),
                   m_rect.width() * sizePx.width(), m_rect.height() * sizePx.height());
 }
 
-std::vector<const Artist*> Axes::drawOrder() const
-{
+std::vector<const Artist*> Axes::drawOrder() const {
     std::vector<const Artist*> out;
     out.reserve(m_artists.size());
-    for (const auto& a : m_artists)
-        out.push_back(a.get());
+    for (const auto& a : m_artists) out.push_back(a.get());
     std::stable_sort(out.begin(), out.end(),
                      [](const Artist* a, const Artist* b) { return a->zOrder < b->zOrder; });
     return out;
 }
 
-void Axes::setTitle(const QString& text, const TextStyle& style)
-{
+void Axes::setTitle(const QString& text, const TextStyle& style) {
     m_title = text;
     m_titleStyle = style;
 }
 
-Legend* Axes::legend(const LegendSpec& spec)
-{
+Legend* Axes::legend(const LegendSpec& spec) {
     std::vector<Legend::Entry> entries;
     for (const auto& a : m_artists)
         if (!a->label.isEmpty() && !a->label.startsWith('_'))
@@ -50,53 +44,44 @@ Legend* Axes::legend(const LegendSpec& spec)
     return m_legend.get();
 }
 
-Legend& Axes::legend(std::vector<Legend::Entry> entries, const LegendSpec& spec)
-{
+Legend& Axes::legend(std::vector<Legend::Entry> entries, const LegendSpec& spec) {
     m_legend = std::make_unique<Legend>(std::move(entries), spec);
     return *m_legend;
 }
 
-void Axes::clear()
-{
+void Axes::clear() {
     m_legend.reset();  // holds pointers to the artists
     m_artists.clear();
     m_title.clear();
     m_titleStyle = TextStyle{};
 }
 
-void Axes::drawArtists(QPainter& p, const DrawContext& ctx) const
-{
+void Axes::drawArtists(QPainter& p, const DrawContext& ctx) const {
     for (const Artist* a : drawOrder()) {
         p.save();
-        if (a->clipToArea)
-            p.setClipRect(ctx.area, Qt::IntersectClip);
+        if (a->clipToArea) p.setClipRect(ctx.area, Qt::IntersectClip);
         a->draw(p, ctx);
         p.restore();
     }
 }
 
-QRectF Axes::artistsExtent(const DrawContext& ctx) const
-{
+QRectF Axes::artistsExtent(const DrawContext& ctx) const {
     QRectF r;
     for (const auto& a : m_artists) {
         QRectF e = a->deviceExtent(ctx);
-        if (a->clipToArea)
-            e = e.intersected(ctx.area);
-        if (e.isEmpty())
-            continue;
+        if (a->clipToArea) e = e.intersected(ctx.area);
+        if (e.isEmpty()) continue;
         r = r.isNull() ? e : r.united(e);
     }
     return r;
 }
 
 namespace {
-TextLayout titleLayout(const QString& title, const TextStyle& s, const DrawContext& ctx)
-{
+TextLayout titleLayout(const QString& title, const TextStyle& s, const DrawContext& ctx) {
     return TextLayout(title, s.sizePt.value_or(ctx.theme.titleSizePt),
                       s.weight.value_or(ctx.theme.weight), ctx.theme.fontFamily, ctx.dpi);
 }
-TextStyle titleAnchorStyle(TextStyle s)
-{
+TextStyle titleAnchorStyle(TextStyle s) {
     s.halign = HAlign::Center;
     s.valign = VAlign::Bottom;
     s.rotationDeg = 0;
@@ -104,18 +89,14 @@ TextStyle titleAnchorStyle(TextStyle s)
 }
 }  // namespace
 
-void Axes::drawTitle(QPainter& p, const DrawContext& ctx, const QRectF& box, double topPx) const
-{
-    if (m_title.isEmpty())
-        return;
+void Axes::drawTitle(QPainter& p, const DrawContext& ctx, const QRectF& box, double topPx) const {
+    if (m_title.isEmpty()) return;
     titleLayout(m_title, m_titleStyle, ctx)
         .draw(p, QPointF(box.center().x(), box.top() - topPx), titleAnchorStyle(m_titleStyle));
 }
 
-QRectF Axes::titleExtent(const DrawContext& ctx, const QRectF& box, double topPx) const
-{
-    if (m_title.isEmpty())
-        return {};
+QRectF Axes::titleExtent(const DrawContext& ctx, const QRectF& box, double topPx) const {
+    if (m_title.isEmpty()) return {};
     return titleLayout(m_title, m_titleStyle, ctx)
         .extent(QPointF(box.center().x(), box.top() - topPx), titleAnchorStyle(m_titleStyle));
 }

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "chart/artists/artist.h"
-#include "chart/artists/legend.h"
-
 #include <QRectF>
 #include <QSizeF>
-
 #include <memory>
 #include <vector>
+
+#include "chart/artists/artist.h"
+#include "chart/artists/legend.h"
 
 class QPainter;
 
@@ -15,10 +14,10 @@ namespace chart {
 
 /// What a plot area is handed to draw itself into a figure.
 struct FigureContext {
-    QSizeF sizePx;     ///< the figure, device pixels (inches x dpi)
+    QSizeF sizePx;  ///< the figure, device pixels (inches x dpi)
     double dpi;
     const Theme& theme;
-    QRectF clip;       ///< device region being painted
+    QRectF clip;  ///< device region being painted
 };
 
 /// A plot area: a box in figure fractions holding artists (drawn in ascending z-order, equal

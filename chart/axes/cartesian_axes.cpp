@@ -1,5 +1,11 @@
 #include "chart/axes/cartesian_axes.h"
 
+#include <QPainter>
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
 #include "chart/artists/pens.h"
 #include "chart/errors.h"
 #include "chart/style/color.h"
@@ -8,36 +14,25 @@
 #include "chart/ticks/date_ticks.h"
 #include "chart/ticks/number_ticks.h"
 #include "chart/ticks/tick_layout.h"
-
 #include "numeric/box_stats.h"
 #include "numeric/histogram.h"
-
-#include <QPainter>
-
-#include <algorithm>
-#include <cfloat>
-#include <cmath>
-#include <limits>
 
 namespace chart {
 
 namespace {
 
-constexpr double kMargin = 0.05;        // automatic limits: fraction of the data span added
-constexpr double kGridZ = 1.5;          // grid lines lie over patches and under lines
+constexpr double kMargin = 0.05;  // automatic limits: fraction of the data span added
+constexpr double kGridZ = 1.5;    // grid lines lie over patches and under lines
 constexpr double kDaySeconds = 86400.0;
 constexpr double kYTickSpacingIn = 0.5;  // least distance between major y ticks
 
-double clampFinite(double v)
-{
+double clampFinite(double v) {
     return std::max(-DBL_MAX, std::min(DBL_MAX, v));
 }
 
 // A non-empty interval around a single value.
-void widen(double& lo, double& hi, bool dates)
-{
-    if (lo != hi)
-        return;
+void widen(double& lo, double& hi, bool dates) {
+    if (lo != hi) return;
     const double d = dates ? kDaySeconds : (lo == 0.0 ? 1.0 : std::abs(lo) * 0.05);
     lo = clampFinite(lo - d);
     hi = clampFinite(hi + d);
@@ -49,13 +44,11 @@ void widen(double& lo, double& hi, bool dates)
 
 CartesianAxes::CartesianAxes(QRectF rect) : Axes(rect) {}
 
-QColor CartesianAxes::nextColor()
-{
+QColor CartesianAxes::nextColor() {
     return cycleColor(m_colorIndex++);
 }
 
-Line2D& CartesianAxes::plot(std::vector<double> x, std::vector<double> y, Options o)
-{
+Line2D& CartesianAxes::plot(std::vector<double> x, std::vector<double> y, Options o) {
     const auto label = o.takeText({opt::label});
     const auto z = o.takeNumber({opt::zorder});
     LineStyle style = lineStyleFrom(o);
@@ -63,16 +56,13 @@ Line2D& CartesianAxes::plot(std::vector<double> x, std::vector<double> y, Option
     auto line = std::make_unique<Line2D>(std::move(x), std::move(y), style);
     line->zOrder = z.value_or(2.0);
     line->label = label.value_or(QString());
-    if (!style.color)
-        line->setAutoColor(nextColor());
+    if (!style.color) line->setAutoColor(nextColor());
     return add(std::move(line));
 }
 
-Line2D& CartesianAxes::scatter(std::vector<double> x, std::vector<double> y, Options o)
-{
+Line2D& CartesianAxes::scatter(std::vector<double> x, std::vector<double> y, Options o) {
     if (auto s = o.takeNumber({opt::s})) {
-        if (*s < 0)
-            throw OptionError("Property 's' must not be negative");
+        if (*s < 0) throw OptionError("Property 's' must not be negative");
         o.set(QString::fromUtf8(opt::markersize), std::sqrt(*s));
     }
     o.setDefault({opt::marker}, "o");
@@ -82,10 +72,8 @@ Line2D& CartesianAxes::scatter(std::vector<double> x, std::vector<double> y, Opt
 }
 
 BarSet& CartesianAxes::bar(const std::vector<double>& x, const std::vector<double>& heights,
-                           double width, Options o)
-{
-    if (x.size() != heights.size())
-        throw OptionError("x and heights must have the same length");
+                           double width, Options o) {
+    if (x.size() != heights.size()) throw OptionError("x and heights must have the same length");
     const auto label = o.takeText({opt::label});
     const auto z = o.takeNumber({opt::zorder});
     PatchStyle style = patchStyleFrom(o);
@@ -97,15 +85,13 @@ BarSet& CartesianAxes::bar(const std::vector<double>& x, const std::vector<doubl
     auto set = std::make_unique<BarSet>(std::move(bars), style);
     set->zOrder = z.value_or(1.0);
     set->label = label.value_or(QString());
-    if (!style.face)
-        set->setAutoColor(nextColor());
+    if (!style.face) set->setAutoColor(nextColor());
     return add(std::move(set));
 }
 
 std::vector<BarSet*> CartesianAxes::groupedBars(const QStringList& categories,
                                                 const std::vector<Series>& series,
-                                                double labelRotationDeg, Options o)
-{
+                                                double labelRotationDeg, Options o) {
     const auto z = o.takeNumber({opt::zorder});
     const PatchStyle common = patchStyleFrom(o);
     o.expectEmpty("grouped bars");
@@ -128,23 +114,19 @@ std::vector<BarSet*> CartesianAxes::groupedBars(const QStringList& categories,
         auto set = std::make_unique<BarSet>(std::move(bars), common);
         set->zOrder = z.value_or(1.0);
         set->label = series[j].label;
-        if (!common.face)
-            set->setAutoColor(nextColor());
+        if (!common.face) set->setAutoColor(nextColor());
         out.push_back(&add(std::move(set)));
     }
     return out;
 }
 
-std::vector<BarSet*> CartesianAxes::hist(const std::vector<Series>& series, int bins, Options o)
-{
-    if (bins < 1)
-        throw OptionError("A histogram needs at least one bin");
+std::vector<BarSet*> CartesianAxes::hist(const std::vector<Series>& series, int bins, Options o) {
+    if (bins < 1) throw OptionError("A histogram needs at least one bin");
     const auto z = o.takeNumber({opt::zorder});
     const PatchStyle common = patchStyleFrom(o);
     o.expectEmpty("a histogram");
     std::vector<std::vector<double>> values;
-    for (const Series& s : series)
-        values.push_back(s.values);
+    for (const Series& s : series) values.push_back(s.values);
     const std::vector<double> edges = numeric::histogramEdges(values, bins);
     std::vector<BarSet*> out;
     for (const Series& s : series) {
@@ -155,15 +137,13 @@ std::vector<BarSet*> CartesianAxes::hist(const std::vector<Series>& series, int 
         auto set = std::make_unique<BarSet>(std::move(bars), common);
         set->zOrder = z.value_or(1.0);
         set->label = s.label;
-        if (!common.face)
-            set->setAutoColor(nextColor());
+        if (!common.face) set->setAutoColor(nextColor());
         out.push_back(&add(std::move(set)));
     }
     return out;
 }
 
-BoxPlot& CartesianAxes::boxplot(const std::vector<Series>& series, Options o)
-{
+BoxPlot& CartesianAxes::boxplot(const std::vector<Series>& series, Options o) {
     const auto z = o.takeNumber({opt::zorder});
     const PatchStyle style = patchStyleFrom(o);
     o.expectEmpty("a box plot");
@@ -179,8 +159,7 @@ BoxPlot& CartesianAxes::boxplot(const std::vector<Series>& series, Options o)
     return add(std::move(box));
 }
 
-Rectangle& CartesianAxes::rectangle(double x, double y, double width, double height, Options o)
-{
+Rectangle& CartesianAxes::rectangle(double x, double y, double width, double height, Options o) {
     const auto label = o.takeText({opt::label});
     const auto z = o.takeNumber({opt::zorder});
     const PatchStyle style = patchStyleFrom(o);
@@ -188,13 +167,11 @@ Rectangle& CartesianAxes::rectangle(double x, double y, double width, double hei
     auto r = std::make_unique<Rectangle>(x, y, width, height, style);
     r->zOrder = z.value_or(1.0);
     r->label = label.value_or(QString());
-    if (!style.face)
-        r->setAutoColor(nextColor());
+    if (!style.face) r->setAutoColor(nextColor());
     return add(std::move(r));
 }
 
-Polygon& CartesianAxes::fill(const QPolygonF& points, Options o)
-{
+Polygon& CartesianAxes::fill(const QPolygonF& points, Options o) {
     const auto label = o.takeText({opt::label});
     const auto z = o.takeNumber({opt::zorder});
     const PatchStyle style = patchStyleFrom(o);
@@ -202,13 +179,11 @@ Polygon& CartesianAxes::fill(const QPolygonF& points, Options o)
     auto poly = std::make_unique<Polygon>(points, style);
     poly->zOrder = z.value_or(1.0);
     poly->label = label.value_or(QString());
-    if (!style.face)
-        poly->setAutoColor(nextColor());
+    if (!style.face) poly->setAutoColor(nextColor());
     return add(std::move(poly));
 }
 
-TextArtist& CartesianAxes::text(double x, double y, const QString& str, Options o, Coords coords)
-{
+TextArtist& CartesianAxes::text(double x, double y, const QString& str, Options o, Coords coords) {
     const auto z = o.takeNumber({opt::zorder});
     const TextStyle style = textStyleFrom(o);
     o.expectEmpty("a text");
@@ -219,63 +194,50 @@ TextArtist& CartesianAxes::text(double x, double y, const QString& str, Options 
 
 // --- decoration -------------------------------------------------------------------------------
 
-void CartesianAxes::setLabel(AxisId axis, const QString& text, const TextStyle& style)
-{
+void CartesianAxes::setLabel(AxisId axis, const QString& text, const TextStyle& style) {
     settings(axis).label = text;
     settings(axis).labelStyle = style;
 }
 
-void CartesianAxes::setGrid(AxisId axis, GridWhich which, std::optional<double> widthPt)
-{
+void CartesianAxes::setGrid(AxisId axis, GridWhich which, std::optional<double> widthPt) {
     if (widthPt && !(std::isfinite(*widthPt) && *widthPt >= 0))
         throw OptionError("Grid line width must be a finite number of points, 0 or more");
     AxisSettings& s = settings(axis);
-    if (which != GridWhich::Minor)
-        s.majorGridPt = widthPt;
-    if (which != GridWhich::Major)
-        s.minorGridPt = widthPt;
+    if (which != GridWhich::Minor) s.majorGridPt = widthPt;
+    if (which != GridWhich::Major) s.minorGridPt = widthPt;
 }
 
-void CartesianAxes::setLow(AxisId axis, double v)
-{
-    if (!std::isfinite(v))
-        throw OptionError("Axis limits must be finite numbers");
+void CartesianAxes::setLow(AxisId axis, double v) {
+    if (!std::isfinite(v)) throw OptionError("Axis limits must be finite numbers");
     settings(axis).lo = v;
 }
 
-void CartesianAxes::setHigh(AxisId axis, double v)
-{
-    if (!std::isfinite(v))
-        throw OptionError("Axis limits must be finite numbers");
+void CartesianAxes::setHigh(AxisId axis, double v) {
+    if (!std::isfinite(v)) throw OptionError("Axis limits must be finite numbers");
     settings(axis).hi = v;
 }
 
-void CartesianAxes::autoscale(AxisId axis)
-{
+void CartesianAxes::autoscale(AxisId axis) {
     settings(axis).lo.reset();
     settings(axis).hi.reset();
 }
 
-void CartesianAxes::setDateTime(AxisId axis, bool on)
-{
+void CartesianAxes::setDateTime(AxisId axis, bool on) {
     AxisSettings& s = settings(axis);
     s.kind = on ? AxisKind::DateTime : AxisKind::Number;
     s.categories.clear();
 }
 
-void CartesianAxes::setCategories(AxisId axis, const QStringList& names)
-{
+void CartesianAxes::setCategories(AxisId axis, const QStringList& names) {
     settings(axis).kind = AxisKind::Category;
     settings(axis).categories = names;
 }
 
-void CartesianAxes::setTickRotation(AxisId axis, double deg)
-{
+void CartesianAxes::setTickRotation(AxisId axis, double deg) {
     settings(axis).tickRotationDeg = std::isfinite(deg) ? deg : 0.0;
 }
 
-void CartesianAxes::clear()
-{
+void CartesianAxes::clear() {
     Axes::clear();
     m_x = AxisSettings{};
     m_y = AxisSettings{};
@@ -284,8 +246,7 @@ void CartesianAxes::clear()
 
 // --- limits ---------------------------------------------------------------------------------
 
-std::pair<double, double> CartesianAxes::limits(AxisId axis) const
-{
+std::pair<double, double> CartesianAxes::limits(AxisId axis) const {
     const AxisSettings& s = this->axis(axis);
     const bool isX = axis == AxisId::X;
     const bool dates = s.kind == AxisKind::DateTime;
@@ -293,8 +254,7 @@ std::pair<double, double> CartesianAxes::limits(AxisId axis) const
     bool stickyLo = false, stickyHi = false;
     for (const auto& a : artists()) {
         const auto b = a->dataBounds();
-        if (!b)
-            continue;
+        if (!b) continue;
         const double v0 = isX ? b->x0 : b->y0, v1 = isX ? b->x1 : b->y1;
         lo = std::min(lo, v0);
         hi = std::max(hi, v1);
@@ -315,16 +275,14 @@ std::pair<double, double> CartesianAxes::limits(AxisId axis) const
     double autoHi = stickyHi ? hi : clampFinite(hi + 2.0 * kMargin * half);
     if (s.lo && s.hi) {
         double a = *s.lo, b = *s.hi;
-        if (a == b)
-            widen(a, b, dates);
+        if (a == b) widen(a, b, dates);
         return {a, b};
     }
     if (s.lo) {
         const double a = *s.lo;
         if (autoHi <= a) {  // the data lie below the fixed lower limit
             double span = autoHi - autoLo;
-            if (!std::isfinite(span) || span <= 0)
-                span = a == 0 ? 1.0 : std::abs(a);
+            if (!std::isfinite(span) || span <= 0) span = a == 0 ? 1.0 : std::abs(a);
             return {a, clampFinite(a + span)};
         }
         return {a, autoHi};
@@ -333,8 +291,7 @@ std::pair<double, double> CartesianAxes::limits(AxisId axis) const
         const double b = *s.hi;
         if (autoLo >= b) {
             double span = autoHi - autoLo;
-            if (!std::isfinite(span) || span <= 0)
-                span = b == 0 ? 1.0 : std::abs(b);
+            if (!std::isfinite(span) || span <= 0) span = b == 0 ? 1.0 : std::abs(b);
             return {clampFinite(b - span), b};
         }
         return {autoLo, b};
@@ -342,8 +299,7 @@ std::pair<double, double> CartesianAxes::limits(AxisId axis) const
     return {autoLo, autoHi};
 }
 
-CartesianProjection CartesianAxes::projection(QSizeF sizePx) const
-{
+CartesianProjection CartesianAxes::projection(QSizeF sizePx) const {
     const QRectF box = plotBox(sizePx);
     const auto [x0, x1] = limits(AxisId::X);
     const auto [y0, y1] = limits(AxisId::Y);
@@ -356,7 +312,7 @@ CartesianProjection CartesianAxes::projection(QSizeF sizePx) const
 struct CartesianAxes::AxisLayout {
     TickSet ticks;
     std::vector<TextLayout> labels;
-    std::vector<double> pos;   // device coordinate of each major tick along the axis
+    std::vector<double> pos;  // device coordinate of each major tick along the axis
     std::vector<double> minorPos;
 };
 
@@ -367,23 +323,22 @@ struct TickMaker {
     std::unique_ptr<Formatter> formatter;
 };
 
-TickMaker tickMaker(const AxisSettings& s)
-{
+TickMaker tickMaker(const AxisSettings& s) {
     switch (s.kind) {
-    case AxisKind::DateTime:
-        return {std::make_unique<DateLocator>(), std::make_unique<DateFormatter>()};
-    case AxisKind::Category: {
-        std::vector<QString> names(s.categories.begin(), s.categories.end());
-        return {std::make_unique<CategoryLocator>(names.size()),
-                std::make_unique<CategoryFormatter>(std::move(names))};
-    }
-    case AxisKind::Number: break;
+        case AxisKind::DateTime:
+            return {std::make_unique<DateLocator>(), std::make_unique<DateFormatter>()};
+        case AxisKind::Category: {
+            std::vector<QString> names(s.categories.begin(), s.categories.end());
+            return {std::make_unique<CategoryLocator>(names.size()),
+                    std::make_unique<CategoryFormatter>(std::move(names))};
+        }
+        case AxisKind::Number:
+            break;
     }
     return {std::make_unique<NumberLocator>(), std::make_unique<NumberFormatter>()};
 }
 
-TextStyle tickLabelStyle(AxisId a, double rotationDeg, const Theme& theme)
-{
+TextStyle tickLabelStyle(AxisId a, double rotationDeg, const Theme& theme) {
     TextStyle s;
     s.color = theme.textColor;
     s.rotationDeg = rotationDeg;
@@ -403,8 +358,7 @@ TextStyle tickLabelStyle(AxisId a, double rotationDeg, const Theme& theme)
 }  // namespace
 
 CartesianAxes::AxisLayout CartesianAxes::layoutAxis(AxisId a, const QRectF& box, double dpi,
-                                                    const Theme& theme) const
-{
+                                                    const Theme& theme) const {
     const AxisSettings& s = axis(a);
     const auto [lo, hi] = limits(a);
     const TickMaker tm = tickMaker(s);
@@ -427,22 +381,19 @@ CartesianAxes::AxisLayout CartesianAxes::layoutAxis(AxisId a, const QRectF& box,
     const double pMax = (a == AxisId::X ? box.right() : box.bottom()) + tol;
     for (std::size_t i = 0; i < out.ticks.major.size(); ++i) {
         const double p = scale.map(out.ticks.major[i]);
-        if (!(p >= pMin && p <= pMax))
-            continue;
+        if (!(p >= pMin && p <= pMax)) continue;
         out.pos.push_back(p);
         const QString text = i < out.ticks.labels.size() ? out.ticks.labels[i] : QString();
         out.labels.emplace_back(text, theme.tickLabelSizePt, theme.weight, theme.fontFamily, dpi);
     }
     for (double v : out.ticks.minor) {
         const double p = scale.map(v);
-        if (p >= pMin && p <= pMax)
-            out.minorPos.push_back(p);
+        if (p >= pMin && p <= pMax) out.minorPos.push_back(p);
     }
     return out;
 }
 
-QRectF CartesianAxes::decorate(QPainter* p, const FigureContext& fig) const
-{
+QRectF CartesianAxes::decorate(QPainter* p, const FigureContext& fig) const {
     const Theme& theme = fig.theme;
     const double dpi = fig.dpi;
     const QRectF box = plotBox(fig.sizePx);
@@ -470,8 +421,7 @@ QRectF CartesianAxes::decorate(QPainter* p, const FigureContext& fig) const
         pp.save();
         pp.setClipRect(box, Qt::IntersectClip);
         auto lines = [&](const std::vector<double>& pos, std::optional<double> wPt, bool vertical) {
-            if (!wPt || *wPt <= 0)
-                return;
+            if (!wPt || *wPt <= 0) return;
             QPen pen = makePen(theme.gridColor, px(*wPt), Dash::Solid);
             pen.setCapStyle(Qt::FlatCap);
             pp.setPen(pen);
@@ -494,16 +444,14 @@ QRectF CartesianAxes::decorate(QPainter* p, const FigureContext& fig) const
         std::size_t i = 0;
         for (; i < order.size() && order[i]->zOrder < kGridZ; ++i) {
             p->save();
-            if (order[i]->clipToArea)
-                p->setClipRect(box, Qt::IntersectClip);
+            if (order[i]->clipToArea) p->setClipRect(box, Qt::IntersectClip);
             order[i]->draw(*p, ctx);
             p->restore();
         }
         drawGrid(*p);
         for (; i < order.size(); ++i) {
             p->save();
-            if (order[i]->clipToArea)
-                p->setClipRect(box, Qt::IntersectClip);
+            if (order[i]->clipToArea) p->setClipRect(box, Qt::IntersectClip);
             order[i]->draw(*p, ctx);
             p->restore();
         }
@@ -545,22 +493,18 @@ QRectF CartesianAxes::decorate(QPainter* p, const FigureContext& fig) const
         for (std::size_t i = 0; i < xl.pos.size(); ++i) {
             const QPointF a(xl.pos[i], box.bottom() + majorLen + pad);
             const QRectF e = xl.labels[i].extent(a, xs);
-            if (e.isEmpty())
-                continue;
+            if (e.isEmpty()) continue;
             xLabelsBottom = std::max(xLabelsBottom, e.bottom());
             grow(e);
-            if (p && visible(e))
-                xl.labels[i].draw(*p, a, xs);
+            if (p && visible(e)) xl.labels[i].draw(*p, a, xs);
         }
         for (std::size_t i = 0; i < yl.pos.size(); ++i) {
             const QPointF a(box.left() - majorLen - pad, yl.pos[i]);
             const QRectF e = yl.labels[i].extent(a, ys);
-            if (e.isEmpty())
-                continue;
+            if (e.isEmpty()) continue;
             yLabelsLeft = std::min(yLabelsLeft, e.left());
             grow(e);
-            if (p && visible(e))
-                yl.labels[i].draw(*p, a, ys);
+            if (p && visible(e)) yl.labels[i].draw(*p, a, ys);
         }
     }
 
@@ -576,8 +520,7 @@ QRectF CartesianAxes::decorate(QPainter* p, const FigureContext& fig) const
             s.valign = VAlign::Top;
             const QPointF a(box.right(), xLabelsBottom + px(1.0));
             grow(t.extent(a, s));
-            if (p && visible(t.extent(a, s)))
-                t.draw(*p, a, s);
+            if (p && visible(t.extent(a, s))) t.draw(*p, a, s);
             xLabelsBottom = t.extent(a, s).bottom();
         }
         if (!yl.ticks.offsetText.isEmpty()) {
@@ -587,8 +530,7 @@ QRectF CartesianAxes::decorate(QPainter* p, const FigureContext& fig) const
             s.valign = VAlign::Bottom;
             const QPointF a(box.left(), box.top() - px(2.0));
             grow(t.extent(a, s));
-            if (p && visible(t.extent(a, s)))
-                t.draw(*p, a, s);
+            if (p && visible(t.extent(a, s))) t.draw(*p, a, s);
             titleRaise = std::max(titleRaise, t.height() + px(4.0));
         }
     }
@@ -604,8 +546,7 @@ QRectF CartesianAxes::decorate(QPainter* p, const FigureContext& fig) const
                            s.weight.value_or(theme.weight), theme.fontFamily, dpi);
         const QPointF a(box.center().x(), xLabelsBottom + labelPad);
         grow(t.extent(a, s));
-        if (p && visible(t.extent(a, s)))
-            t.draw(*p, a, s);
+        if (p && visible(t.extent(a, s))) t.draw(*p, a, s);
     }
     if (!m_y.label.isEmpty()) {
         TextStyle s = m_y.labelStyle;
@@ -616,31 +557,26 @@ QRectF CartesianAxes::decorate(QPainter* p, const FigureContext& fig) const
                            s.weight.value_or(theme.weight), theme.fontFamily, dpi);
         const QPointF a(yLabelsLeft - labelPad, box.center().y());
         grow(t.extent(a, s));
-        if (p && visible(t.extent(a, s)))
-            t.draw(*p, a, s);
+        if (p && visible(t.extent(a, s))) t.draw(*p, a, s);
     }
 
     // title and legend
     const QRectF titleBox = titleExtent(ctx, box, titleRaise);
     grow(titleBox);
-    if (p && visible(titleBox))
-        drawTitle(*p, ctx, box, titleRaise);
+    if (p && visible(titleBox)) drawTitle(*p, ctx, box, titleRaise);
     if (const Legend* lg = currentLegend()) {
         const QRectF lgBox = lg->box(ctx, order);
         grow(lgBox);
-        if (p && visible(lgBox.adjusted(-2, -2, 2, 2)))
-            lg->draw(*p, ctx, order);
+        if (p && visible(lgBox.adjusted(-2, -2, 2, 2))) lg->draw(*p, ctx, order);
     }
     return extent;
 }
 
-void CartesianAxes::draw(QPainter& p, const FigureContext& fig) const
-{
+void CartesianAxes::draw(QPainter& p, const FigureContext& fig) const {
     decorate(&p, fig);
 }
 
-QRectF CartesianAxes::deviceExtent(const FigureContext& fig) const
-{
+QRectF CartesianAxes::deviceExtent(const FigureContext& fig) const {
     return decorate(nullptr, fig);
 }
 

@@ -1,17 +1,16 @@
 #pragma once
 
+#include <QStringList>
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include "chart/artists/box_plot.h"
 #include "chart/artists/line.h"
 #include "chart/artists/patches.h"
 #include "chart/artists/text_artist.h"
 #include "chart/axes/axes.h"
 #include "chart/style/options.h"
-
-#include <QStringList>
-
-#include <optional>
-#include <utility>
-#include <vector>
 
 namespace chart {
 
@@ -28,14 +27,14 @@ struct Series {
 /// The settings of one Cartesian axis.
 struct AxisSettings {
     AxisKind kind = AxisKind::Number;
-    QStringList categories;              ///< names at positions 0..n-1 (Category axes)
+    QStringList categories;  ///< names at positions 0..n-1 (Category axes)
     QString label;
     TextStyle labelStyle;
-    std::optional<double> lo, hi;        ///< fixed limits; unset = automatic
-    std::optional<double> majorGridPt;   ///< grid line width in points; unset = no grid
+    std::optional<double> lo, hi;       ///< fixed limits; unset = automatic
+    std::optional<double> majorGridPt;  ///< grid line width in points; unset = no grid
     std::optional<double> minorGridPt;
     double tickRotationDeg = 0.0;
-    bool minorTicks = false;             ///< minor tick marks (also on while a minor grid is)
+    bool minorTicks = false;  ///< minor tick marks (also on while a minor grid is)
 };
 
 /// A Cartesian plot area: x and y axes with automatic limits (5 % margins), ticks, grids,

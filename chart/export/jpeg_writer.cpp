@@ -1,18 +1,17 @@
 #include "chart/export/jpeg_writer.h"
 
-#include "chart/errors.h"
+#include <jpeglib.h>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QSaveFile>
-
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
-#include <cmath>
 #include <vector>
 
-#include <jpeglib.h>
+#include "chart/errors.h"
 
 namespace chart {
 
@@ -28,8 +27,7 @@ struct ErrorManager {
     char message[JMSG_LENGTH_MAX];
 };
 
-void onError(j_common_ptr cinfo)
-{
+void onError(j_common_ptr cinfo) {
     auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
     (*cinfo->err->format_message)(cinfo, err->message);
     std::longjmp(err->jump, 1);
@@ -45,26 +43,21 @@ struct Destination {
     bool failed;
 };
 
-void initDestination(j_compress_ptr cinfo)
-{
+void initDestination(j_compress_ptr cinfo) {
     auto* d = reinterpret_cast<Destination*>(cinfo->dest);
     d->pub.next_output_byte = d->buffer.data();
     d->pub.free_in_buffer = d->buffer.size();
 }
 
-bool flush(Destination* d, std::size_t n)
-{
-    if (d->failed || n == 0)
-        return !d->failed;
-    const qint64 written = d->file->write(reinterpret_cast<const char*>(d->buffer.data()),
-                                          static_cast<qint64>(n));
-    if (written != static_cast<qint64>(n))
-        d->failed = true;
+bool flush(Destination* d, std::size_t n) {
+    if (d->failed || n == 0) return !d->failed;
+    const qint64 written =
+        d->file->write(reinterpret_cast<const char*>(d->buffer.data()), static_cast<qint64>(n));
+    if (written != static_cast<qint64>(n)) d->failed = true;
     return !d->failed;
 }
 
-boolean emptyOutput(j_compress_ptr cinfo)
-{
+boolean emptyOutput(j_compress_ptr cinfo) {
     auto* d = reinterpret_cast<Destination*>(cinfo->dest);
     flush(d, d->buffer.size());  // a failure is recorded and reported after the strip
     d->pub.next_output_byte = d->buffer.data();
@@ -72,18 +65,15 @@ boolean emptyOutput(j_compress_ptr cinfo)
     return TRUE;
 }
 
-void termDestination(j_compress_ptr cinfo)
-{
+void termDestination(j_compress_ptr cinfo) {
     auto* d = reinterpret_cast<Destination*>(cinfo->dest);
     flush(d, d->buffer.size() - d->pub.free_in_buffer);
 }
 
 // The libjpeg calls, each behind its own setjmp; they return false with err.message set.
 bool startCompress(jpeg_compress_struct& c, ErrorManager& err, int width, int height, double dpi,
-                   int quality)
-{
-    if (setjmp(err.jump))
-        return false;
+                   int quality) {
+    if (setjmp(err.jump)) return false;
     c.image_width = static_cast<JDIMENSION>(width);
     c.image_height = static_cast<JDIMENSION>(height);
     c.input_components = 4;
@@ -98,10 +88,8 @@ bool startCompress(jpeg_compress_struct& c, ErrorManager& err, int width, int he
     return true;
 }
 
-bool writeRows(jpeg_compress_struct& c, ErrorManager& err, JSAMPROW* rows, int n)
-{
-    if (setjmp(err.jump))
-        return false;
+bool writeRows(jpeg_compress_struct& c, ErrorManager& err, JSAMPROW* rows, int n) {
+    if (setjmp(err.jump)) return false;
     int done = 0;
     while (done < n)
         done += static_cast<int>(
@@ -109,18 +97,14 @@ bool writeRows(jpeg_compress_struct& c, ErrorManager& err, JSAMPROW* rows, int n
     return true;
 }
 
-bool finishCompress(jpeg_compress_struct& c, ErrorManager& err)
-{
-    if (setjmp(err.jump))
-        return false;
+bool finishCompress(jpeg_compress_struct& c, ErrorManager& err) {
+    if (setjmp(err.jump)) return false;
     jpeg_finish_compress(&c);
     return true;
 }
 
-bool createCompress(jpeg_compress_struct& c, ErrorManager& err)
-{
-    if (setjmp(err.jump))
-        return false;
+bool createCompress(jpeg_compress_struct& c, ErrorManager& err) {
+    if (setjmp(err.jump)) return false;
     jpeg_create_compress(&c);
     return true;
 }
@@ -131,28 +115,23 @@ struct Compressor {
     ErrorManager err{};
     Destination dest{};
     bool created = false;
-    ~Compressor()
-    {
-        if (created)
-            jpeg_destroy_compress(&c);
+    ~Compressor() {
+        if (created) jpeg_destroy_compress(&c);
     }
 };
 
-std::string text(const QString& s)
-{
+std::string text(const QString& s) {
     return s.toStdString();
 }
 
 }  // namespace
 
-int stripRows(int width)
-{
+int stripRows(int width) {
     const std::size_t rows = kStripBytes / (static_cast<std::size_t>(std::max(1, width)) * 4);
     return static_cast<int>(std::max<std::size_t>(64, std::min<std::size_t>(kStripRows, rows)));
 }
 
-void forEachColumnTile(QImage& strip, const std::function<void(QImage& tile, int x0)>& paintTile)
-{
+void forEachColumnTile(QImage& strip, const std::function<void(QImage& tile, int x0)>& paintTile) {
     const int w = strip.width();
     for (int x0 = 0; x0 < w; x0 += kMaxPaintCoord) {
         const int tw = std::min(kMaxPaintCoord, w - x0);
@@ -165,22 +144,20 @@ void forEachColumnTile(QImage& strip, const std::function<void(QImage& tile, int
 }
 
 void writeJpegStrips(const QString& path, int width, int height, double dpi, int quality,
-                     const StripPainter& paintStrip)
-{
+                     const StripPainter& paintStrip) {
     if (width < 1 || height < 1)
         throw ExportError("Cannot save an empty image (" + std::to_string(width) + " x " +
                           std::to_string(height) + " pixels)");
     if (width > kMaxJpegSide || height > kMaxJpegSide)
         throw ExportError("The image would be " + std::to_string(width) + " x " +
                           std::to_string(height) + " pixels; JPEG allows at most " +
-                          std::to_string(kMaxJpegSide) + " pixels a side. Lower the size or the dpi.");
-    if (!(dpi > 0) || !std::isfinite(dpi))
-        throw ExportError("Invalid resolution for saving");
+                          std::to_string(kMaxJpegSide) +
+                          " pixels a side. Lower the size or the dpi.");
+    if (!(dpi > 0) || !std::isfinite(dpi)) throw ExportError("Invalid resolution for saving");
     quality = std::max(1, std::min(100, quality));
 
     const QFileInfo info(path);
-    if (info.isDir())
-        throw ExportError("Cannot write '" + text(path) + "': it is a folder");
+    if (info.isDir()) throw ExportError("Cannot write '" + text(path) + "': it is a folder");
     if (!info.absoluteDir().exists())
         throw ExportError("Cannot write '" + text(path) + "': the folder does not exist");
 
@@ -207,8 +184,7 @@ void writeJpegStrips(const QString& path, int width, int height, double dpi, int
         file.cancelWriting();
         throw ExportError("Cannot write '" + text(path) + "': " + what);
     };
-    if (!createCompress(comp.c, comp.err))
-        fail(comp.err.message);
+    if (!createCompress(comp.c, comp.err)) fail(comp.err.message);
     comp.created = true;
     comp.dest.file = &file;
     comp.dest.buffer.resize(kOutBufferSize);
@@ -217,8 +193,7 @@ void writeJpegStrips(const QString& path, int width, int height, double dpi, int
     comp.dest.pub.empty_output_buffer = emptyOutput;
     comp.dest.pub.term_destination = termDestination;
     comp.c.dest = &comp.dest.pub;
-    if (!startCompress(comp.c, comp.err, width, height, dpi, quality))
-        fail(comp.err.message);
+    if (!startCompress(comp.c, comp.err, width, height, dpi, quality)) fail(comp.err.message);
 
     std::vector<JSAMPROW> rows(static_cast<std::size_t>(rowsPerStrip));
     for (int y0 = 0; y0 < height; y0 += rowsPerStrip) {
@@ -241,15 +216,11 @@ void writeJpegStrips(const QString& path, int width, int height, double dpi, int
         }
         for (int r = 0; r < n; ++r)
             rows[static_cast<std::size_t>(r)] = const_cast<JSAMPROW>(view.constScanLine(r));
-        if (!writeRows(comp.c, comp.err, rows.data(), n))
-            fail(comp.err.message);
-        if (comp.dest.failed)
-            fail(text(file.errorString()));
+        if (!writeRows(comp.c, comp.err, rows.data(), n)) fail(comp.err.message);
+        if (comp.dest.failed) fail(text(file.errorString()));
     }
-    if (!finishCompress(comp.c, comp.err))
-        fail(comp.err.message);
-    if (comp.dest.failed)
-        fail(text(file.errorString()));
+    if (!finishCompress(comp.c, comp.err)) fail(comp.err.message);
+    if (comp.dest.failed) fail(text(file.errorString()));
     if (!file.commit())
         throw ExportError("Cannot write '" + text(path) + "': " + text(file.errorString()));
 }

@@ -2,7 +2,6 @@
 
 #include <QColor>
 #include <QString>
-
 #include <initializer_list>
 #include <optional>
 #include <utility>

@@ -1,8 +1,8 @@
 #include "chart/style/styles.h"
 
-#include "chart/errors.h"
-
 #include <atomic>
+
+#include "chart/errors.h"
 
 namespace chart {
 
@@ -10,129 +10,107 @@ namespace {
 std::atomic<int> g_defaultWeight{static_cast<int>(FontWeight::Normal)};
 }
 
-TextStyle textStyle(double sizePt, std::optional<FontWeight> weight)
-{
+TextStyle textStyle(double sizePt, std::optional<FontWeight> weight) {
     TextStyle s;
     s.sizePt = sizePt;
     s.weight = weight;
     return s;
 }
 
-Dash parseDash(const QString& text)
-{
+Dash parseDash(const QString& text) {
     const QString t = text.trimmed().toLower();
-    if (t == QLatin1String("-") || t == QLatin1String("solid"))
-        return Dash::Solid;
-    if (t == QLatin1String("--") || t == QLatin1String("dashed"))
-        return Dash::Dashed;
-    if (t == QLatin1String("-.") || t == QLatin1String("dashdot"))
-        return Dash::DashDot;
-    if (t == QLatin1String(":") || t == QLatin1String("dotted"))
-        return Dash::Dotted;
-    if (t.isEmpty() || t == QLatin1String("none") || t == QLatin1String(" "))
-        return Dash::None;
+    if (t == QLatin1String("-") || t == QLatin1String("solid")) return Dash::Solid;
+    if (t == QLatin1String("--") || t == QLatin1String("dashed")) return Dash::Dashed;
+    if (t == QLatin1String("-.") || t == QLatin1String("dashdot")) return Dash::DashDot;
+    if (t == QLatin1String(":") || t == QLatin1String("dotted")) return Dash::Dotted;
+    if (t.isEmpty() || t == QLatin1String("none") || t == QLatin1String(" ")) return Dash::None;
     throw OptionError("Invalid line style '" + text.toStdString() + "'");
 }
 
-Marker parseMarker(const QString& text)
-{
+Marker parseMarker(const QString& text) {
     const QString t = text.trimmed();
-    if (t.isEmpty() || t.toLower() == QLatin1String("none"))
-        return Marker::None;
+    if (t.isEmpty() || t.toLower() == QLatin1String("none")) return Marker::None;
     if (t.size() == 1) {
         switch (t[0].unicode()) {
-        case 'o': return Marker::Circle;
-        case '.': return Marker::Point;
-        case 's': return Marker::Square;
-        case 'D': return Marker::Diamond;
-        case '^': return Marker::TriangleUp;
-        case 'v': return Marker::TriangleDown;
-        case '+': return Marker::Plus;
-        case 'x': return Marker::Cross;
-        default: break;
+            case 'o':
+                return Marker::Circle;
+            case '.':
+                return Marker::Point;
+            case 's':
+                return Marker::Square;
+            case 'D':
+                return Marker::Diamond;
+            case '^':
+                return Marker::TriangleUp;
+            case 'v':
+                return Marker::TriangleDown;
+            case '+':
+                return Marker::Plus;
+            case 'x':
+                return Marker::Cross;
+            default:
+                break;
         }
     }
     throw OptionError("Invalid marker '" + text.toStdString() + "'");
 }
 
-FontWeight parseWeight(const QString& text)
-{
+FontWeight parseWeight(const QString& text) {
     const QString t = text.trimmed().toLower();
     if (t == QLatin1String("normal") || t == QLatin1String("regular") || t == QLatin1String("400"))
         return FontWeight::Normal;
-    if (t == QLatin1String("bold") || t == QLatin1String("700"))
-        return FontWeight::Bold;
+    if (t == QLatin1String("bold") || t == QLatin1String("700")) return FontWeight::Bold;
     throw OptionError("Invalid font weight '" + text.toStdString() + "'");
 }
 
 namespace {
 
-double takeAlpha(Options& o)
-{
+double takeAlpha(Options& o) {
     const auto a = o.takeNumber({opt::alpha});
-    if (a && (*a < 0 || *a > 1))
-        throw OptionError("Property 'alpha' must lie between 0 and 1");
+    if (a && (*a < 0 || *a > 1)) throw OptionError("Property 'alpha' must lie between 0 and 1");
     return a.value_or(1.0);
 }
 
-double nonNegative(std::optional<double> v, const char* name)
-{
-    if (v && *v < 0)
-        throw OptionError(std::string("Property '") + name + "' must not be negative");
+double nonNegative(std::optional<double> v, const char* name) {
+    if (v && *v < 0) throw OptionError(std::string("Property '") + name + "' must not be negative");
     return *v;
 }
 
 }  // namespace
 
-LineStyle lineStyleFrom(Options& o)
-{
+LineStyle lineStyleFrom(Options& o) {
     LineStyle s;
-    if (auto c = o.takeColor({opt::color, opt::c}))
-        s.color = *c;
+    if (auto c = o.takeColor({opt::color, opt::c})) s.color = *c;
     if (auto w = o.takeNumber({opt::linewidth, opt::lw}))
         s.widthPt = nonNegative(w, opt::linewidth);
-    if (auto d = o.takeText({opt::linestyle, opt::ls}))
-        s.dash = parseDash(*d);
-    if (auto m = o.takeText({opt::marker}))
-        s.marker = parseMarker(*m);
+    if (auto d = o.takeText({opt::linestyle, opt::ls})) s.dash = parseDash(*d);
+    if (auto m = o.takeText({opt::marker})) s.marker = parseMarker(*m);
     if (auto ms = o.takeNumber({opt::markersize, opt::ms}))
         s.markerSizePt = nonNegative(ms, opt::markersize);
-    if (auto c = o.takeColor({opt::markerfacecolor}))
-        s.markerFace = *c;
-    if (auto c = o.takeColor({opt::markeredgecolor}))
-        s.markerEdge = *c;
+    if (auto c = o.takeColor({opt::markerfacecolor})) s.markerFace = *c;
+    if (auto c = o.takeColor({opt::markeredgecolor})) s.markerEdge = *c;
     s.alpha = takeAlpha(o);
     return s;
 }
 
-PatchStyle patchStyleFrom(Options& o)
-{
+PatchStyle patchStyleFrom(Options& o) {
     PatchStyle s;
-    if (auto c = o.takeColor({opt::color, opt::c}))
-        s.face = *c;
-    if (auto c = o.takeColor({opt::facecolor, opt::fc}))
-        s.face = *c;
-    if (auto c = o.takeColor({opt::edgecolor, opt::ec}))
-        s.edge = *c;
+    if (auto c = o.takeColor({opt::color, opt::c})) s.face = *c;
+    if (auto c = o.takeColor({opt::facecolor, opt::fc})) s.face = *c;
+    if (auto c = o.takeColor({opt::edgecolor, opt::ec})) s.edge = *c;
     if (auto w = o.takeNumber({opt::linewidth, opt::lw}))
         s.edgeWidthPt = nonNegative(w, opt::linewidth);
-    if (auto d = o.takeText({opt::linestyle, opt::ls}))
-        s.dash = parseDash(*d);
+    if (auto d = o.takeText({opt::linestyle, opt::ls})) s.dash = parseDash(*d);
     s.alpha = takeAlpha(o);
     return s;
 }
 
-TextStyle textStyleFrom(Options& o)
-{
+TextStyle textStyleFrom(Options& o) {
     TextStyle s;
-    if (auto v = o.takeNumber({opt::fontsize}))
-        s.sizePt = nonNegative(v, opt::fontsize);
-    if (auto w = o.takeText({opt::fontweight}))
-        s.weight = parseWeight(*w);
-    if (auto c = o.takeColor({opt::color, opt::c}))
-        s.color = *c;
-    if (auto r = o.takeNumber({opt::rotation}))
-        s.rotationDeg = *r;
+    if (auto v = o.takeNumber({opt::fontsize})) s.sizePt = nonNegative(v, opt::fontsize);
+    if (auto w = o.takeText({opt::fontweight})) s.weight = parseWeight(*w);
+    if (auto c = o.takeColor({opt::color, opt::c})) s.color = *c;
+    if (auto r = o.takeNumber({opt::rotation})) s.rotationDeg = *r;
     if (auto h = o.takeText({opt::ha})) {
         const QString t = h->toLower();
         if (t == QLatin1String("left"))
@@ -160,20 +138,17 @@ TextStyle textStyleFrom(Options& o)
     return s;
 }
 
-Theme Theme::current()
-{
+Theme Theme::current() {
     Theme t;
     t.weight = defaultFontWeight();
     return t;
 }
 
-void setDefaultFontWeight(FontWeight w)
-{
+void setDefaultFontWeight(FontWeight w) {
     g_defaultWeight.store(static_cast<int>(w));
 }
 
-FontWeight defaultFontWeight()
-{
+FontWeight defaultFontWeight() {
     return static_cast<FontWeight>(g_defaultWeight.load());
 }
 

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "chart/style/options.h"
-
 #include <QColor>
 #include <QString>
-
 #include <optional>
+
+#include "chart/style/options.h"
 
 namespace chart {
 
@@ -21,7 +20,7 @@ struct LineStyle {
     std::optional<double> widthPt;
     Dash dash = Dash::Solid;
     Marker marker = Marker::None;
-    std::optional<double> markerSizePt;   ///< marker diameter in points
+    std::optional<double> markerSizePt;  ///< marker diameter in points
     std::optional<QColor> markerFace;
     std::optional<QColor> markerEdge;
     double alpha = 1.0;
@@ -68,7 +67,7 @@ TextStyle textStyleFrom(Options& o);
 /// Read-only drawing defaults, fixed for one drawing.
 struct Theme {
     QString fontFamily = QStringLiteral("DejaVu Sans");
-    FontWeight weight = FontWeight::Normal;   ///< default text weight
+    FontWeight weight = FontWeight::Normal;  ///< default text weight
     double tickLabelSizePt = 10.0;
     double axisLabelSizePt = 10.0;
     double titleSizePt = 12.0;

@@ -9,8 +9,7 @@ public:
     MathParser(const QString& s, std::vector<TextRun>& out) : m_s(s), m_out(out) {}
 
     // Parses m_s[from, to) in math mode with the given script.
-    void parse(int from, int to, Script script)
-    {
+    void parse(int from, int to, Script script) {
         int i = from;
         while (i < to) {
             const QChar c = m_s[i];
@@ -30,25 +29,21 @@ public:
 
 private:
     // One argument at i: a {group} or a single character (or command). Returns the end.
-    int argument(int i, int to, Script script)
-    {
+    int argument(int i, int to, Script script) {
         if (m_s[i] == '{') {
             const int close = matching(i, to);
             parse(i + 1, close, script);
             return close < to ? close + 1 : to;
         }
-        if (m_s[i] == '\\')
-            return command(i + 1, to, script);
+        if (m_s[i] == '\\') return command(i + 1, to, script);
         push(QString(m_s[i]), script);
         return i + 1;
     }
 
     // The command whose name starts at i (just after the backslash). Returns the end.
-    int command(int i, int to, Script script)
-    {
+    int command(int i, int to, Script script) {
         int j = i;
-        while (j < to && m_s[j].isLetter())
-            ++j;
+        while (j < to && m_s[j].isLetter()) ++j;
         if (j == i) {  // an escaped symbol such as \$ or \{, or a lone backslash at the end
             if (i < to) {
                 push(QString(m_s[i]), script);
@@ -60,8 +55,7 @@ private:
         const QString name = m_s.mid(i, j - i);
         if (name == QLatin1String("mathregular") || name == QLatin1String("mathrm") ||
             name == QLatin1String("text")) {
-            if (j < to && m_s[j] == '{')
-                return argument(j, to, script);
+            if (j < to && m_s[j] == '{') return argument(j, to, script);
             return j;
         }
         if (name == QLatin1String("degree") || name == QLatin1String("circ"))
@@ -77,8 +71,7 @@ private:
         return j;
     }
 
-    int matching(int open, int to) const
-    {
+    int matching(int open, int to) const {
         int depth = 0;
         for (int k = open; k < to; ++k) {
             if (m_s[k] == '\\') {
@@ -93,8 +86,7 @@ private:
         return to;  // unbalanced: the group runs to the end
     }
 
-    void push(const QString& text, Script script)
-    {
+    void push(const QString& text, Script script) {
         if (!m_out.empty() && m_out.back().script == script)
             m_out.back().text += text;
         else
@@ -105,10 +97,8 @@ private:
     std::vector<TextRun>& m_out;
 };
 
-void appendPlain(std::vector<TextRun>& out, const QString& text)
-{
-    if (text.isEmpty())
-        return;
+void appendPlain(std::vector<TextRun>& out, const QString& text) {
+    if (text.isEmpty()) return;
     if (!out.empty() && out.back().script == Script::None)
         out.back().text += text;
     else
@@ -117,8 +107,7 @@ void appendPlain(std::vector<TextRun>& out, const QString& text)
 
 }  // namespace
 
-std::vector<TextRun> parseMathText(const QString& text)
-{
+std::vector<TextRun> parseMathText(const QString& text) {
     std::vector<TextRun> out;
     int i = 0;
     const int n = text.size();
@@ -139,8 +128,7 @@ std::vector<TextRun> parseMathText(const QString& text)
     }
     std::vector<TextRun> merged;
     for (TextRun& r : out) {
-        if (r.text.isEmpty())
-            continue;
+        if (r.text.isEmpty()) continue;
         if (!merged.empty() && merged.back().script == r.script)
             merged.back().text += r.text;
         else

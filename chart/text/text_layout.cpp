@@ -4,7 +4,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QTransform>
-
 #include <cmath>
 
 namespace chart {
@@ -12,13 +11,12 @@ namespace chart {
 namespace {
 
 constexpr double kScriptScale = 0.7;
-constexpr double kSubDrop = 0.22;   // of the normal font's pixel size
+constexpr double kSubDrop = 0.22;  // of the normal font's pixel size
 constexpr double kSupRise = 0.42;
 
 // A tiny image per thread whose resolution is the drawing dpi, so that text is measured at
 // the resolution it is drawn at (a device-less QFontMetricsF uses the screen's).
-QPaintDevice* measuringDevice(double dpi)
-{
+QPaintDevice* measuringDevice(double dpi) {
     thread_local QImage image(1, 1, QImage::Format_RGB32);
     const int dpm = static_cast<int>(std::lround(dpi / 0.0254));
     if (image.dotsPerMeterX() != dpm) {
@@ -28,8 +26,7 @@ QPaintDevice* measuringDevice(double dpi)
     return &image;
 }
 
-QTransform rotation(double deg)
-{
+QTransform rotation(double deg) {
     QTransform t;
     t.rotate(-deg);  // counter-clockwise on a y-down device
     return t;
@@ -37,8 +34,7 @@ QTransform rotation(double deg)
 
 }  // namespace
 
-QFont TextLayout::makeFont(const QString& family, double sizePt, FontWeight weight, double dpi)
-{
+QFont TextLayout::makeFont(const QString& family, double sizePt, FontWeight weight, double dpi) {
     (void)dpi;  // the point size becomes pixels through the device's resolution
     QFont f(family);
     f.setPointSizeF(std::max(sizePt, 0.01));
@@ -48,11 +44,9 @@ QFont TextLayout::makeFont(const QString& family, double sizePt, FontWeight weig
     return f;
 }
 
-TextLayout::TextLayout(const QString& text, double sizePt, FontWeight weight,
-                       const QString& family, double dpi)
-{
-    if (text.isEmpty() || !(sizePt > 0) || !std::isfinite(sizePt))
-        return;
+TextLayout::TextLayout(const QString& text, double sizePt, FontWeight weight, const QString& family,
+                       double dpi) {
+    if (text.isEmpty() || !(sizePt > 0) || !std::isfinite(sizePt)) return;
     const std::vector<TextRun> runs = parseMathText(text);
     QPaintDevice* dev = measuringDevice(dpi);
     const QFont normal = makeFont(family, sizePt, weight, dpi);
@@ -65,8 +59,9 @@ TextLayout::TextLayout(const QString& text, double sizePt, FontWeight weight,
     for (const TextRun& r : runs) {
         const bool small = r.script != Script::None;
         const QFontMetricsF& fm = small ? fmScript : fmNormal;
-        const double dy = r.script == Script::Sub ? kSubDrop * em
-                          : r.script == Script::Sup ? -kSupRise * em : 0.0;
+        const double dy = r.script == Script::Sub   ? kSubDrop * em
+                          : r.script == Script::Sup ? -kSupRise * em
+                                                    : 0.0;
         m_pieces.push_back({r.text, small ? script : normal, x, dy});
         x += fm.horizontalAdvance(r.text);
         m_ascent = std::max(m_ascent, fm.ascent() - dy);
@@ -75,37 +70,46 @@ TextLayout::TextLayout(const QString& text, double sizePt, FontWeight weight,
     m_width = x;
 }
 
-QPointF TextLayout::origin(const TextStyle& style) const
-{
+QPointF TextLayout::origin(const TextStyle& style) const {
     const QRectF box(0, -m_ascent, m_width, m_ascent + m_descent);
     const QRectF r = rotation(style.rotationDeg).mapRect(box);
     double dx = 0, dy = 0;
     switch (style.halign) {
-    case HAlign::Left: dx = -r.left(); break;
-    case HAlign::Center: dx = -r.center().x(); break;
-    case HAlign::Right: dx = -r.right(); break;
+        case HAlign::Left:
+            dx = -r.left();
+            break;
+        case HAlign::Center:
+            dx = -r.center().x();
+            break;
+        case HAlign::Right:
+            dx = -r.right();
+            break;
     }
     switch (style.valign) {
-    case VAlign::Top: dy = -r.top(); break;
-    case VAlign::Center: dy = -r.center().y(); break;
-    case VAlign::Bottom: dy = -r.bottom(); break;
-    case VAlign::Baseline: dy = style.rotationDeg == 0.0 ? 0.0 : -r.bottom(); break;
+        case VAlign::Top:
+            dy = -r.top();
+            break;
+        case VAlign::Center:
+            dy = -r.center().y();
+            break;
+        case VAlign::Bottom:
+            dy = -r.bottom();
+            break;
+        case VAlign::Baseline:
+            dy = style.rotationDeg == 0.0 ? 0.0 : -r.bottom();
+            break;
     }
     return {dx, dy};
 }
 
-QRectF TextLayout::extent(QPointF anchor, const TextStyle& style) const
-{
-    if (empty())
-        return {};
+QRectF TextLayout::extent(QPointF anchor, const TextStyle& style) const {
+    if (empty()) return {};
     const QRectF box(0, -m_ascent, m_width, m_ascent + m_descent);
     return rotation(style.rotationDeg).mapRect(box).translated(anchor + origin(style));
 }
 
-void TextLayout::draw(QPainter& p, QPointF anchor, const TextStyle& style) const
-{
-    if (empty())
-        return;
+void TextLayout::draw(QPainter& p, QPointF anchor, const TextStyle& style) const {
+    if (empty()) return;
     p.save();
     p.translate(anchor + origin(style));
     p.rotate(-style.rotationDeg);

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "chart/style/styles.h"
-#include "chart/text/math_text.h"
-
 #include <QFont>
 #include <QPointF>
 #include <QRectF>
+
+#include "chart/style/styles.h"
+#include "chart/text/math_text.h"
 
 class QPainter;
 class QPaintDevice;
@@ -42,8 +42,8 @@ private:
     struct Piece {
         QString text;
         QFont font;
-        double x;       // pen position from the text's left edge
-        double dy;      // baseline shift, pixels, down positive
+        double x;   // pen position from the text's left edge
+        double dy;  // baseline shift, pixels, down positive
     };
     QPointF origin(const TextStyle& style) const;  // baseline start relative to the anchor
     std::vector<Piece> m_pieces;

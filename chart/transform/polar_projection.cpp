@@ -10,25 +10,22 @@ constexpr double kRadToDeg = 180.0 / M_PI;
 }
 
 PolarProjection::PolarProjection(QPointF centrePx, double radiusXPx, double radiusYPx, double rmax)
-    : m_c(centrePx), m_rx(radiusXPx), m_ry(radiusYPx),
-      m_rmax(std::isfinite(rmax) && rmax > 0.0 ? rmax : 1.0)
-{
-}
+    : m_c(centrePx),
+      m_rx(radiusXPx),
+      m_ry(radiusYPx),
+      m_rmax(std::isfinite(rmax) && rmax > 0.0 ? rmax : 1.0) {}
 
-double PolarProjection::clampR(double r) const
-{
+double PolarProjection::clampR(double r) const {
     // NaN passes through so that gaps stay gaps.
     return r < 0.0 ? 0.0 : (r > m_rmax ? m_rmax : r);
 }
 
-QPointF PolarProjection::map(double theta, double r) const
-{
+QPointF PolarProjection::map(double theta, double r) const {
     r = r < 0.0 ? 0.0 : r;
     return mapPlane(r * std::cos(theta), r * std::sin(theta));
 }
 
-QPointF PolarProjection::mapPlane(double x, double y) const
-{
+QPointF PolarProjection::mapPlane(double x, double y) const {
     return {m_c.x() + x * pxPerUnitX(), m_c.y() - y * pxPerUnitY()};
 }
 
@@ -36,10 +33,8 @@ namespace {
 
 // A closed outline of four corners whose edges alternate between one radius and one angle:
 // the data rectangle of a bar or wedge.
-bool isDataRectangle(const QPolygonF& d)
-{
-    if (d.size() != 4)
-        return false;
+bool isDataRectangle(const QPolygonF& d) {
+    if (d.size() != 4) return false;
     const bool rFirst = d[0].y() == d[1].y() && d[1].x() == d[2].x() && d[2].y() == d[3].y() &&
                         d[3].x() == d[0].x();
     const bool thetaFirst = d[0].x() == d[1].x() && d[1].y() == d[2].y() && d[2].x() == d[3].x() &&
@@ -49,12 +44,10 @@ bool isDataRectangle(const QPolygonF& d)
 
 }  // namespace
 
-QPainterPath PolarProjection::mapPath(const QPolygonF& data, bool closed) const
-{
+QPainterPath PolarProjection::mapPath(const QPolygonF& data, bool closed) const {
     // Polylines and general polygons join their vertices straight, like a line through the same
     // points; only a data rectangle becomes a ring piece with arcs.
-    if (!closed || !isDataRectangle(data))
-        return Projection::mapPath(data, closed);
+    if (!closed || !isDataRectangle(data)) return Projection::mapPath(data, closed);
     // The radii are cut at the outer radius, so a piece reaching past it ends in an arc on the rim.
     QPainterPath path;
     path.moveTo(map(data[0].x(), clampR(data[0].y())));
@@ -76,17 +69,14 @@ QPainterPath PolarProjection::mapPath(const QPolygonF& data, bool closed) const
     return path;
 }
 
-QRectF PolarProjection::mapRect(double theta0, double r0, double theta1, double r1) const
-{
-    const QPolygonF ring({QPointF(theta0, r0), QPointF(theta1, r0), QPointF(theta1, r1),
-                          QPointF(theta0, r1)});
+QRectF PolarProjection::mapRect(double theta0, double r0, double theta1, double r1) const {
+    const QPolygonF ring(
+        {QPointF(theta0, r0), QPointF(theta1, r0), QPointF(theta1, r1), QPointF(theta0, r1)});
     return mapPath(ring, true).boundingRect();
 }
 
-std::optional<QPointF> PolarProjection::inverse(QPointF device) const
-{
-    if (!(m_rx > 0.0) || !(m_ry > 0.0))
-        return std::nullopt;
+std::optional<QPointF> PolarProjection::inverse(QPointF device) const {
+    if (!(m_rx > 0.0) || !(m_ry > 0.0)) return std::nullopt;
     const double x = (device.x() - m_c.x()) / pxPerUnitX();
     const double y = (m_c.y() - device.y()) / pxPerUnitY();
     return QPointF(std::atan2(y, x), std::hypot(x, y));

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "chart/transform/projection.h"
-
 #include <optional>
+
+#include "chart/transform/projection.h"
 
 namespace chart {
 

@@ -3,21 +3,18 @@
 namespace chart {
 
 // Halves first so that spans such as 1e308 - (-1e308) never overflow.
-double Scale1D::map(double v) const
-{
+double Scale1D::map(double v) const {
     const double span = hi * 0.5 - lo * 0.5;
     const double t = span != 0.0 ? (v * 0.5 - lo * 0.5) / span : 0.5;
     return pix0 + t * (pix1 - pix0);
 }
 
-double Scale1D::inverse(double pix) const
-{
+double Scale1D::inverse(double pix) const {
     const double t = pix1 != pix0 ? (pix - pix0) / (pix1 - pix0) : 0.0;
     return 2.0 * (lo * 0.5 + t * (hi * 0.5 - lo * 0.5));
 }
 
-QPainterPath Projection::mapPath(const QPolygonF& data, bool closed) const
-{
+QPainterPath Projection::mapPath(const QPolygonF& data, bool closed) const {
     QPainterPath path;
     for (int i = 0; i < data.size(); ++i) {
         const QPointF d = map(data[i].x(), data[i].y());
@@ -26,13 +23,11 @@ QPainterPath Projection::mapPath(const QPolygonF& data, bool closed) const
         else
             path.lineTo(d);
     }
-    if (closed && !data.isEmpty())
-        path.closeSubpath();
+    if (closed && !data.isEmpty()) path.closeSubpath();
     return path;
 }
 
-QRectF Projection::mapRect(double x0, double y0, double x1, double y1) const
-{
+QRectF Projection::mapRect(double x0, double y0, double x1, double y1) const {
     return QRectF(map(x0, y0), map(x1, y1)).normalized();
 }
 

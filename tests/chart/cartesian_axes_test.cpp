@@ -1,12 +1,13 @@
 #include "chart/axes/cartesian_axes.h"
-#include "chart/errors.h"
-#include "chart/figure.h"
-#include "chart/style/color.h"
 
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <cmath>
+
+#include "chart/errors.h"
+#include "chart/figure.h"
+#include "chart/style/color.h"
 
 using namespace chart;
 
@@ -14,8 +15,7 @@ namespace {
 const double kNaN = std::nan("");
 }
 
-TEST(CartesianLimits, AutomaticWithMarginsAndOneSidedFixes)
-{
+TEST(CartesianLimits, AutomaticWithMarginsAndOneSidedFixes) {
     struct Case {
         const char* name;
         std::vector<double> y;
@@ -37,21 +37,17 @@ TEST(CartesianLimits, AutomaticWithMarginsAndOneSidedFixes)
     for (const Case& c : cases) {
         CartesianAxes ax;
         std::vector<double> x(c.y.size());
-        for (std::size_t i = 0; i < x.size(); ++i)
-            x[i] = static_cast<double>(i);
+        for (std::size_t i = 0; i < x.size(); ++i) x[i] = static_cast<double>(i);
         ax.plot(x, c.y);
-        if (c.lo)
-            ax.setLow(AxisId::Y, *c.lo);
-        if (c.hi)
-            ax.setHigh(AxisId::Y, *c.hi);
+        if (c.lo) ax.setLow(AxisId::Y, *c.lo);
+        if (c.hi) ax.setHigh(AxisId::Y, *c.hi);
         const auto [lo, hi] = ax.limits(AxisId::Y);
         EXPECT_NEAR(lo, c.wantLo, 1e-9) << c.name;
         EXPECT_NEAR(hi, c.wantHi, 1e-9) << c.name;
     }
 }
 
-TEST(CartesianLimits, HugeValuesStayFinite)
-{
+TEST(CartesianLimits, HugeValuesStayFinite) {
     CartesianAxes ax;
     ax.plot({0, 1, 2}, {-1e308, 1e308, DBL_MAX});
     const auto [lo, hi] = ax.limits(AxisId::Y);
@@ -62,8 +58,7 @@ TEST(CartesianLimits, HugeValuesStayFinite)
     EXPECT_TRUE(std::isfinite(proj.map(1, 1e308).y()));
 }
 
-TEST(CartesianLimits, BarsRestOnTheAxis)
-{
+TEST(CartesianLimits, BarsRestOnTheAxis) {
     CartesianAxes ax;
     ax.groupedBars({"a", "b"}, {{"s", {3, 7}}});
     EXPECT_EQ(ax.limits(AxisId::Y).first, 0.0);
@@ -71,8 +66,7 @@ TEST(CartesianLimits, BarsRestOnTheAxis)
     EXPECT_EQ(ax.axis(AxisId::X).kind, AxisKind::Category);
 }
 
-TEST(CartesianArtists, GroupedBarsHistogramsAndBoxesBuildTheRightShapes)
-{
+TEST(CartesianArtists, GroupedBarsHistogramsAndBoxesBuildTheRightShapes) {
     CartesianAxes ax;
     const auto bars = ax.groupedBars({"x", "y", "x"}, {{"A", {1, 2, 3}}, {"B", {4, kNaN, 6}}}, 0);
     ASSERT_EQ(bars.size(), 2u);
@@ -93,8 +87,7 @@ TEST(CartesianArtists, GroupedBarsHistogramsAndBoxesBuildTheRightShapes)
     EXPECT_DOUBLE_EQ(hs[0]->bars().front().x0, 0.0);  // common edges over the joint range
     EXPECT_DOUBLE_EQ(hs[1]->bars().back().x1, 10.0);
     double total = 0;
-    for (const auto& b : hs[0]->bars())
-        total += b.y1;
+    for (const auto& b : hs[0]->bars()) total += b.y1;
     EXPECT_EQ(total, 4.0);  // NaN skipped
     EXPECT_EQ(hs[0]->style().alpha, 0.75);
 
@@ -106,21 +99,41 @@ TEST(CartesianArtists, GroupedBarsHistogramsAndBoxesBuildTheRightShapes)
     EXPECT_EQ(b.axis(AxisId::X).categories, QStringList({"one", "empty"}));
 }
 
-TEST(CartesianArtists, OptionErrorsNameTheProperty)
-{
+TEST(CartesianArtists, OptionErrorsNameTheProperty) {
     CartesianAxes ax;
     struct Case {
         std::function<void()> call;
         const char* msg;
     };
     const Case cases[] = {
-        {[&] { ax.plot({1}, {1}, {{"colour", "r"}}); }, "Unknown property 'colour' for a line"},
-        {[&] { ax.plot({1}, {1}, {{"linewidth", "wide"}}); }, "'linewidth' needs a number"},
-        {[&] { ax.plot({1, 2}, {1}); }, "same length"},
-        {[&] { ax.hist({{"a", {1}}}, 10, {{"bins", 3}}); }, "Unknown property 'bins' for a histogram"},
-        {[&] { ax.boxplot({{"a", {1}}}, {{"zorder", "top"}}); }, "'zorder' needs a number"},
-        {[&] { ax.rectangle(0, 0, 1, 1, {{"edgecolor", "nocolour"}}); }, "'edgecolor'"},
-        {[&] { ax.text(0, 0, "t", {{"fontweight", "heavy"}}); }, "'heavy'"},
+        {[&] {
+             ax.plot({1}, {1}, {{"colour", "r"}});
+         },
+         "Unknown property 'colour' for a line"},
+        {[&] {
+             ax.plot({1}, {1}, {{"linewidth", "wide"}});
+         },
+         "'linewidth' needs a number"},
+        {[&] {
+             ax.plot({1, 2}, {1});
+         },
+         "same length"},
+        {[&] {
+             ax.hist({{"a", {1}}}, 10, {{"bins", 3}});
+         },
+         "Unknown property 'bins' for a histogram"},
+        {[&] {
+             ax.boxplot({{"a", {1}}}, {{"zorder", "top"}});
+         },
+         "'zorder' needs a number"},
+        {[&] {
+             ax.rectangle(0, 0, 1, 1, {{"edgecolor", "nocolour"}});
+         },
+         "'edgecolor'"},
+        {[&] {
+             ax.text(0, 0, "t", {{"fontweight", "heavy"}});
+         },
+         "'heavy'"},
     };
     for (const Case& c : cases) {
         try {
@@ -133,8 +146,7 @@ TEST(CartesianArtists, OptionErrorsNameTheProperty)
     EXPECT_TRUE(ax.artists().empty());  // nothing half-built was added
 }
 
-TEST(CartesianArtists, DrawOrderIsAscendingAndStable)
-{
+TEST(CartesianArtists, DrawOrderIsAscendingAndStable) {
     CartesianAxes ax;
     auto& a = ax.plot({0}, {0}, {{"zorder", 5}});
     auto& b = ax.rectangle(0, 0, 1, 1);  // patches default below lines
@@ -145,8 +157,7 @@ TEST(CartesianArtists, DrawOrderIsAscendingAndStable)
     EXPECT_EQ(order, want);
 }
 
-TEST(CartesianAxes, LegendAndClearing)
-{
+TEST(CartesianAxes, LegendAndClearing) {
     CartesianAxes ax;
     ax.plot({0, 1}, {0, 1}, {{"label", "first"}});
     ax.plot({0, 1}, {1, 0});
@@ -177,8 +188,7 @@ TEST(CartesianAxes, LegendAndClearing)
     EXPECT_EQ(ax.plot({0}, {0}).color(), cycleColor(0));  // the colour cycle starts again
 }
 
-TEST(CartesianAxes, SubplotCellsAndFigureArguments)
-{
+TEST(CartesianAxes, SubplotCellsAndFigureArguments) {
     EXPECT_EQ(Figure::subplotRect(1, 1, 1), QRectF(0.125, 0.11, 0.775, 0.77));
     const QRectF a = Figure::subplotRect(2, 2, 1), d = Figure::subplotRect(2, 2, 4);
     EXPECT_LT(a.left(), d.left());
@@ -194,8 +204,7 @@ TEST(CartesianAxes, SubplotCellsAndFigureArguments)
     EXPECT_EQ(currentFigure(), g);
 }
 
-TEST(CartesianAxes, BestLegendPlaceHidesTheLeastData)
-{
+TEST(CartesianAxes, BestLegendPlaceHidesTheLeastData) {
     struct Case {
         const char* name;
         std::vector<double> y;  // over x = 0..20
@@ -203,15 +212,23 @@ TEST(CartesianAxes, BestLegendPlaceHidesTheLeastData)
     };
     // A dense line hugging one side of the plot box; the legend goes elsewhere.
     const Case cases[] = {
-        {"data high", {9, 9.5, 9, 9.5, 9, 9.5, 9, 9.5, 9, 9.5, 9, 9.5, 9, 9.5, 9, 9.5, 9, 9.5, 9, 9.5, 9}, true, false},
-        {"data low", {1, 0.5, 1, 0.5, 1, 0.5, 1, 0.5, 1, 0.5, 1, 0.5, 1, 0.5, 1, 0.5, 1, 0.5, 1, 0.5, 1}, false, false},
-        {"rising", {0, 0.5, 1, 1.5, 2, 2.5, 3, 3.5, 4, 4.5, 5, 5.5, 6, 6.5, 7, 7.5, 8, 8.5, 9, 9.5, 10}, false, true},
+        {"data high",
+         {9, 9.5, 9, 9.5, 9, 9.5, 9, 9.5, 9, 9.5, 9, 9.5, 9, 9.5, 9, 9.5, 9, 9.5, 9, 9.5, 9},
+         true,
+         false},
+        {"data low",
+         {1, 0.5, 1, 0.5, 1, 0.5, 1, 0.5, 1, 0.5, 1, 0.5, 1, 0.5, 1, 0.5, 1, 0.5, 1, 0.5, 1},
+         false,
+         false},
+        {"rising",
+         {0, 0.5, 1, 1.5, 2, 2.5, 3, 3.5, 4, 4.5, 5, 5.5, 6, 6.5, 7, 7.5, 8, 8.5, 9, 9.5, 10},
+         false,
+         true},
     };
     for (const Case& c : cases) {
         CartesianAxes ax;
         std::vector<double> x(c.y.size());
-        for (std::size_t i = 0; i < x.size(); ++i)
-            x[i] = static_cast<double>(i);
+        for (std::size_t i = 0; i < x.size(); ++i) x[i] = static_cast<double>(i);
         ax.plot(x, c.y, {{"label", "series"}});
         ax.setLow(AxisId::Y, 0);
         ax.setHigh(AxisId::Y, 10);

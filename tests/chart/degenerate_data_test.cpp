@@ -1,12 +1,11 @@
 // Awkward data and texts draw a sane chart for every kind: no crash, no hang, finite limits.
-#include "chart/figure.h"
-
-#include <QImage>
-
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <cfloat>
 #include <cmath>
+
+#include "chart/figure.h"
 
 using namespace chart;
 
@@ -15,8 +14,7 @@ const double kNaN = std::nan("");
 const double kInf = INFINITY;
 }  // namespace
 
-TEST(DegenerateData, EveryKindDrawsForAwkwardValues)
-{
+TEST(DegenerateData, EveryKindDrawsForAwkwardValues) {
     struct Data {
         const char* name;
         std::vector<double> v;
@@ -50,8 +48,7 @@ TEST(DegenerateData, EveryKindDrawsForAwkwardValues)
                 ax.plot(x, d.v, {{"marker", "o"}, {"linestyle", "none"}, {"label", "a"}});
             else if (k == "bars") {
                 QStringList cats;
-                for (std::size_t i = 0; i < d.v.size(); ++i)
-                    cats << QString::number(i);
+                for (std::size_t i = 0; i < d.v.size(); ++i) cats << QString::number(i);
                 ax.groupedBars(cats, {{"a", d.v}, {"b", d.v}});
             } else if (k == "scatter")
                 ax.scatter(d.v, d.v, {{"label", "a"}});
@@ -72,11 +69,22 @@ TEST(DegenerateData, EveryKindDrawsForAwkwardValues)
     }
 }
 
-TEST(DegenerateData, AnyTextRenders)
-{
-    const char* texts[] = {"$", "$$", "$$$", "\\", "$\\$", "_{", "$_{$", "$^$", "$\\mathregular{$",
-                           "a$b", "$x_{1_{2}}^{3}$", "\xc2\xb5g/m$\\mathregular{^{3}}$", "   ",
-                           "line\nbreak", "\t"};
+TEST(DegenerateData, AnyTextRenders) {
+    const char* texts[] = {"$",
+                           "$$",
+                           "$$$",
+                           "\\",
+                           "$\\$",
+                           "_{",
+                           "$_{$",
+                           "$^$",
+                           "$\\mathregular{$",
+                           "a$b",
+                           "$x_{1_{2}}^{3}$",
+                           "\xc2\xb5g/m$\\mathregular{^{3}}$",
+                           "   ",
+                           "line\nbreak",
+                           "\t"};
     for (const char* t : texts) {
         SCOPED_TRACE(t);
         Figure fig(2, 1.5, 60);

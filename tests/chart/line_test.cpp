@@ -10,15 +10,13 @@ using namespace chart;
 
 namespace {
 // x in [0, 1] over 100 px, y in [0, 1] over 100 px (y up).
-CartesianProjection unitProjection()
-{
+CartesianProjection unitProjection() {
     return CartesianProjection(Scale1D{0, 1, 0, 100}, Scale1D{0, 1, 100, 0});
 }
 const QRectF kArea(0, 0, 100, 100);
 }  // namespace
 
-TEST(LineReduction, KeepsFirstLowestHighestLastOfEveryColumnInOrder)
-{
+TEST(LineReduction, KeepsFirstLowestHighestLastOfEveryColumnInOrder) {
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> u(0.05, 0.95);
     const std::size_t n = 20000;
@@ -46,17 +44,14 @@ TEST(LineReduction, KeepsFirstLowestHighestLastOfEveryColumnInOrder)
         else
             it->second = {std::min(it->second.first, p.y()), std::max(it->second.second, p.y())};
     };
-    for (std::size_t i = 0; i < n; ++i)
-        note(raw, proj.map(x[i], y[i]));
-    for (const QPointF& p : pts)
-        note(kept, p);
+    for (std::size_t i = 0; i < n; ++i) note(raw, proj.map(x[i], y[i]));
+    for (const QPointF& p : pts) note(kept, p);
     EXPECT_EQ(raw, kept);
     for (std::size_t i = 1; i < pts.size(); ++i)
         EXPECT_GE(pts[i].x(), pts[i - 1].x());  // original order kept
 }
 
-TEST(LineReduction, GapsAtNonFiniteValuesAndClippingOfFarPoints)
-{
+TEST(LineReduction, GapsAtNonFiniteValuesAndClippingOfFarPoints) {
     const auto proj = unitProjection();
     const double nan = std::nan("");
     struct Case {

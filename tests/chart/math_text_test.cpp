@@ -1,13 +1,13 @@
 #include "chart/text/math_text.h"
-#include "chart/text/text_layout.h"
 
 #include <gtest/gtest.h>
+
+#include "chart/text/text_layout.h"
 
 using namespace chart;
 
 namespace {
-std::string show(const std::vector<TextRun>& runs)
-{
+std::string show(const std::vector<TextRun>& runs) {
     std::string s;
     for (const TextRun& r : runs) {
         s += r.script == Script::Sub ? "_[" : r.script == Script::Sup ? "^[" : "[";
@@ -17,8 +17,7 @@ std::string show(const std::vector<TextRun>& runs)
 }
 }  // namespace
 
-TEST(MathText, ParsesTheLabelNotationIntoRuns)
-{
+TEST(MathText, ParsesTheLabelNotationIntoRuns) {
     struct Case {
         const char* in;
         const char* runs;
@@ -31,21 +30,20 @@ TEST(MathText, ParsesTheLabelNotationIntoRuns)
         {"Temperature ($\\degree$C)", "[Temperature (°C)]"},
         {"NO$\\mathregular{_{x}}$", "[NO]_[x]"},
         {"$x_2$ and $y^{10}$", "[x]_[2][ and y]^[10]"},
-        {"costs $5", "[costs $5]"},                        // unpaired: as written
+        {"costs $5", "[costs $5]"},  // unpaired: as written
         {"$a$ $5", "[a $5]"},
         {"$$", ""},
-        {"$\\mathregular{_{2}$", "_[2]"},                  // unbalanced brace: to the end
+        {"$\\mathregular{_{2}$", "_[2]"},  // unbalanced brace: to the end
         {"$\\unknown$", "[\\unknown]"},
         {"$_$", "[_]"},
-        {"$\\$", "[\\]"},                                // a lone backslash in math
-        {"$_{^{3}}$", "_[3]"},                             // nested scripts keep the outer one
+        {"$\\$", "[\\]"},       // a lone backslash in math
+        {"$_{^{3}}$", "_[3]"},  // nested scripts keep the outer one
     };
     for (const Case& c : cases)
         EXPECT_EQ(show(parseMathText(QString::fromUtf8(c.in))), c.runs) << c.in;
 }
 
-TEST(TextLayout, ScriptsWidenTheBoxAndSizeFollowsTheDpi)
-{
+TEST(TextLayout, ScriptsWidenTheBoxAndSizeFollowsTheDpi) {
     const TextLayout plain("PM", 10, FontWeight::Normal, "DejaVu Sans", 100);
     const TextLayout sub("PM$_{2.5}$", 10, FontWeight::Normal, "DejaVu Sans", 100);
     const TextLayout sup("m$^{3}$", 10, FontWeight::Normal, "DejaVu Sans", 100);
@@ -61,8 +59,7 @@ TEST(TextLayout, ScriptsWidenTheBoxAndSizeFollowsTheDpi)
     EXPECT_TRUE(TextLayout("", 10, FontWeight::Normal, "DejaVu Sans", 100).empty());
 }
 
-TEST(TextLayout, AlignmentAndRotationPlaceTheBox)
-{
+TEST(TextLayout, AlignmentAndRotationPlaceTheBox) {
     const TextLayout t("Label", 12, FontWeight::Bold, "DejaVu Sans", 100);
     TextStyle s;
     s.halign = HAlign::Right;

@@ -1,7 +1,5 @@
 // Renders of small figures probed at a few pixels, the tight crop, and saving.
-#include "chart/errors.h"
-#include "chart/export/jpeg_writer.h"
-#include "chart/figure.h"
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QEventLoop>
@@ -10,11 +8,12 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
-
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <thread>
+
+#include "chart/errors.h"
+#include "chart/export/jpeg_writer.h"
+#include "chart/figure.h"
 
 using namespace chart;
 
@@ -22,14 +21,12 @@ namespace {
 
 constexpr double kDpi = 100;
 
-bool isWhite(QRgb c)
-{
+bool isWhite(QRgb c) {
     return qRed(c) > 245 && qGreen(c) > 245 && qBlue(c) > 245;
 }
 
 // A figure of a line kept low in the plot box, so its upper part shows only grid lines.
-std::unique_ptr<Figure> lowLineFigure(CartesianAxes*& axOut)
-{
+std::unique_ptr<Figure> lowLineFigure(CartesianAxes*& axOut) {
     auto fig = std::make_unique<Figure>(4, 3, kDpi);
     CartesianAxes& ax = fig->addSubplot();
     ax.plot({0, 5, 10}, {0, 1, 0});
@@ -38,8 +35,7 @@ std::unique_ptr<Figure> lowLineFigure(CartesianAxes*& axOut)
     return fig;
 }
 
-int countNonWhite(const QImage& img, QPoint a, QPoint b)
-{
+int countNonWhite(const QImage& img, QPoint a, QPoint b) {
     int n = 0;
     const int steps = std::max(std::abs(b.x() - a.x()), std::abs(b.y() - a.y()));
     for (int i = 0; i <= steps; ++i) {
@@ -51,8 +47,7 @@ int countNonWhite(const QImage& img, QPoint a, QPoint b)
 
 }  // namespace
 
-TEST(Render, RedBarIsRedWhereItShouldBe)
-{
+TEST(Render, RedBarIsRedWhereItShouldBe) {
     Figure fig(3, 3, kDpi);
     CartesianAxes& ax = fig.addSubplot();
     ax.groupedBars({"a", "b"}, {{"s", {10, 4}}}, 0, {{"color", "red"}});
@@ -71,8 +66,7 @@ TEST(Render, RedBarIsRedWhereItShouldBe)
     }
 }
 
-TEST(Render, GridLinesFollowTheirSwitches)
-{
+TEST(Render, GridLinesFollowTheirSwitches) {
     struct Case {
         std::optional<double> xGrid, yGrid;
     };
@@ -93,8 +87,7 @@ TEST(Render, GridLinesFollowTheirSwitches)
     }
 }
 
-TEST(Render, TightCropHoldsEverythingWithTheTenthInchPad)
-{
+TEST(Render, TightCropHoldsEverythingWithTheTenthInchPad) {
     Figure fig(5, 3, kDpi);
     CartesianAxes& ax = fig.addSubplot();
     ax.plot({0, 1, 2}, {1, 3, 2}, {{"label", "PM$\\mathregular{_{2.5}}$"}});
@@ -123,19 +116,18 @@ TEST(Render, TightCropHoldsEverythingWithTheTenthInchPad)
     const int pad = 10, near = 6;
     EXPECT_EQ(countNonWhite(img, {0, pad - 1}, {img.width() - 1, pad - 1}), 0);
     EXPECT_EQ(countNonWhite(img, {pad - 1, 0}, {pad - 1, img.height() - 1}), 0);
-    const QRect band[] = {QRect(0, pad, img.width(), near), QRect(0, img.height() - pad - near, img.width(), near),
-                          QRect(pad, 0, near, img.height()), QRect(img.width() - pad - near, 0, near, img.height())};
+    const QRect band[] = {
+        QRect(0, pad, img.width(), near), QRect(0, img.height() - pad - near, img.width(), near),
+        QRect(pad, 0, near, img.height()), QRect(img.width() - pad - near, 0, near, img.height())};
     for (const QRect& b : band) {
         int n = 0;
         for (int y = b.top(); y <= b.bottom(); ++y)
-            for (int x = b.left(); x <= b.right(); ++x)
-                n += isWhite(img.pixel(x, y)) ? 0 : 1;
+            for (int x = b.left(); x <= b.right(); ++x) n += isWhite(img.pixel(x, y)) ? 0 : 1;
         EXPECT_GT(n, 0) << b.x() << "," << b.y();
     }
 }
 
-TEST(Save, FromAWorkerThreadWhileTheMainThreadRunsAnEventLoop)
-{
+TEST(Save, FromAWorkerThreadWhileTheMainThreadRunsAnEventLoop) {
     QTemporaryDir dir;
     const QString path = dir.filePath("chart.jpg");
     QFile old(path);
@@ -156,8 +148,7 @@ TEST(Save, FromAWorkerThreadWhileTheMainThreadRunsAnEventLoop)
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] {
         ++ticks;
-        if (done)
-            loop.quit();
+        if (done) loop.quit();
     });
     timer.start(1);
     std::thread worker([&] {
@@ -187,8 +178,7 @@ TEST(Save, FromAWorkerThreadWhileTheMainThreadRunsAnEventLoop)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"chart.jpg"});
 }
 
-TEST(Save, AFailedSaveLeavesNothingBehind)
-{
+TEST(Save, AFailedSaveLeavesNothingBehind) {
     QTemporaryDir dir;
     const QString keep = dir.filePath("keep.jpg");
     {
@@ -213,13 +203,14 @@ TEST(Save, AFailedSaveLeavesNothingBehind)
         {"a folder", [&] { small.save(dir.path(), SaveOptions{kDpi}); }, "it is a folder"},
         {"not writable", [&] { small.save("/proc/korvane_chart.jpg", SaveOptions{kDpi}); },
          "Cannot write"},
-        {"painting fails midway", [&] {
+        {"painting fails midway",
+         [&] {
              writeJpegStrips(keep, 100, 2000, kDpi, 90, [](QImage& strip, int y0) {
                  strip.fill(Qt::white);
-                 if (y0 > 0)
-                     throw std::runtime_error("out of paint");
+                 if (y0 > 0) throw std::runtime_error("out of paint");
              });
-         }, "out of paint"},
+         },
+         "out of paint"},
         {"bad dpi", [&] { small.save(keep, SaveOptions{0}); }, "resolution"},
     };
     for (const Case& c : cases) {
@@ -227,18 +218,20 @@ TEST(Save, AFailedSaveLeavesNothingBehind)
             c.save();
             ADD_FAILURE() << c.name << ": no error";
         } catch (const Error& e) {
-            EXPECT_NE(std::string(e.what()).find(c.msg), std::string::npos) << c.name << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.msg), std::string::npos)
+                << c.name << ": " << e.what();
         }
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                  QStringList{"keep.jpg"}) << c.name;
+        EXPECT_EQ(
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"keep.jpg"})
+            << c.name;
         QFile f(keep);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), QByteArray("old")) << c.name;
     }
 }
 
-TEST(Save, WideImagesArePaintedInColumnTiles)
-{
+TEST(Save, WideImagesArePaintedInColumnTiles) {
     // Past 32767 px the raster painter draws nothing, so the right part must come from a tile.
     QImage strip(40000, 4, QImage::Format_RGB32);
     strip.fill(Qt::white);

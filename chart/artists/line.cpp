@@ -50,10 +50,12 @@ bool clipSegment(const QPointF& a, const QPointF& b, const QRectF& r, double& t0
 // highest and last point, in their original order.
 class PieceBuilder {
 public:
-    explicit PieceBuilder(std::vector<std::vector<QPointF>>& out) : m_out(out) {}
+    // `columnPx`: width of the columns the points are reduced over, pixels (1 or more).
+    PieceBuilder(std::vector<std::vector<QPointF>>& out, double columnPx)
+        : m_out(out), m_column(columnPx) {}
 
     void addTracked(const QPointF& p) {
-        const double col = std::floor(p.x());
+        const double col = std::floor(p.x() / m_column);
         if (m_n > 0 && col == m_col) {
             ++m_idx;
             if (p.y() < m_lo.y()) {
@@ -97,6 +99,7 @@ private:
     }
 
     std::vector<std::vector<QPointF>>& m_out;
+    double m_column;
     std::vector<QPointF> m_piece;
     double m_col = 0;
     std::size_t m_n = 0, m_idx = 0, m_loIdx = 0, m_hiIdx = 0;
@@ -176,7 +179,9 @@ std::shared_ptr<const Line2D::Cache> Line2D::cached(const Projection& proj, cons
     const QRectF box = area.adjusted(-margin, -margin, margin, margin);
     QRectF bounds;
     if (line) {
-        PieceBuilder pb(cache->pieces);
+        // A pen several pixels wide covers any detail narrower than a quarter of its width, so
+        // the columns widen with it: the ink stays the same and far fewer points are stroked.
+        PieceBuilder pb(cache->pieces, std::max(1.0, std::floor(lineWidthPx(dpi) / 4.0)));
         bool open = false;  // the current piece has points
         QPointF prev;
         bool prevOk = false;
@@ -272,9 +277,9 @@ std::shared_ptr<const Line2D::Cache> Line2D::cached(const Projection& proj, cons
     return cache;
 }
 
-std::vector<std::vector<QPointF>> Line2D::devicePieces(const Projection& proj,
-                                                       const QRectF& area) const {
-    return cached(proj, area, 72.0)->pieces;
+std::vector<std::vector<QPointF>> Line2D::devicePieces(const Projection& proj, const QRectF& area,
+                                                       double dpi) const {
+    return cached(proj, area, dpi)->pieces;
 }
 
 void Line2D::draw(QPainter& p, const DrawContext& ctx) const {

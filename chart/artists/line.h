@@ -31,8 +31,8 @@ public:
     /// The device polyline pieces (split at gaps) after the per-column reduction; exposed for
     /// tests and benchmarks. Each piece keeps, per pixel column, the first, lowest, highest
     /// and last point in their original order.
-    std::vector<std::vector<QPointF>> devicePieces(const Projection& proj,
-                                                   const QRectF& area) const;
+    std::vector<std::vector<QPointF>> devicePieces(const Projection& proj, const QRectF& area,
+                                                   double dpi = 72.0) const;
 
 private:
     std::vector<double> m_x, m_y;

@@ -27,28 +27,33 @@ TEST(LineReduction, KeepsFirstLowestHighestLastOfEveryColumnInOrder) {
     }
     const Line2D line(x, y, LineStyle{});
     const auto proj = unitProjection();
-    const auto pieces = line.devicePieces(proj, kArea);
-    ASSERT_EQ(pieces.size(), 1u);
-    const auto& pts = pieces[0];
-    EXPECT_LE(pts.size(), 4u * 81u);
-    EXPECT_EQ(pts.front(), proj.map(x.front(), y.front()));
-    EXPECT_EQ(pts.back(), proj.map(x.back(), y.back()));
+    // At 72 dpi the 1.5 pt pen is 1.5 px wide: 1-px columns. At 720 dpi it is 15 px wide and
+    // the columns widen to 3 px, which the pen covers whole.
+    for (auto [dpi, columnPx] : {std::pair{72.0, 1}, std::pair{720.0, 3}}) {
+        const auto pieces = line.devicePieces(proj, kArea, dpi);
+        ASSERT_EQ(pieces.size(), 1u);
+        const auto& pts = pieces[0];
+        EXPECT_LE(pts.size(), 4u * (80u / columnPx + 1));
+        EXPECT_EQ(pts.front(), proj.map(x.front(), y.front()));
+        EXPECT_EQ(pts.back(), proj.map(x.back(), y.back()));
 
-    // every column keeps the exact extremes of the raw points in it
-    std::map<int, std::pair<double, double>> raw, kept;
-    auto note = [](std::map<int, std::pair<double, double>>& m, QPointF p) {
-        const int c = static_cast<int>(std::floor(p.x()));
-        auto it = m.find(c);
-        if (it == m.end())
-            m[c] = {p.y(), p.y()};
-        else
-            it->second = {std::min(it->second.first, p.y()), std::max(it->second.second, p.y())};
-    };
-    for (std::size_t i = 0; i < n; ++i) note(raw, proj.map(x[i], y[i]));
-    for (const QPointF& p : pts) note(kept, p);
-    EXPECT_EQ(raw, kept);
-    for (std::size_t i = 1; i < pts.size(); ++i)
-        EXPECT_GE(pts[i].x(), pts[i - 1].x());  // original order kept
+        // every column keeps the exact extremes of the raw points in it
+        std::map<int, std::pair<double, double>> raw, kept;
+        auto note = [columnPx = columnPx](std::map<int, std::pair<double, double>>& m, QPointF p) {
+            const int c = static_cast<int>(std::floor(p.x() / columnPx));
+            auto it = m.find(c);
+            if (it == m.end())
+                m[c] = {p.y(), p.y()};
+            else
+                it->second = {std::min(it->second.first, p.y()),
+                              std::max(it->second.second, p.y())};
+        };
+        for (std::size_t i = 0; i < n; ++i) note(raw, proj.map(x[i], y[i]));
+        for (const QPointF& p : pts) note(kept, p);
+        EXPECT_EQ(raw, kept);
+        for (std::size_t i = 1; i < pts.size(); ++i)
+            EXPECT_GE(pts[i].x(), pts[i - 1].x());  // original order kept
+    }
 }
 
 TEST(LineReduction, GapsAtNonFiniteValuesAndClippingOfFarPoints) {

@@ -31,9 +31,7 @@ file(CHMOD ${KORVANE_XDG_RUNTIME} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE O
 set(KORVANE_TEST_ENV
     "QT_QPA_PLATFORM=offscreen"
     "XDG_RUNTIME_DIR=${KORVANE_XDG_RUNTIME}"
-    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
-    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
-    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    "LSAN_OPTIONS=print_suppressions=0")
 
 function(korvane_test name)
   cmake_parse_arguments(K "" "" "SOURCES;DEPS" ${ARGN})

@@ -312,7 +312,8 @@ CartesianProjection CartesianAxes::projection(QSizeF sizePx) const {
 struct CartesianAxes::AxisLayout {
     TickSet ticks;
     std::vector<TextLayout> labels;
-    std::vector<double> pos;  // device coordinate of each major tick along the axis
+    std::vector<QString> texts;  // the text of each label
+    std::vector<double> pos;     // device coordinate of each major tick along the axis
     std::vector<double> minorPos;
 };
 
@@ -372,8 +373,12 @@ CartesianAxes::AxisLayout CartesianAxes::layoutAxis(AxisId a, const QRectF& box,
     AxisLayout out;
     // Upright labels along the y axis are short, so it takes ticks a little closer together.
     const double spacingIn = a == AxisId::Y ? kYTickSpacingIn : kDefaultTickSpacingIn;
-    out.ticks = layoutTicks(*tm.locator, *tm.formatter, Interval{lo, hi}, lengthPx / dpi, measure,
-                            0.05, spacingIn);
+    // Every category keeps its tick where the labels allow; numbers and dates thin by spacing.
+    out.ticks = s.kind == AxisKind::Category
+                    ? layoutCategoryTicks(*tm.locator, *tm.formatter, Interval{lo, hi},
+                                          lengthPx / dpi, measure, 0.05)
+                    : layoutTicks(*tm.locator, *tm.formatter, Interval{lo, hi}, lengthPx / dpi,
+                                  measure, 0.05, spacingIn);
     const Scale1D scale = a == AxisId::X ? Scale1D{lo, hi, box.left(), box.right()}
                                          : Scale1D{lo, hi, box.bottom(), box.top()};
     const double tol = 0.5;  // pixels: ticks just inside the ends still count
@@ -385,6 +390,7 @@ CartesianAxes::AxisLayout CartesianAxes::layoutAxis(AxisId a, const QRectF& box,
         out.pos.push_back(p);
         const QString text = i < out.ticks.labels.size() ? out.ticks.labels[i] : QString();
         out.labels.emplace_back(text, theme.tickLabelSizePt, theme.weight, theme.fontFamily, dpi);
+        out.texts.push_back(text);
     }
     for (double v : out.ticks.minor) {
         const double p = scale.map(v);
@@ -570,6 +576,10 @@ QRectF CartesianAxes::decorate(QPainter* p, const FigureContext& fig) const {
         if (p && visible(lgBox.adjusted(-2, -2, 2, 2))) lg->draw(*p, ctx, order);
     }
     return extent;
+}
+
+std::vector<QString> CartesianAxes::tickLabels(AxisId a, const FigureContext& fig) const {
+    return layoutAxis(a, plotBox(fig.sizePx), fig.dpi, fig.theme).texts;
 }
 
 void CartesianAxes::draw(QPainter& p, const FigureContext& fig) const {

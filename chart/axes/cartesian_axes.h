@@ -103,6 +103,9 @@ public:
     /// Empties the area: artists, labels, limits, grids, axis kinds, title, legend, colours.
     void clear() override;
 
+    /// The texts of the major ticks `axis` shows in `fig` ('\n' between wrapped lines).
+    std::vector<QString> tickLabels(AxisId axis, const FigureContext& fig) const;
+
     void draw(QPainter& p, const FigureContext& fig) const override;
     QRectF deviceExtent(const FigureContext& fig) const override;
 

@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QStringList>
 #include <QTransform>
 #include <cmath>
 
@@ -47,27 +48,40 @@ QFont TextLayout::makeFont(const QString& family, double sizePt, FontWeight weig
 TextLayout::TextLayout(const QString& text, double sizePt, FontWeight weight, const QString& family,
                        double dpi) {
     if (text.isEmpty() || !(sizePt > 0) || !std::isfinite(sizePt)) return;
-    const std::vector<TextRun> runs = parseMathText(text);
     QPaintDevice* dev = measuringDevice(dpi);
     const QFont normal = makeFont(family, sizePt, weight, dpi);
     const QFont script = makeFont(family, sizePt * kScriptScale, weight, dpi);
     const QFontMetricsF fmNormal(normal, dev), fmScript(script, dev);
     const double em = sizePt * dpi / 72.0;
-    double x = 0;
-    m_ascent = fmNormal.ascent();
-    m_descent = fmNormal.descent();
-    for (const TextRun& r : runs) {
-        const bool small = r.script != Script::None;
-        const QFontMetricsF& fm = small ? fmScript : fmNormal;
-        const double dy = r.script == Script::Sub   ? kSubDrop * em
-                          : r.script == Script::Sup ? -kSupRise * em
-                                                    : 0.0;
-        m_pieces.push_back({r.text, small ? script : normal, x, dy});
-        x += fm.horizontalAdvance(r.text);
-        m_ascent = std::max(m_ascent, fm.ascent() - dy);
-        m_descent = std::max(m_descent, fm.descent() + dy);
+    // Lines ('\n') stack downwards, each at least the normal font's height apart; the first
+    // line's baseline is the text's baseline.
+    double baseline = 0, prevDescent = 0;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int li = 0; li < lines.size(); ++li) {
+        double x = 0, ascent = fmNormal.ascent(), descent = fmNormal.descent();
+        const std::size_t first = m_pieces.size();
+        for (const TextRun& r : parseMathText(lines[li])) {
+            const bool small = r.script != Script::None;
+            const QFontMetricsF& fm = small ? fmScript : fmNormal;
+            const double dy = r.script == Script::Sub   ? kSubDrop * em
+                              : r.script == Script::Sup ? -kSupRise * em
+                                                        : 0.0;
+            m_pieces.push_back({r.text, small ? script : normal, x, dy, li});
+            x += fm.horizontalAdvance(r.text);
+            ascent = std::max(ascent, fm.ascent() - dy);
+            descent = std::max(descent, fm.descent() + dy);
+        }
+        if (li == 0) {
+            m_ascent = ascent;
+        } else {
+            baseline += prevDescent + fmNormal.leading() + ascent;
+            for (std::size_t k = first; k < m_pieces.size(); ++k) m_pieces[k].dy += baseline;
+        }
+        prevDescent = descent;
+        m_lineWidths.push_back(x);
+        m_width = std::max(m_width, x);
     }
-    m_width = x;
+    m_descent = baseline + prevDescent;
 }
 
 QPointF TextLayout::origin(const TextStyle& style) const {
@@ -114,9 +128,14 @@ void TextLayout::draw(QPainter& p, QPointF anchor, const TextStyle& style) const
     p.translate(anchor + origin(style));
     p.rotate(-style.rotationDeg);
     p.setPen(style.color);
+    // Shorter lines sit within the widest as the text is aligned.
+    const double shift = style.halign == HAlign::Left    ? 0.0
+                         : style.halign == HAlign::Right ? 1.0
+                                                         : 0.5;
     for (const Piece& piece : m_pieces) {
         p.setFont(piece.font);
-        p.drawText(QPointF(piece.x, piece.dy), piece.text);
+        const double indent = (m_width - m_lineWidths[piece.line]) * shift;
+        p.drawText(QPointF(piece.x + indent, piece.dy), piece.text);
     }
     p.restore();
 }

@@ -16,14 +16,16 @@ namespace chart {
 /// and draws, so extents and pixels agree.
 class TextLayout {
 public:
-    /// Lays out `text` (label notation) at `sizePt` points for `dpi`, measured for `device`
-    /// (whose dots-per-metre must match the dpi; may be null for a private measuring image).
+    /// Lays out `text` (label notation; '\n' starts a new line) at `sizePt` points for `dpi`,
+    /// measured for `device` (whose dots-per-metre must match the dpi; may be null for a private
+    /// measuring image).
     TextLayout(const QString& text, double sizePt, FontWeight weight, const QString& family,
                double dpi);
 
-    /// Width of the text, pixels.
+    /// Width of the text (its widest line), pixels.
     double width() const { return m_width; }
-    /// Height above the baseline (ascent, superscripts included) and below it, pixels.
+    /// Height above the first line's baseline (ascent, superscripts included) and below it (the
+    /// lines after the first included), pixels.
     double ascent() const { return m_ascent; }
     double descent() const { return m_descent; }
     double height() const { return m_ascent + m_descent; }
@@ -43,10 +45,12 @@ private:
         QString text;
         QFont font;
         double x;   // pen position from the text's left edge
-        double dy;  // baseline shift, pixels, down positive
+        double dy;  // baseline shift from the first line's baseline, pixels, down positive
+        int line;   // index into m_lineWidths
     };
     QPointF origin(const TextStyle& style) const;  // baseline start relative to the anchor
     std::vector<Piece> m_pieces;
+    std::vector<double> m_lineWidths;
     double m_width = 0, m_ascent = 0, m_descent = 0;
 };
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numeric>
 
+#include <QStringList>
+
 namespace chart {
 
 bool labelsOverlap(const std::vector<double>& centers, const std::vector<double>& widths,
@@ -57,6 +59,88 @@ TickSet layoutTicks(const Locator& locator, const Formatter& formatter, Interval
     }
     s.minor = locator.minorTicks(view, axisLengthIn, spacing);
     s.offsetText = formatter.offsetText(s.major);
+    return s;
+}
+
+QString wrapLabel(const QString& text, double maxWidthIn,
+                  const std::function<double(const QString&)>& labelWidthIn)
+{
+    // Words are split at blanks outside math, so no markup is cut in two.
+    QStringList words;
+    QString word;
+    bool math = false;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('$'))
+            math = !math;
+        if (c == QLatin1Char(' ') && !math) {
+            if (!word.isEmpty())
+                words.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!word.isEmpty())
+        words.push_back(word);
+    if (words.size() < 2)
+        return text;
+    QStringList lines{words.front()};
+    for (int i = 1; i < words.size(); ++i) {
+        const QString joined = lines.back() + QLatin1Char(' ') + words[i];
+        if (labelWidthIn(joined) <= maxWidthIn)
+            lines.back() = joined;
+        else
+            lines.push_back(words[i]);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+TickSet layoutCategoryTicks(const Locator& locator, const Formatter& formatter, Interval view,
+                            double axisLengthIn,
+                            const std::function<double(const QString&)>& labelWidthIn,
+                            double gapIn)
+{
+    TickSet s;
+    const std::vector<double> all = locator.ticks(view, axisLengthIn);
+    const std::vector<QString> names = formatter.labels(all);
+    const double span = view.hi - view.lo;
+    s.major = all;
+    s.labels = names;
+    if (all.size() < 2 || !(std::abs(span) > 0.0) || !std::isfinite(span))
+        return s;
+    std::vector<double> centers;
+    for (double t : all)
+        centers.push_back((t - view.lo) / span * axisLengthIn);
+    // Neighbouring categories are one unit apart; k steps give a slot k times as wide.
+    const double unitIn = std::abs(axisLengthIn / span);
+    for (std::size_t k = 1; k <= all.size(); ++k) {
+        const double slotIn = k * unitIn;
+        std::vector<double> kept, keptCenters, widths;
+        std::vector<QString> texts;
+        for (std::size_t i = 0; i < all.size(); i += k) {
+            kept.push_back(all[i]);
+            keptCenters.push_back(centers[i]);
+            texts.push_back(names[i]);
+            widths.push_back(labelWidthIn(names[i]));
+        }
+        bool overlap = labelsOverlap(keptCenters, widths, gapIn);
+        if (overlap) {
+            // Wrap only the labels wider than their slot: once none is, none can collide.
+            for (std::size_t j = 0; j < texts.size(); ++j) {
+                if (widths[j] + gapIn <= slotIn)
+                    continue;
+                texts[j] = wrapLabel(texts[j], slotIn - gapIn, labelWidthIn);
+                widths[j] = labelWidthIn(texts[j]);
+            }
+            overlap = labelsOverlap(keptCenters, widths, gapIn);
+        }
+        // The first k that fits wins; with one label left nothing can collide.
+        if (!overlap || kept.size() == 1) {
+            s.major = std::move(kept);
+            s.labels = std::move(texts);
+            break;
+        }
+    }
     return s;
 }
 

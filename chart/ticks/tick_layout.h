@@ -26,4 +26,17 @@ TickSet layoutTicks(const Locator& locator, const Formatter& formatter, Interval
                     double axisLengthIn, const std::function<double(const QString&)>& labelWidthIn,
                     double gapIn = 0.05, double minSpacingIn = kDefaultTickSpacingIn);
 
+/// `text` broken at blanks (outside '$' math) into lines joined by '\n', each at most
+/// `maxWidthIn` wide by `labelWidthIn` where the words allow (a longer word keeps its own line).
+QString wrapLabel(const QString& text, double maxWidthIn,
+                  const std::function<double(const QString&)>& labelWidthIn);
+
+/// One tick per category with every label, when they fit side by side; else multi-word labels
+/// are wrapped onto several lines, and only if they still collide is every k-th category kept
+/// (the smallest k that fits, starting at the first), its labels wrapped to the wider slots.
+TickSet layoutCategoryTicks(const Locator& locator, const Formatter& formatter, Interval view,
+                            double axisLengthIn,
+                            const std::function<double(const QString&)>& labelWidthIn,
+                            double gapIn = 0.05);
+
 }  // namespace chart

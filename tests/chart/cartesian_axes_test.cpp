@@ -247,3 +247,31 @@ TEST(CartesianAxes, BestLegendPlaceHidesTheLeastData) {
         EXPECT_TRUE(box.contains(where)) << c.name;
     }
 }
+
+TEST(CartesianAxes, EveryCategoryIsLabelledAtAnyDpi) {
+    const QStringList stations = {"Harbour", "Old Town", "Ring Road", "Park", "Airport", "Hillside"};
+    Figure fig(6, 4, 100);
+    CartesianAxes& bars = fig.addSubplot();
+    bars.groupedBars(stations,
+                     {{"PM10", {32, 16, 33, 31, 28, 21}}, {"NO2", {15, 26, 25, 37, 16, 42}}});
+    Figure dateFig(6, 4, 100);
+    CartesianAxes& dates = dateFig.addSubplot();
+    dates.plot({1704067200, 1706745600}, {0, 1});  // January 2024
+    dates.setDateTime(AxisId::X, true);
+    Theme theme = Theme::current();
+    theme.weight = FontWeight::Bold;  // the widest labels the program draws
+    std::vector<std::size_t> counts;  // number and date ticks at the first dpi
+    for (double dpi : {100.0, 300.0, 600.0, 1000.0}) {
+        SCOPED_TRACE(dpi);
+        const FigureContext ctx{fig.sizePx(dpi), dpi, theme, QRectF()};
+        QStringList shown;
+        for (const QString& s : bars.tickLabels(AxisId::X, ctx))
+            shown.push_back(QString(s).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+        EXPECT_EQ(shown.join('|').toStdString(), stations.join('|').toStdString());
+        // Numbers and dates are thinned by inches, not pixels: the same count at every dpi.
+        const std::vector<std::size_t> now = {bars.tickLabels(AxisId::Y, ctx).size(),
+                                              dates.tickLabels(AxisId::X, ctx).size()};
+        if (counts.empty()) counts = now;
+        EXPECT_EQ(now, counts);
+    }
+}

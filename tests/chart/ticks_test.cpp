@@ -255,4 +255,45 @@ TEST(TickLayout, OverlapAndWidening)
     EXPECT_EQ(tiny.major.size(), 1u);
 }
 
+TEST(TickLayout, CategoriesWrapThenThinEvenly)
+{
+    // 0.1 in per character; categories one unit apart on an axis of `length` inches.
+    const auto width = [](const QString& s) {
+        double w = 0;
+        for (const QString& line : s.split(QLatin1Char('\n')))
+            w = std::max(w, 0.1 * line.size());
+        return w;
+    };
+    EXPECT_EQ(chart::wrapLabel("Ring Road West", 0.95, width), "Ring Road\nWest");
+    EXPECT_EQ(chart::wrapLabel("Ring Road West", 0.5, width), "Ring\nRoad\nWest");
+    EXPECT_EQ(chart::wrapLabel("Hillside", 0.1, width), "Hillside");  // one word stays whole
+    EXPECT_EQ(chart::wrapLabel("$a b$ c", 0.1, width), "$a b$\nc");  // no blank inside math
+
+    const std::vector<QString> names = {"Old Town", "Ring Road", "Harbour", "Park",
+                                        "Hill Side", "Airport", "Bay", "Dock"};
+    chart::CategoryLocator loc(names.size());
+    chart::CategoryFormatter fmt(names);
+    const Interval view{-0.5, names.size() - 0.5};
+    struct Case {
+        double length;  // axis inches
+        const char* want;
+    };
+    const Case cases[] = {
+        {8.0, "Old Town|Ring Road|Harbour|Park|Hill Side|Airport|Bay|Dock"},     // 1 in each
+        {6.0, "Old\nTown|Ring\nRoad|Harbour|Park|Hill\nSide|Airport|Bay|Dock"},  // wrapped
+        {4.0, "Old Town|Harbour|Hill Side|Bay"},  // every 2nd, the wider slots unwrapped
+        {2.0, "Old Town|Park|Bay"},               // every 3rd
+        {0.3, "Old Town"},                        // nothing else fits
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        const auto set = chart::layoutCategoryTicks(loc, fmt, view, c.length, width);
+        EXPECT_EQ(QStringList(set.labels.begin(), set.labels.end()).join('|').toStdString(),
+                  c.want);
+        ASSERT_EQ(set.major.size(), set.labels.size());
+        for (std::size_t i = 1; i < set.major.size(); ++i)  // evenly spaced
+            EXPECT_DOUBLE_EQ(set.major[i] - set.major[i - 1], set.major[1] - set.major[0]);
+    }
+}
+
 }  // namespace

@@ -4,7 +4,10 @@
 //
 //   bench_run                 phase split of every kind at 100,000 and 1,000,000 rows,
 //                             the Line pipeline against reading alone, peak memory of
-//                             the Line pipeline and of a 20 x 20 in, 3000 dpi Point chart
+//                             the Line pipeline and of a 20 x 20 in, 3000 dpi Point chart,
+//                             and the plot-area content of Point and Bar, as drawn and
+//                             with every marker or bar drawn one by one, against the
+//                             Line save
 //   bench_run ROWS...         the phase split at the given row counts only
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -12,13 +15,21 @@
 #include <unistd.h>
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "chart/artists/line.h"
+#include "chart/artists/patches.h"
+#include "chart/artists/pens.h"
+#include "chart/style/color.h"
 #include "run/cartesian_chart.h"
 #include "run/input_table.h"
 
@@ -115,6 +126,76 @@ Phases pipeline(run::PlotKind kind, const std::string& csv, const std::string& j
     return ph;
 }
 
+// Draws one artist of the plot area an item at a time: each marker of a line through the
+// painter's outline drawing, each bar as its own rectangle. This is what drawing costs when
+// nothing is reduced.
+void drawEveryItem(QPainter& p, const chart::DrawContext& ctx, const chart::Artist& a) {
+    if (const auto* line = dynamic_cast<const chart::Line2D*>(&a)) {
+        const chart::LineStyle& st = line->style();
+        const double ms = ctx.px(st.markerSizePt.value_or(6.0));
+        p.setPen(chart::makePen(chart::withAlpha(st.markerEdge.value_or(line->color()), st.alpha),
+                                std::min(ctx.px(1.0), ms * 0.5), chart::Dash::Solid));
+        p.setBrush(chart::withAlpha(st.markerFace.value_or(line->color()), st.alpha));
+        for (std::size_t i = 0; i < line->x().size(); ++i) {
+            const QPointF q = ctx.proj.map(line->x()[i], line->y()[i]);
+            if (ctx.area.contains(q)) chart::drawMarker(p, st.marker, q, ms);
+        }
+    } else if (const auto* set = dynamic_cast<const chart::BarSet*>(&a)) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(set->color());
+        p.setRenderHint(QPainter::Antialiasing, false);
+        for (const chart::BarSet::Bar& b : set->bars()) {
+            const QRectF r = ctx.proj.mapRect(b.x0, b.y0, b.x1, b.y1);
+            if (!r.isValid()) continue;
+            p.drawRect(QRectF(QPointF(std::round(r.left()), std::round(r.top())),
+                              QPointF(std::round(r.right()), std::round(r.bottom()))));
+        }
+    }
+}
+
+struct ContentTimes {
+    double drawn = 0, everyItem = 0;
+};
+
+// The artists of `kind`'s plot area painted into one 10 x 5 in, 100 dpi image: as the
+// chart draws them (reductions included), and with every item drawn one by one.
+ContentTimes contentTimes(run::PlotKind kind, const std::string& csv) {
+    QuietSink sink;
+    run::ChartCanvas canvas;
+    run::InputTable table = run::read_input_table({QString::fromStdString(csv)});
+    run::reshape_table(kind, table, sink);
+    run::ChartSettings s;
+    s.X_size = 10;
+    s.Y_size = 5;
+    run::draw_table(kind, table, s, canvas);
+    const double dpi = 100;
+    const QSizeF size = canvas.fig->sizePx(dpi);
+    const chart::CartesianProjection proj = canvas.ax->projection(size);
+    const chart::Theme theme = chart::Theme::current();
+    const QRectF all(QPointF(0, 0), size);
+    const chart::DrawContext ctx{proj, canvas.ax->plotBox(size), dpi, theme, all};
+    QImage img(size.toSize(), QImage::Format_RGB32);
+    ContentTimes t;
+    for (int pass = 0; pass < 2; ++pass) {
+        img.fill(Qt::white);
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setClipRect(ctx.area);
+        const auto start = Clock::now();
+        for (const chart::Artist* a : canvas.ax->drawOrder()) {
+            p.save();
+            if (pass == 0)
+                a->draw(p, ctx);
+            else
+                drawEveryItem(p, ctx, *a);
+            p.restore();
+        }
+        (pass == 0 ? t.drawn : t.everyItem) = since(start);
+    }
+    canvas.ax->clear();
+    return t;
+}
+
 // Runs `job` in a child process of its own, so that its peak resident memory is its own.
 // Gives the child's peak in MB, or -1 when it failed.
 template <class Job>
@@ -191,6 +272,27 @@ int main(int argc, char** argv) {
             std::printf("%-10s %9ld %7.3f %8.3f %7.3f %7.3f %7.3f %9.2f\n", kKindNames[k],
                         rowCounts[f], ph.read, ph.reshape, ph.draw, ph.save, ph.total(),
                         ph.total() / ph.read);
+            std::fflush(stdout);
+        }
+    }
+    if (full) {
+        // The reductions of Point and Bar against drawing every item, both as multiples of
+        // the Line save at the largest row count (Line reduces its own points per column).
+        const std::string& big = files.back();
+        const double lineSave =
+            pipeline(run::PlotKind::Line, big, dir + "/out.jpg", 10, 5, 100).save;
+        std::printf(
+            "\nPoint and Bar at %ld rows x 7 series, 10 x 5 in, 100 dpi, against the Line save "
+            "(%.3f s)\n",
+            rowCounts.back(), lineSave);
+        std::printf("%-6s %9s %11s %11s %11s %11s\n", "kind", "save/Line", "content(s)",
+                    "every item", "content/Line", "every/Line");
+        for (run::PlotKind kind : {run::PlotKind::Point, run::PlotKind::Bar}) {
+            const double save = pipeline(kind, big, dir + "/out.jpg", 10, 5, 100).save;
+            const ContentTimes ct = contentTimes(kind, big);
+            std::printf("%-6s %9.2f %11.3f %11.3f %11.2f %11.1f\n",
+                        kind == run::PlotKind::Point ? "Point" : "Bar", save / lineSave, ct.drawn,
+                        ct.everyItem, ct.drawn / lineSave, ct.everyItem / lineSave);
             std::fflush(stdout);
         }
     }

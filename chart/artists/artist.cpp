@@ -41,6 +41,17 @@ QPen makePen(const QColor& color, double widthPx, Dash dash) {
     return pen;
 }
 
+std::vector<double> projectionKey(const Projection& proj, const QRectF& area, double dpi) {
+    std::vector<double> key{area.x(), area.y(), area.width(), area.height(), dpi};
+    static const double probes[][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {-3.5, 7.25}, {1e6, -1e6}};
+    for (const auto& pr : probes) {
+        const QPointF q = proj.map(pr[0], pr[1]);
+        key.push_back(q.x());
+        key.push_back(q.y());
+    }
+    return key;
+}
+
 void drawMarker(QPainter& p, Marker m, QPointF c, double sizePx) {
     const double r = sizePx / 2.0;
     switch (m) {

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -20,6 +21,36 @@ constexpr int kChunkPoints = 16;
 constexpr double kNoSmoothingWidthPx = 12.0;
 // Markers at least this wide (pixels) are stamped from one pre-drawn image.
 constexpr double kSpriteMinPx = 8.0;  // stroke cost grows with the overlap inside one call
+
+// Markers are composed in layers of at most this many bytes.
+constexpr int kLayerBytes = 4 << 20;
+
+// floor(q / 4) for quarter-pixel coordinates of either sign.
+int floorQuarter(std::int32_t q) {
+    return (q - (q & 3)) / 4;
+}
+
+// Premultiplied `src` over premultiplied `dst`, rounded as the raster engine rounds.
+quint32 over(quint32 src, quint32 dst) {
+    const quint32 a = 255 - (src >> 24);
+    if (a == 0) return src;
+    quint32 rb = (dst & 0xff00ff) * a;
+    rb = ((rb + ((rb >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
+    quint32 ag = ((dst >> 8) & 0xff00ff) * a;
+    ag = (ag + ((ag >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
+    return src + (rb | ag);
+}
+
+// The markers (sorted by row) whose centre lies between rows `top` and `bottom`, pixels.
+template <class Centres>
+auto markersBetween(const Centres& mk, double top, double bottom) {
+    using Centre = typename Centres::value_type;
+    const auto it = std::lower_bound(mk.begin(), mk.end(), top * 4.0,
+                                     [](const Centre& q, double y) { return q.qy < y; });
+    const auto end = std::upper_bound(it, mk.end(), bottom * 4.0,
+                                      [](double y, const Centre& q) { return y < q.qy; });
+    return std::make_pair(it, end);
+}
 
 // Liang-Barsky: the parameter range [t0, t1] of segment a->b inside r; false if none.
 bool clipSegment(const QPointF& a, const QPointF& b, const QRectF& r, double& t0, double& t1) {
@@ -106,15 +137,36 @@ private:
     QPointF m_first, m_last, m_lo, m_hi;
 };
 
-std::vector<double> projectionKey(const Projection& proj, const QRectF& area, double dpi) {
-    std::vector<double> key{area.x(), area.y(), area.width(), area.height(), dpi};
-    static const double probes[][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {-3.5, 7.25}, {1e6, -1e6}};
-    for (const auto& pr : probes) {
-        const QPointF q = proj.map(pr[0], pr[1]);
-        key.push_back(q.x());
-        key.push_back(q.y());
+// Stable counting sort of `v` by `keyOf`; false (and `v` untouched) when the keys spread
+// too far for a count table, so that the caller sorts another way.
+template <class T, class Key>
+bool countingSortBy(std::vector<T>& v, Key keyOf) {
+    std::int64_t lo = keyOf(v.front()), hi = lo;
+    for (const T& e : v) {
+        lo = std::min<std::int64_t>(lo, keyOf(e));
+        hi = std::max<std::int64_t>(hi, keyOf(e));
     }
-    return key;
+    const std::int64_t span = hi - lo + 1;
+    if (span > 4 * static_cast<std::int64_t>(v.size()) + (1 << 20)) return false;
+    std::vector<std::size_t> start(static_cast<std::size_t>(span) + 1, 0);
+    for (const T& e : v) ++start[static_cast<std::size_t>(keyOf(e) - lo) + 1];
+    for (std::size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
+    std::vector<T> out(v.size());
+    for (const T& e : v) out[start[static_cast<std::size_t>(keyOf(e) - lo)]++] = e;
+    v.swap(out);
+    return true;
+}
+
+// Sorts points with members qx, qy by row, then by column: two linear passes where the
+// coordinates fit a count table (always, for images JPEG can hold), a comparison sort else.
+template <class T>
+void sortByRowThenColumn(std::vector<T>& v) {
+    if (v.size() < 2) return;
+    if (countingSortBy(v, [](const T& e) { return e.qx; }) &&
+        countingSortBy(v, [](const T& e) { return e.qy; }))
+        return;
+    std::sort(v.begin(), v.end(),
+              [](const T& a, const T& b) { return a.qy < b.qy || (a.qy == b.qy && a.qx < b.qx); });
 }
 
 }  // namespace
@@ -235,38 +287,38 @@ std::shared_ptr<const Line2D::Cache> Line2D::cached(const Projection& proj, cons
         }
     }
     if (markers) {
+        double x0 = std::numeric_limits<double>::infinity(), x1 = -x0, y0 = x0, y1 = -x0;
         for (std::size_t i = 0; i < m_x.size(); ++i) {
             const QPointF q = proj.map(m_x[i], m_y[i]);
             if (std::isfinite(q.x()) && std::isfinite(q.y()) && box.contains(q)) {
-                cache->markers.push_back({static_cast<float>(q.x()), static_cast<float>(q.y())});
-                const QRectF r(q, q);
-                bounds = bounds.isNull() ? QRectF(q, QSizeF(0, 0)) : bounds.united(r);
+                cache->markers.push_back({static_cast<std::int32_t>(std::lround(q.x() * 4.0)),
+                                          static_cast<std::int32_t>(std::lround(q.y() * 4.0))});
+                x0 = std::min(x0, q.x());
+                x1 = std::max(x1, q.x());
+                y0 = std::min(y0, q.y());
+                y1 = std::max(y1, q.y());
             }
         }
-    }
-    // Markers sorted top to bottom, so that a strip finds its own by binary search; with
-    // opaque markers, centres that coincide to an eighth of a pixel are drawn once.
-    using Centre = Cache::Centre;
-    std::sort(cache->markers.begin(), cache->markers.end(), [](const Centre& a, const Centre& b) {
-        return a.y < b.y || (a.y == b.y && a.x < b.x);
-    });
-    if (m_style.alpha >= 1.0 && cache->markers.size() > 1) {
-        auto key = [](const Centre& q) {
-            return std::make_pair(std::llround(q.y * 8.0), std::llround(q.x * 8.0));
-        };
-        std::size_t out = 1;
-        for (std::size_t i = 1; i < cache->markers.size(); ++i) {
-            const auto k = key(cache->markers[i]);
-            bool seen = false;
-            // equal keys are adjacent or nearly so after the sort by y
-            for (std::size_t j = out; j > 0 && j + 4 > out; --j)
-                if (key(cache->markers[j - 1]) == k) {
-                    seen = true;
-                    break;
-                }
-            if (!seen) cache->markers[out++] = cache->markers[i];
+        // A lone marker has a zero-size box, which QRectF::united would ignore.
+        if (x0 <= x1) {
+            const QRectF mb =
+                QRectF(QPointF(x0, y0), QPointF(x1, y1)).adjusted(-0.5, -0.5, 0.5, 0.5);
+            bounds = bounds.isNull() ? mb : bounds.united(mb);
         }
-        cache->markers.resize(out);
+        // Sorted top to bottom, so that a strip finds its own by binary search. An opaque
+        // marker drawn again at the same place changes nothing visible, so each distinct
+        // position is kept once: dense clouds shrink to the positions they cover.
+        sortByRowThenColumn(cache->markers);
+        const QColor face = withAlpha(m_style.markerFace.value_or(color()), m_style.alpha);
+        const QColor edge = withAlpha(m_style.markerEdge.value_or(color()), m_style.alpha);
+        if (face.alpha() == 255 && edge.alpha() == 255) {
+            using Centre = Cache::Centre;
+            const auto last = std::unique(
+                cache->markers.begin(), cache->markers.end(),
+                [](const Centre& a, const Centre& b) { return a.qx == b.qx && a.qy == b.qy; });
+            cache->markers.erase(last, cache->markers.end());
+        }
+        cache->markers.shrink_to_fit();
     }
     const double grow = margin;
     cache->bounds = bounds.isNull() && cache->markers.empty()
@@ -331,13 +383,17 @@ void Line2D::draw(QPainter& p, const DrawContext& ctx) const {
         p.setPen(makePen(edge, open ? std::max(edgePx, ctx.px(1.0)) : edgePx, Dash::Solid));
         p.setBrush(open ? QBrush(Qt::NoBrush) : QBrush(face));
         const double r = ms / 2 + edgePx + 1;
+        const bool translateOnly = p.transform().type() <= QTransform::TxTranslate;
+        if (ms < kSpriteMinPx && translateOnly) {
+            stampSmallMarkers(p, ctx, *cache, ms, r);
+            return;
+        }
         const QRectF mclip = ctx.clip.adjusted(-r, -r, r, r);
-        const auto& mk = cache->markers;
-        auto it = std::lower_bound(mk.begin(), mk.end(), mclip.top(),
-                                   [](const Cache::Centre& q, double y) { return q.y < y; });
-        auto end = std::upper_bound(it, mk.end(), mclip.bottom(),
-                                    [](double y, const Cache::Centre& q) { return y < q.y; });
-        if (ms >= kSpriteMinPx && p.transform().type() <= QTransform::TxTranslate) {
+        auto [it, end] = markersBetween(cache->markers, mclip.top(), mclip.bottom());
+        const auto inside = [&](const Cache::Centre& q) {
+            return q.qx >= mclip.left() * 4.0 && q.qx <= mclip.right() * 4.0;
+        };
+        if (translateOnly) {
             // Large markers are drawn once into a small image and stamped: many times faster
             // than smoothing each outline, and a half-pixel offset is invisible at this size.
             const int half = static_cast<int>(std::ceil(r)) + 1;
@@ -351,15 +407,100 @@ void Line2D::draw(QPainter& p, const DrawContext& ctx) const {
                 drawMarker(sp, m_style.marker, QPointF(half + 0.5, half + 0.5), ms);
             }
             for (; it != end; ++it)
-                if (it->x >= mclip.left() && it->x <= mclip.right())
-                    p.drawImage(QPoint(static_cast<int>(std::floor(it->x)) - half,
-                                       static_cast<int>(std::floor(it->y)) - half),
+                if (inside(*it))
+                    p.drawImage(QPoint(floorQuarter(it->qx) - half, floorQuarter(it->qy) - half),
                                 sprite);
         } else {
             for (; it != end; ++it)
-                if (it->x >= mclip.left() && it->x <= mclip.right())
-                    drawMarker(p, m_style.marker, QPointF(it->x, it->y), ms);
+                if (inside(*it)) drawMarker(p, m_style.marker, QPointF(it->qx, it->qy) / 4.0, ms);
         }
+    }
+}
+
+void Line2D::stampSmallMarkers(QPainter& p, const DrawContext& ctx, const Cache& cache, double ms,
+                               double reach) const {
+    QRectF visible = ctx.clip;
+    if (clipToArea) visible = visible.intersected(ctx.area);
+    const QRect layerRect = visible.toAlignedRect();
+    if (layerRect.isEmpty()) return;
+
+    // The marker drawn with the painter's pen and brush at each quarter-pixel phase, cut to
+    // the pixels it touches. Sprite pixel (0, 0) lies at (dx, dy) from the centre's pixel.
+    struct Sprite {
+        int dx = 0, dy = 0, w = 0, h = 0;
+        std::vector<quint32> px;
+    };
+    std::array<Sprite, 16> sprites;
+    const int half = static_cast<int>(std::ceil(reach)) + 1;
+    QImage img(2 * half + 2, 2 * half + 2, QImage::Format_ARGB32_Premultiplied);
+    for (int phase = 0; phase < 16; ++phase) {
+        img.fill(Qt::transparent);
+        {
+            QPainter sp(&img);
+            sp.setRenderHint(QPainter::Antialiasing, p.testRenderHint(QPainter::Antialiasing));
+            sp.setPen(p.pen());
+            sp.setBrush(p.brush());
+            drawMarker(sp, m_style.marker,
+                       QPointF(half + (phase & 3) * 0.25, half + (phase >> 2) * 0.25), ms);
+        }
+        int x0 = img.width(), x1 = -1, y0 = img.height(), y1 = -1;
+        for (int y = 0; y < img.height(); ++y) {
+            const auto* row = reinterpret_cast<const quint32*>(img.constScanLine(y));
+            for (int x = 0; x < img.width(); ++x) {
+                if (row[x] == 0) continue;
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+        }
+        if (x1 < 0) continue;
+        Sprite& sprite = sprites[static_cast<std::size_t>(phase)];
+        sprite.dx = x0 - half;
+        sprite.dy = y0 - half;
+        sprite.w = x1 - x0 + 1;
+        sprite.h = y1 - y0 + 1;
+        for (int y = y0; y <= y1; ++y) {
+            const auto* row = reinterpret_cast<const quint32*>(img.constScanLine(y));
+            sprite.px.insert(sprite.px.end(), row + x0, row + x1 + 1);
+        }
+    }
+
+    // Sprites are laid over one another in a transparent layer, which goes onto the image
+    // in one call: "over" is associative, so the pixels are those of drawing each marker in
+    // turn, at the cost of a few integer operations per pixel. The layer is cut into bands,
+    // so that a very wide strip does not double its memory.
+    const int bandRows = std::clamp(kLayerBytes / (4 * layerRect.width()), 1, layerRect.height());
+    QImage layer(layerRect.width(), bandRows, QImage::Format_ARGB32_Premultiplied);
+    if (layer.isNull()) throw ExportError("Not enough memory to draw the markers");
+    uchar* bits = layer.bits();
+    const qsizetype stride = layer.bytesPerLine();
+    for (int by = layerRect.top(); by <= layerRect.bottom(); by += bandRows) {
+        const int rows = std::min(bandRows, layerRect.bottom() + 1 - by);
+        auto [it, end] = markersBetween(cache.markers, by - half - 1.0, by + rows + half + 1.0);
+        if (it == end) continue;
+        layer.fill(Qt::transparent);
+        int minX = layer.width(), maxX = -1, minY = rows, maxY = -1;
+        for (; it != end; ++it) {
+            const Sprite& s = sprites[static_cast<std::size_t>((it->qy & 3) * 4 + (it->qx & 3))];
+            const int ox = floorQuarter(it->qx) + s.dx - layerRect.left();
+            const int oy = floorQuarter(it->qy) + s.dy - by;
+            const int sx0 = std::max(0, -ox), sx1 = std::min(s.w, layer.width() - ox);
+            const int sy0 = std::max(0, -oy), sy1 = std::min(s.h, rows - oy);
+            if (sx0 >= sx1 || sy0 >= sy1) continue;
+            minX = std::min(minX, ox + sx0);
+            maxX = std::max(maxX, ox + sx1 - 1);
+            minY = std::min(minY, oy + sy0);
+            maxY = std::max(maxY, oy + sy1 - 1);
+            for (int sy = sy0; sy < sy1; ++sy) {
+                auto* dst = reinterpret_cast<quint32*>(bits + (oy + sy) * stride) + ox;
+                const quint32* src = s.px.data() + sy * s.w;
+                for (int sx = sx0; sx < sx1; ++sx) dst[sx] = over(src[sx], dst[sx]);
+            }
+        }
+        if (maxX >= minX && maxY >= minY)
+            p.drawImage(QPoint(layerRect.left() + minX, by + minY), layer,
+                        QRect(minX, minY, maxX - minX + 1, maxY - minY + 1));
     }
 }
 
@@ -397,7 +538,8 @@ double Line2D::overlap(const QRectF& box, const DrawContext& ctx) const {
             n += clipSegment(ch.points[i], ch.points[i + 1], box, t0, t1) ? 1.0 : 0.0;
         }
     }
-    for (const Cache::Centre& q : cache->markers) n += box.contains(QPointF(q.x, q.y)) ? 1.0 : 0.0;
+    auto [it, end] = markersBetween(cache->markers, box.top(), box.bottom());
+    for (; it != end; ++it) n += box.contains(QPointF(it->qx, it->qy) / 4.0) ? 1.0 : 0.0;
     return n;
 }
 

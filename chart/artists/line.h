@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -50,15 +51,19 @@ private:
         std::vector<std::vector<QPointF>> pieces;
         std::vector<Chunk> chunks;  // the pieces cut for stroking
         struct Centre {
-            float x, y;  // a quarter of the memory of QPointF; ample precision for pixels
+            std::int32_t qx, qy;  // quarter pixels: an eighth of a pixel at worst is invisible
         };
-        std::vector<Centre> markers;  // finite marker centres inside the area
-        QRectF bounds;                // of pieces and markers, device pixels
+        // Finite marker centres near the area, sorted top to bottom (then left to right).
+        std::vector<Centre> markers;
+        QRectF bounds;  // of pieces and markers, device pixels
     };
     std::shared_ptr<const Cache> cached(const Projection& proj, const QRectF& area,
                                         double dpi) const;
     double lineWidthPx(double dpi) const;
     double markerSizePx(double dpi) const;
+    // Small markers composed in a layer from pre-drawn images, one per quarter-pixel phase.
+    void stampSmallMarkers(QPainter& p, const DrawContext& ctx, const Cache& cache, double ms,
+                           double reach) const;
     mutable std::mutex m_cacheMutex;
     mutable std::shared_ptr<const Cache> m_cache;
 };

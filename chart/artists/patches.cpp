@@ -1,11 +1,13 @@
 #include "chart/artists/patches.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "chart/artists/pens.h"
 #include "chart/style/color.h"
+#include "chart/transform/projection.h"
 
 namespace chart {
 
@@ -144,10 +146,73 @@ QPolygonF outline(const BarSet::Bar& b) {
 }
 }  // namespace
 
+std::shared_ptr<const BarSet::Cache> BarSet::cached(const DrawContext& ctx) const {
+    if (dynamic_cast<const CartesianProjection*>(&ctx.proj) == nullptr) return nullptr;
+    std::vector<double> key = projectionKey(ctx.proj, ctx.area, ctx.dpi);
+    {
+        std::lock_guard<std::mutex> lock(m_cacheMutex);
+        if (m_cache && m_cache->key == key) return m_cache;
+    }
+    auto cache = std::make_shared<Cache>();
+    cache->key = std::move(key);
+    // Bars snap to whole pixels and fill without smoothing, so neighbours meet without a
+    // light seam. A bar narrower than a pixel would snap to nothing, or not, by where it
+    // falls; it takes the column of its centre instead. An opaque fill drawn twice looks as
+    // drawn once, so successive narrow bars of one column merge into one rectangle: a
+    // million bars cost a few thousand fills. With an edge every bar keeps its outline.
+    const bool merge = !(m_style.edge && m_style.edge->alpha() > 0 && m_style.edgeWidthPt > 0);
+    bool lastNarrow = false;
+    for (const Bar& b : m_bars) {
+        if (!drawable(b)) continue;
+        const QRectF r = ctx.proj.mapRect(b.x0, b.y0, b.x1, b.y1);
+        if (!std::isfinite(r.left()) || !std::isfinite(r.right()) || !std::isfinite(r.top()) ||
+            !std::isfinite(r.bottom()))
+            continue;
+        const bool narrow = merge && r.width() < 1.0;
+        double left = std::round(r.left()), right = std::round(r.right());
+        if (narrow) {
+            left = std::floor(r.center().x());
+            right = left + 1.0;
+        }
+        const QRectF snapped(QPointF(left, std::round(r.top())),
+                             QPointF(right, std::round(r.bottom())));
+        if (merge && (snapped.width() <= 0 || snapped.height() <= 0)) continue;  // fills nothing
+        if (narrow && lastNarrow) {
+            QRectF& prev = cache->rects.back();
+            if (prev.left() == left && snapped.top() <= prev.bottom() &&
+                snapped.bottom() >= prev.top()) {
+                prev = prev.united(snapped);
+                continue;
+            }
+        }
+        cache->rects.push_back(snapped);
+        lastNarrow = narrow;
+    }
+    for (const QRectF& r : cache->rects)
+        cache->bounds = cache->bounds.isNull() ? r : cache->bounds.united(r);
+    cache->rects.shrink_to_fit();
+    std::lock_guard<std::mutex> lock(m_cacheMutex);
+    m_cache = cache;
+    return cache;
+}
+
+std::vector<QRectF> BarSet::deviceRects(const DrawContext& ctx) const {
+    const auto cache = cached(ctx);
+    return cache ? cache->rects : std::vector<QRectF>();
+}
+
 void BarSet::draw(QPainter& p, const DrawContext& ctx) const {
     applyPatchStyle(p, m_style, color(), ctx);
     const double g = edgeGrow(m_style, ctx);
     const QRectF clip = ctx.clip.adjusted(-g, -g, g, g);
+    if (const auto cache = cached(ctx)) {
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing, m_style.edge.has_value());
+        for (const QRectF& r : cache->rects)
+            if (r.intersects(clip) || (r.isEmpty() && clip.contains(r.topLeft()))) p.drawRect(r);
+        p.restore();
+        return;
+    }
     for (const Bar& b : m_bars) {
         if (!drawable(b)) continue;
         const QPainterPath path = ctx.proj.mapPath(outline(b), true);
@@ -184,13 +249,15 @@ std::optional<DataBounds> BarSet::dataBounds() const {
 }
 
 QRectF BarSet::deviceExtent(const DrawContext& ctx) const {
+    const double g = edgeGrow(m_style, ctx);
+    if (const auto cache = cached(ctx))
+        return cache->bounds.isNull() ? QRectF() : cache->bounds.adjusted(-g, -g, g, g);
     QRectF r;
     for (const Bar& b : m_bars) {
         if (!drawable(b)) continue;
         const QRectF d = ctx.proj.mapPath(outline(b), true).boundingRect();
         r = r.isNull() ? d : r.united(d);
     }
-    const double g = edgeGrow(m_style, ctx);
     return r.isNull() ? r : r.adjusted(-g, -g, g, g);
 }
 
@@ -200,7 +267,15 @@ bool BarSet::drawSwatch(QPainter& p, const QRectF& box, const DrawContext& ctx) 
 }
 
 double BarSet::overlap(const QRectF& box, const DrawContext& ctx) const {
+    const double boxArea = std::max(1.0, box.width() * box.height());
     double n = 0;
+    if (const auto cache = cached(ctx)) {
+        for (const QRectF& d : cache->rects) {
+            const QRectF r = d.intersected(box);
+            if (!r.isEmpty()) n += 1.0 + 10.0 * r.width() * r.height() / boxArea;
+        }
+        return n;
+    }
     for (const Bar& b : m_bars) {
         if (!drawable(b)) continue;
         const QRectF r = ctx.proj.mapPath(outline(b), true).boundingRect().intersected(box);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QPolygonF>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "chart/artists/artist.h"
@@ -63,9 +65,26 @@ public:
     const PatchStyle& style() const { return m_style; }
     void setAutoColor(const QColor& c);
 
+    /// The device rectangles that draw() fills under a projection that keeps rectangles
+    /// upright, in data order; none (empty) under any other. Whole pixels; a bar narrower
+    /// than a pixel fills the pixel column of its centre, and successive such bars of one
+    /// column (drawn without an edge) become one rectangle spanning them all. Exposed for
+    /// tests and benchmarks.
+    std::vector<QRectF> deviceRects(const DrawContext& ctx) const;
+
 private:
+    struct Cache {
+        std::vector<double> key;
+        std::vector<QRectF> rects;
+        QRectF bounds;  // of rects, device pixels
+    };
+    // Null when the projection may bend or turn a rectangle.
+    std::shared_ptr<const Cache> cached(const DrawContext& ctx) const;
+
     std::vector<Bar> m_bars;
     PatchStyle m_style;
+    mutable std::mutex m_cacheMutex;
+    mutable std::shared_ptr<const Cache> m_cache;
 };
 
 }  // namespace chart

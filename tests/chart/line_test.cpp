@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <random>
+
+#include "chart/artists/pens.h"
 
 using namespace chart;
 
@@ -80,5 +85,85 @@ TEST(LineReduction, GapsAtNonFiniteValuesAndClippingOfFarPoints) {
         for (const auto& piece : pieces)
             for (const QPointF& p : piece)
                 EXPECT_TRUE(std::abs(p.x()) < 200 && std::abs(p.y()) < 200) << c.name;
+    }
+}
+
+// Dense clouds of small markers are composed per quarter-pixel position; the image must look
+// as if every marker were drawn in turn: same places, same colours, later series on top.
+TEST(MarkerReduction, LooksLikeDrawingEveryMarker) {
+    const QSize size(160, 120);
+    const QRectF area(10, 10, 140, 100);
+    const CartesianProjection proj(Scale1D{0, 1, 10, 150}, Scale1D{0, 1, 110, 10});
+    const Theme theme;
+    const double dpi = 100;
+    struct Case {
+        Marker marker;
+        double sizePt;
+    };
+    for (const Case c : {Case{Marker::Circle, 1.5}, Case{Marker::Square, 3.0}}) {
+        // Three overlapping clouds, partly outside the plot box, with a few gaps.
+        std::mt19937 rng(11);
+        std::vector<std::unique_ptr<Line2D>> lines;
+        const QColor colours[] = {Qt::blue, QColor(255, 127, 14), Qt::darkGreen};
+        for (int s = 0; s < 3; ++s) {
+            std::normal_distribution<double> nx(0.35 + 0.15 * s, 0.2), ny(0.5, 0.25);
+            std::vector<double> x(15000), y(15000);
+            for (std::size_t i = 0; i < x.size(); ++i) {
+                x[i] = i % 997 == 0 ? std::nan("") : nx(rng);
+                y[i] = ny(rng);
+            }
+            LineStyle st;
+            st.dash = Dash::None;
+            st.marker = c.marker;
+            st.markerSizePt = c.sizePt;
+            st.color = colours[s];
+            lines.push_back(std::make_unique<Line2D>(x, y, st));
+        }
+
+        QImage every(size, QImage::Format_RGB32);
+        every.fill(Qt::white);
+        {
+            QPainter p(&every);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setClipRect(area);
+            const double ms = c.sizePt * dpi / 72;
+            for (const auto& line : lines) {
+                p.setPen(makePen(line->color(), std::min(dpi / 72, ms / 2), Dash::Solid));
+                p.setBrush(line->color());
+                for (std::size_t i = 0; i < line->x().size(); ++i)
+                    if (std::isfinite(line->x()[i]))
+                        drawMarker(p, c.marker, proj.map(line->x()[i], line->y()[i]), ms);
+            }
+        }
+        // Painted in two strips, as a save paints them.
+        QImage drawn(size, QImage::Format_RGB32);
+        for (const QRect strip : {QRect(0, 0, 160, 47), QRect(0, 47, 160, 73)}) {
+            QImage part(strip.size(), QImage::Format_RGB32);
+            part.fill(Qt::white);
+            QPainter p(&part);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.translate(-strip.topLeft());
+            p.setClipRect(area);
+            const DrawContext ctx{proj, area, dpi, theme, strip};
+            for (const auto& line : lines) line->draw(p, ctx);
+            p.end();
+            QPainter(&drawn).drawImage(strip.topLeft(), part);
+        }
+
+        double sum = 0;
+        int visible = 0;  // pixels whose colour differs plainly
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                const QRgb a = every.pixel(x, y), b = drawn.pixel(x, y);
+                const int d =
+                    std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b))});
+                sum += d;
+                visible += d > 64 ? 1 : 0;
+            }
+        const double pixels = size.width() * size.height();
+        // A half-pixel shift of every marker makes hundreds of pixels plainly different.
+        EXPECT_LT(sum / pixels, 4.0) << static_cast<int>(c.marker);
+        EXPECT_LT(visible, pixels / 200) << static_cast<int>(c.marker);
     }
 }

@@ -1,0 +1,114 @@
+#include "chart/artists/patches.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+#include <random>
+
+using namespace chart;
+
+namespace {
+// One pixel per unit of x over [0, 10]; ten pixels per unit of y over [0, 10] (y up).
+const CartesianProjection kProj(Scale1D{0, 10, 0, 10}, Scale1D{0, 10, 100, 0});
+const QRectF kArea(0, 0, 10, 100);
+const Theme kTheme;
+
+PatchStyle faceOnly() {
+    PatchStyle s;
+    s.face = Qt::red;
+    return s;
+}
+}  // namespace
+
+TEST(BarReduction, BarsNarrowerThanAPixelFillTheirColumnOnceAtTheirFullExtent) {
+    const double nan = std::nan("");
+    using Bars = std::vector<BarSet::Bar>;
+    struct Case {
+        const char* name;
+        Bars bars;
+        std::vector<QRectF> rects;
+    };
+    const Case cases[] = {
+        {"successive narrow bars of a column merge to their tallest",
+         {{0.1, 0.3, 0, 2}, {0.4, 0.6, 0, 7}, {0.7, 0.9, 0, 4}},
+         {QRectF(0, 30, 1, 70)}},
+        {"a wide bar snaps to whole pixels", {{2.2, 4.6, 0, 3.04}}, {QRectF(2, 70, 3, 30)}},
+        {"a narrow bar that would snap to nothing keeps its column",
+         {{6.55, 6.7, 0, 1}},
+         {QRectF(6, 90, 1, 10)}},
+        {"above and below zero in one column",
+         {{7.1, 7.3, 0, 2}, {7.6, 7.9, 0, -1}},
+         {QRectF(7, 80, 1, 30)}},
+        {"each column its own; nothing for NaN or zero height",
+         {{8.1, 8.3, 0, 2}, {8.4, 8.5, 0, nan}, {9.1, 9.2, 0, 0}, {9.3, 9.4, 0, 3}},
+         {QRectF(8, 80, 1, 20), QRectF(9, 70, 1, 30)}},
+        {"a wide bar between narrow ones of one column keeps all three in order",
+         {{1.1, 1.2, 0, 2}, {0.4, 2.4, 0, 1}, {1.5, 1.6, 0, 5}},
+         {QRectF(1, 80, 1, 20), QRectF(0, 90, 2, 10), QRectF(1, 50, 1, 50)}},
+    };
+    const DrawContext ctx{kProj, kArea, 72, kTheme, kArea};
+    for (const Case& c : cases) {
+        const BarSet set(c.bars, faceOnly());
+        EXPECT_EQ(set.deviceRects(ctx), c.rects) << c.name;
+    }
+    // With an edge every bar keeps its own outline.
+    PatchStyle edged = faceOnly();
+    edged.edge = Qt::black;
+    EXPECT_EQ(BarSet(cases[0].bars, edged).deviceRects(ctx).size(), 3u);
+}
+
+// Many bars of two series over few pixels, as grouped bars lie: the reduced drawing must
+// fill exactly the pixels that filling every bar in its own column fills.
+TEST(BarReduction, LooksLikeDrawingEveryBar) {
+    const QSize size(140, 100);
+    const QRectF area(10, 0, 120, 100);
+    const int categories = 3000;
+    const CartesianProjection proj(Scale1D{-0.5, categories - 0.5, 10, 130},
+                                   Scale1D{-50, 100, 100, 0});
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> h(-40, 95);
+    std::vector<std::unique_ptr<BarSet>> sets;
+    const QColor colours[] = {Qt::blue, QColor(255, 127, 14)};
+    for (int s = 0; s < 2; ++s) {
+        std::vector<BarSet::Bar> bars;
+        for (int c = 0; c < categories; ++c) {
+            const double x0 = c - 0.4 + 0.4 * s;
+            bars.push_back({x0, x0 + 0.4, 0, h(rng)});
+        }
+        PatchStyle st;
+        st.face = colours[s];
+        sets.push_back(std::make_unique<BarSet>(std::move(bars), st));
+    }
+
+    QImage every(size, QImage::Format_RGB32);
+    every.fill(Qt::white);
+    {
+        QPainter p(&every);
+        p.setPen(Qt::NoPen);
+        for (const auto& set : sets) {
+            p.setBrush(set->color());
+            for (const BarSet::Bar& b : set->bars()) {
+                const QRectF r = proj.mapRect(b.x0, b.y0, b.x1, b.y1);
+                const double col = std::floor(r.center().x());
+                p.drawRect(QRectF(QPointF(col, std::round(r.top())),
+                                  QPointF(col + 1, std::round(r.bottom()))));
+            }
+        }
+    }
+    QImage drawn(size, QImage::Format_RGB32);
+    for (const QRect strip : {QRect(0, 0, 140, 37), QRect(0, 37, 140, 63)}) {
+        QImage part(strip.size(), QImage::Format_RGB32);
+        part.fill(Qt::white);
+        QPainter p(&part);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(-strip.topLeft());
+        const DrawContext ctx{proj, area, 100, kTheme, strip};
+        for (const auto& set : sets) set->draw(p, ctx);
+        p.end();
+        QPainter(&drawn).drawImage(strip.topLeft(), part);
+    }
+    EXPECT_EQ(drawn, every);
+    EXPECT_LT(sets[0]->deviceRects({proj, area, 100, kTheme, area}).size(), 400u);
+}

@@ -4,11 +4,11 @@
 //
 //   bench_run                 phase split of every kind at 100,000 and 1,000,000 rows,
 //                             the Line pipeline against reading alone, peak memory of
-//                             the Line pipeline and of a 20 x 20 in, 3000 dpi Point chart,
-//                             and the plot-area content of Point and Bar, as drawn and
-//                             with every marker or bar drawn one by one, against the
-//                             Line save
+//                             the Line pipeline and of a 20 x 20 in, 3000 dpi Point chart
 //   bench_run ROWS...         the phase split at the given row counts only
+// Both first give, at the largest row count, the plot-area content of Point and Bar as
+// drawn and with every marker or bar drawn one by one, and their saves, against the Line
+// save.
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -263,6 +263,36 @@ int main(int argc, char** argv) {
 
     QGuiApplication app(argc, argv);
     run::set_bold_chart_defaults();
+    {
+        // The reductions of Point and Bar against drawing every item, both as multiples of
+        // the Line save at the largest row count (Line reduces its own points per column).
+        // The plot-area content comes first: it is what the reductions change, and the
+        // saves also hold the axes' labels.
+        const std::string& big = files.back();
+        const double lineSave =
+            pipeline(run::PlotKind::Line, big, dir + "/out.jpg", 10, 5, 100).save;
+        std::printf(
+            "\nPoint and Bar at %ld rows x 7 series, 10 x 5 in, 100 dpi, against the Line save "
+            "(%.3f s)\n",
+            rowCounts.back(), lineSave);
+        std::printf("%-6s %11s %11s %12s %11s\n", "kind", "content(s)", "every item",
+                    "content/Line", "every/Line");
+        const run::PlotKind reduced[] = {run::PlotKind::Point, run::PlotKind::Bar};
+        for (run::PlotKind kind : reduced) {
+            const ContentTimes ct = contentTimes(kind, big);
+            std::printf("%-6s %11.3f %11.3f %12.2f %11.1f\n",
+                        kind == run::PlotKind::Point ? "Point" : "Bar", ct.drawn, ct.everyItem,
+                        ct.drawn / lineSave, ct.everyItem / lineSave);
+            std::fflush(stdout);
+        }
+        for (run::PlotKind kind : reduced) {
+            const double save = pipeline(kind, big, dir + "/out.jpg", 10, 5, 100).save;
+            std::printf("%-6s save %.3f s = %.2f x the Line save\n",
+                        kind == run::PlotKind::Point ? "Point" : "Bar", save, save / lineSave);
+            std::fflush(stdout);
+        }
+    }
+
     std::printf("\nPhase split at 10 x 5 in, 100 dpi (seconds)\n");
     std::printf("%-10s %9s %7s %8s %7s %7s %7s %9s\n", "kind", "rows", "read", "reshape", "draw",
                 "save", "total", "total/read");
@@ -272,27 +302,6 @@ int main(int argc, char** argv) {
             std::printf("%-10s %9ld %7.3f %8.3f %7.3f %7.3f %7.3f %9.2f\n", kKindNames[k],
                         rowCounts[f], ph.read, ph.reshape, ph.draw, ph.save, ph.total(),
                         ph.total() / ph.read);
-            std::fflush(stdout);
-        }
-    }
-    if (full) {
-        // The reductions of Point and Bar against drawing every item, both as multiples of
-        // the Line save at the largest row count (Line reduces its own points per column).
-        const std::string& big = files.back();
-        const double lineSave =
-            pipeline(run::PlotKind::Line, big, dir + "/out.jpg", 10, 5, 100).save;
-        std::printf(
-            "\nPoint and Bar at %ld rows x 7 series, 10 x 5 in, 100 dpi, against the Line save "
-            "(%.3f s)\n",
-            rowCounts.back(), lineSave);
-        std::printf("%-6s %9s %11s %11s %11s %11s\n", "kind", "save/Line", "content(s)",
-                    "every item", "content/Line", "every/Line");
-        for (run::PlotKind kind : {run::PlotKind::Point, run::PlotKind::Bar}) {
-            const double save = pipeline(kind, big, dir + "/out.jpg", 10, 5, 100).save;
-            const ContentTimes ct = contentTimes(kind, big);
-            std::printf("%-6s %9.2f %11.3f %11.3f %11.2f %11.1f\n",
-                        kind == run::PlotKind::Point ? "Point" : "Bar", save / lineSave, ct.drawn,
-                        ct.everyItem, ct.drawn / lineSave, ct.everyItem / lineSave);
             std::fflush(stdout);
         }
     }

@@ -113,7 +113,17 @@ TickSet layoutCategoryTicks(const Locator& locator, const Formatter& formatter, 
         centers.push_back((t - view.lo) / span * axisLengthIn);
     // Neighbouring categories are one unit apart; k steps give a slot k times as wide.
     const double unitIn = std::abs(axisLengthIn / span);
-    for (std::size_t k = 1; k <= all.size(); ++k) {
+    // Any label is at least as wide as a narrow glyph, so no k below the one that makes room
+    // for that can fit: start there, and step k by a sixteenth of itself, so that a million
+    // categories take a few dozen rounds of a few hundred labels instead of every k in turn.
+    std::size_t kStart = 1;
+    const double narrowIn = labelWidthIn(QStringLiteral("i"));
+    if (narrowIn > 0.0 && unitIn > 0.0) {
+        const double bound = std::floor((narrowIn + gapIn) / unitIn);
+        if (bound > 1.0)
+            kStart = static_cast<std::size_t>(std::min(bound, double(all.size())));
+    }
+    for (std::size_t k = kStart;; k = std::min(all.size(), k + std::max<std::size_t>(1, k / 16))) {
         const double slotIn = k * unitIn;
         std::vector<double> kept, keptCenters, widths;
         std::vector<QString> texts;

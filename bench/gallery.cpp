@@ -187,10 +187,10 @@ int main(int argc, char** argv) {
             ax.plot(std::vector<double>{1e-7, 2e-7, 3e-7}, std::vector<double>{1e9, 3e9, 2e9},
                     {{"label", "tiny x, huge y"}});
             ax.plot(std::vector<double>{}, std::vector<double>{}, {{"label", "empty"}});
-            LegendSpec spec;
-            spec.loc = LegendLoc::LowerRight;
-            spec.title = "Legend title";
-            ax.legend(spec);
+            LegendSpec legendSpec;
+            legendSpec.loc = LegendLoc::LowerRight;
+            legendSpec.title = "Legend title";
+            ax.legend(legendSpec);
             decorate(ax, "Exponents; legend lower right with a title", "x", "y");
             save(fig, "exponents");
         }

@@ -69,11 +69,11 @@ std::shared_ptr<Figure> rose()
     std::vector<Legend::Entry> entries;
     for (int i = 0; i < 5; ++i)
         entries.push_back({handles[i], kBinNames[i]});
-    LegendSpec spec;
-    spec.loc = LegendLoc::LowerLeft;
-    spec.borderPad = -0.10;
-    spec.title = "Wind speed (m/s)";
-    ax.legend(entries, spec).setFontSize(8);
+    LegendSpec legendSpec;
+    legendSpec.loc = LegendLoc::LowerLeft;
+    legendSpec.borderPad = -0.10;
+    legendSpec.title = "Wind speed (m/s)";
+    ax.legend(entries, legendSpec).setFontSize(8);
     TextStyle title;
     title.sizePt = 14;
     title.weight = FontWeight::Bold;
@@ -104,10 +104,10 @@ std::shared_ptr<Figure> linesAndFills()
     ax.addRectangle(-0.15, 9.0, 0.3, 20.0, {{opt::facecolor, "green"}, {opt::alpha, 0.6}});
     ax.addDisc(QPointF(0, 0), 1.0, {{opt::color, "red"}, {opt::alpha, 0.4}});
     compass(ax, 12.5);
-    LegendSpec spec;
-    spec.loc = LegendLoc::LowerLeft;
-    spec.title = "Lines and fills";
-    ax.legend(spec);
+    LegendSpec legendSpec;
+    legendSpec.loc = LegendLoc::LowerLeft;
+    legendSpec.title = "Lines and fills";
+    ax.legend(legendSpec);
     ax.setTitle("Closed at north");
     return fig;
 }

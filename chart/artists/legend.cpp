@@ -44,8 +44,8 @@ LegendLoc parseLegendLoc(const QString& text) {
     throw OptionError("Invalid legend location '" + text.toStdString() + "'");
 }
 
-Legend::Legend(std::vector<Entry> entries, LegendSpec spec)
-    : m_entries(std::move(entries)), m_spec(std::move(spec)) {}
+Legend::Legend(std::vector<Entry> entries, LegendSpec legendSpec)
+    : m_entries(std::move(entries)), m_spec(std::move(legendSpec)) {}
 
 double Legend::entrySizePt(const DrawContext& ctx) const {
     return m_spec.fontSizePt.value_or(ctx.theme.legendSizePt);

@@ -43,12 +43,12 @@ public:
         const Artist* handle;
         QString label;
     };
-    Legend(std::vector<Entry> entries, LegendSpec spec);
+    Legend(std::vector<Entry> entries, LegendSpec legendSpec);
 
     /// Sets the entry font size, points (may be called any time after creation).
     void setFontSize(double pt) { m_spec.fontSizePt = pt; }
     void setTitle(const QString& title) { m_spec.title = title; }
-    const LegendSpec& spec() const { return m_spec; }
+    const LegendSpec& legendSpec() const { return m_spec; }
     const std::vector<Entry>& entries() const { return m_entries; }
 
     /// The device box the legend takes in plot area `ctx` (for "best", the location chosen

@@ -31,7 +31,7 @@ void Axes::setTitle(const QString& text, const TextStyle& style) {
     m_titleStyle = style;
 }
 
-Legend* Axes::legend(const LegendSpec& spec) {
+Legend* Axes::legend(const LegendSpec& legendSpec) {
     std::vector<Legend::Entry> entries;
     for (const auto& a : m_artists)
         if (!a->label.isEmpty() && !a->label.startsWith('_'))
@@ -40,12 +40,12 @@ Legend* Axes::legend(const LegendSpec& spec) {
         m_legend.reset();
         return nullptr;
     }
-    m_legend = std::make_unique<Legend>(std::move(entries), spec);
+    m_legend = std::make_unique<Legend>(std::move(entries), legendSpec);
     return m_legend.get();
 }
 
-Legend& Axes::legend(std::vector<Legend::Entry> entries, const LegendSpec& spec) {
-    m_legend = std::make_unique<Legend>(std::move(entries), spec);
+Legend& Axes::legend(std::vector<Legend::Entry> entries, const LegendSpec& legendSpec) {
+    m_legend = std::make_unique<Legend>(std::move(entries), legendSpec);
     return *m_legend;
 }
 

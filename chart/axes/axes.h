@@ -54,9 +54,9 @@ public:
 
     /// Makes a legend of the labelled artists (label not empty, not starting with '_'), in
     /// insertion order; replaces any legend. With no labelled artist there is no legend.
-    Legend* legend(const LegendSpec& spec = {});
+    Legend* legend(const LegendSpec& legendSpec = {});
     /// Makes a legend of the given handles and labels; replaces any legend.
-    Legend& legend(std::vector<Legend::Entry> entries, const LegendSpec& spec);
+    Legend& legend(std::vector<Legend::Entry> entries, const LegendSpec& legendSpec);
     void removeLegend() { m_legend.reset(); }
     Legend* currentLegend() const { return m_legend.get(); }
 

@@ -167,7 +167,7 @@ TEST(CartesianAxes, LegendAndClearing) {
     ASSERT_EQ(ax.currentLegend()->entries().size(), 2u);
     EXPECT_EQ(ax.currentLegend()->entries()[1].label, "third");
     ax.currentLegend()->setFontSize(14);
-    EXPECT_EQ(*ax.currentLegend()->spec().fontSizePt, 14.0);
+    EXPECT_EQ(*ax.currentLegend()->legendSpec().fontSizePt, 14.0);
     ax.removeLegend();
     EXPECT_EQ(ax.currentLegend(), nullptr);
 

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "run/plot_kind.h"
 #include "run/run_request.h"
 
 namespace app {
@@ -10,13 +11,13 @@ namespace app {
 /// The chart kinds, in the order of the PLOT-TYPE selector (indexes 0 to 6).
 /// A run tells the kinds apart by comparing the selector's text with these.
 namespace PlotKind {
-inline const QString Line = QStringLiteral("Line");
-inline const QString Point = QStringLiteral("Point");
-inline const QString Bar = QStringLiteral("Bar");
-inline const QString Box = QStringLiteral("Box");
-inline const QString Scatter = QStringLiteral("Scatter");
-inline const QString Histogram = QStringLiteral("Histogram");
-inline const QString WindRose = QStringLiteral("WindRose");
+inline const QString Line = run::plot_kind_text(run::PlotKind::Line);
+inline const QString Point = run::plot_kind_text(run::PlotKind::Point);
+inline const QString Bar = run::plot_kind_text(run::PlotKind::Bar);
+inline const QString Box = run::plot_kind_text(run::PlotKind::Box);
+inline const QString Scatter = run::plot_kind_text(run::PlotKind::Scatter);
+inline const QString Histogram = run::plot_kind_text(run::PlotKind::Histogram);
+inline const QString WindRose = run::plot_kind_text(run::PlotKind::WindRose);
 }  // namespace PlotKind
 
 // Process-wide values. Written on the main thread only: at start-up, and

@@ -3,6 +3,9 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "chart/artists/line.h"
+#include "chart/style/color.h"
+#include "chart/style/styles.h"
 #include "chart/text/text_layout.h"
 
 namespace chart {
@@ -54,6 +57,23 @@ void Axes::clear() {
     m_artists.clear();
     m_title.clear();
     m_titleStyle = TextStyle{};
+    m_colorIndex = 0;
+}
+
+QColor Axes::nextColor() {
+    return cycleColor(m_colorIndex++);
+}
+
+Line2D& Axes::addLine(std::vector<double> a, std::vector<double> b, Options o) {
+    const auto label = o.takeText({opt::label});
+    const auto z = o.takeNumber({opt::zorder});
+    LineStyle style = lineStyleFrom(o);
+    o.expectEmpty("a line");
+    auto line = std::make_unique<Line2D>(std::move(a), std::move(b), style);
+    line->zOrder = z.value_or(2.0);
+    line->label = label.value_or(QString());
+    if (!style.color) line->setAutoColor(nextColor());
+    return add(std::move(line));
 }
 
 void Axes::drawArtists(QPainter& p, const DrawContext& ctx) const {

@@ -7,6 +7,7 @@
 
 #include "chart/artists/artist.h"
 #include "chart/artists/legend.h"
+#include "chart/style/options.h"
 
 class QPainter;
 
@@ -23,6 +24,8 @@ struct FigureContext {
 /// A plot area: a box in figure fractions holding artists (drawn in ascending z-order, equal
 /// orders in insertion order), a title and an optional legend. Subclasses give the projection
 /// and draw their own axes and grids.
+class Line2D;
+
 class Axes {
 public:
     /// `rect` = (left, bottom, width, height) as fractions of the figure, y up.
@@ -69,6 +72,11 @@ public:
     virtual QRectF deviceExtent(const FigureContext& fig) const = 0;
 
 protected:
+    /// The next colour of the series cycle; clear() starts the cycle again.
+    QColor nextColor();
+    /// Adds a line through (a[i], b[i]) in the area's data coordinates, styled by `o` (label,
+    /// zorder and line properties; anything else throws OptionError naming it).
+    Line2D& addLine(std::vector<double> a, std::vector<double> b, Options o);
     /// Draws the artists in z-order, each clipped to `ctx.area` when it asks for it.
     void drawArtists(QPainter& p, const DrawContext& ctx) const;
     /// Union of the artists' device extents (clipped ones cut to the plot box).
@@ -83,6 +91,7 @@ private:
     QString m_title;
     TextStyle m_titleStyle;
     std::unique_ptr<Legend> m_legend;
+    int m_colorIndex = 0;
 };
 
 }  // namespace chart

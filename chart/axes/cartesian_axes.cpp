@@ -44,20 +44,8 @@ void widen(double& lo, double& hi, bool dates) {
 
 CartesianAxes::CartesianAxes(QRectF rect) : Axes(rect) {}
 
-QColor CartesianAxes::nextColor() {
-    return cycleColor(m_colorIndex++);
-}
-
 Line2D& CartesianAxes::plot(std::vector<double> x, std::vector<double> y, Options o) {
-    const auto label = o.takeText({opt::label});
-    const auto z = o.takeNumber({opt::zorder});
-    LineStyle style = lineStyleFrom(o);
-    o.expectEmpty("a line");
-    auto line = std::make_unique<Line2D>(std::move(x), std::move(y), style);
-    line->zOrder = z.value_or(2.0);
-    line->label = label.value_or(QString());
-    if (!style.color) line->setAutoColor(nextColor());
-    return add(std::move(line));
+    return addLine(std::move(x), std::move(y), std::move(o));
 }
 
 Line2D& CartesianAxes::scatter(std::vector<double> x, std::vector<double> y, Options o) {
@@ -241,7 +229,6 @@ void CartesianAxes::clear() {
     Axes::clear();
     m_x = AxisSettings{};
     m_y = AxisSettings{};
-    m_colorIndex = 0;
 }
 
 // --- limits ---------------------------------------------------------------------------------

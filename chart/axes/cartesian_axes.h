@@ -112,11 +112,9 @@ public:
 private:
     struct AxisLayout;
     AxisSettings& settings(AxisId a) { return a == AxisId::X ? m_x : m_y; }
-    QColor nextColor();
     AxisLayout layoutAxis(AxisId a, const QRectF& box, double dpi, const Theme& theme) const;
     QRectF decorate(QPainter* p, const FigureContext& fig) const;
     AxisSettings m_x, m_y;
-    int m_colorIndex = 0;
 };
 
 }  // namespace chart

@@ -149,11 +149,6 @@ QStringList PolarAxes::radialGridLabels() const
     return out;
 }
 
-QColor PolarAxes::nextColor()
-{
-    return cycleColor(m_colorIndex++);
-}
-
 Rectangle& PolarAxes::addRectangle(double theta0, double r0, double dTheta, double dR, Options o)
 {
     const auto label = o.takeText({opt::label});
@@ -170,16 +165,7 @@ Rectangle& PolarAxes::addRectangle(double theta0, double r0, double dTheta, doub
 
 std::vector<Line2D*> PolarAxes::plot(std::vector<double> theta, std::vector<double> r, Options o)
 {
-    const auto label = o.takeText({opt::label});
-    const auto z = o.takeNumber({opt::zorder});
-    LineStyle style = lineStyleFrom(o);
-    o.expectEmpty("a line");
-    auto line = std::make_unique<Line2D>(std::move(theta), std::move(r), style);
-    line->zOrder = z.value_or(2.0);
-    line->label = label.value_or(QString());
-    if (!style.color)
-        line->setAutoColor(nextColor());
-    return {&add(std::move(line))};
+    return {&addLine(std::move(theta), std::move(r), std::move(o))};
 }
 
 std::vector<Polygon*> PolarAxes::fill(const std::vector<double>& theta, const std::vector<double>& r,
@@ -240,7 +226,6 @@ void PolarAxes::clear()
     m_rLabelDeg = 22.5;
     m_rLabelStyle = TextStyle{};
     m_rLabelKeepH = m_rLabelKeepV = false;
-    m_colorIndex = 0;
 }
 
 QRectF PolarAxes::polarBox(QSizeF sizePx) const

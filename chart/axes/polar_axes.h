@@ -91,7 +91,6 @@ private:
         QString label;
     };
     std::vector<Ring> rings() const;
-    QColor nextColor();
     /// Draws (when `p` is set) the decorations and returns their device extent.
     QRectF decorate(QPainter* p, const DrawContext& ctx, const PolarProjection& proj,
                     bool overArtists) const;
@@ -104,7 +103,6 @@ private:
     double m_rLabelDeg = 22.5;
     TextStyle m_rLabelStyle;
     bool m_rLabelKeepH = false, m_rLabelKeepV = false;  // ha / va given by the caller
-    int m_colorIndex = 0;
 };
 
 }  // namespace chart

@@ -530,28 +530,22 @@ QRectF CartesianAxes::decorate(QPainter* p, const FigureContext& fig) const {
 
     // axis labels
     const double labelPad = px(theme.labelPadPt);
-    if (!m_x.label.isEmpty()) {
-        TextStyle s = m_x.labelStyle;
-        s.halign = HAlign::Center;
-        s.valign = VAlign::Top;
-        s.rotationDeg = 0;
-        const TextLayout t(m_x.label, s.sizePt.value_or(theme.axisLabelSizePt),
+    auto axisLabel = [&](const AxisSettings& axis, HAlign h, VAlign v, double rotationDeg,
+                         QPointF anchor) {
+        if (axis.label.isEmpty()) return;
+        TextStyle s = axis.labelStyle;
+        s.halign = h;
+        s.valign = v;
+        s.rotationDeg = rotationDeg;
+        const TextLayout t(axis.label, s.sizePt.value_or(theme.axisLabelSizePt),
                            s.weight.value_or(theme.weight), theme.fontFamily, dpi);
-        const QPointF a(box.center().x(), xLabelsBottom + labelPad);
-        grow(t.extent(a, s));
-        if (p && visible(t.extent(a, s))) t.draw(*p, a, s);
-    }
-    if (!m_y.label.isEmpty()) {
-        TextStyle s = m_y.labelStyle;
-        s.halign = HAlign::Right;
-        s.valign = VAlign::Center;
-        s.rotationDeg = 90;
-        const TextLayout t(m_y.label, s.sizePt.value_or(theme.axisLabelSizePt),
-                           s.weight.value_or(theme.weight), theme.fontFamily, dpi);
-        const QPointF a(yLabelsLeft - labelPad, box.center().y());
-        grow(t.extent(a, s));
-        if (p && visible(t.extent(a, s))) t.draw(*p, a, s);
-    }
+        grow(t.extent(anchor, s));
+        if (p && visible(t.extent(anchor, s))) t.draw(*p, anchor, s);
+    };
+    axisLabel(m_x, HAlign::Center, VAlign::Top, 0,
+              QPointF(box.center().x(), xLabelsBottom + labelPad));
+    axisLabel(m_y, HAlign::Right, VAlign::Center, 90,
+              QPointF(yLabelsLeft - labelPad, box.center().y()));
 
     // title and legend
     const QRectF titleBox = titleExtent(ctx, box, titleRaise);

@@ -41,7 +41,8 @@ bench: build
 	cd $(BUILD) && for b in bench/bench_*; do [ -x "$$b" ] && "./$$b"; done
 
 # libFuzzer on the CSV reader (clang); FUZZ_SECONDS=600 make fuzz for a longer run
-fuzz: deps
+fuzz:
+	@$(MAKE) --no-print-directory deps PACKAGES="clang libclang-rt-14-dev"
 	fuzz/run_fuzz.sh $(or $(FUZZ_SECONDS),180)
 
 clean:

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "chart/artists/line.h"
+#include "chart/artists/patches.h"
 #include "chart/style/color.h"
 #include "chart/style/styles.h"
 #include "chart/text/text_layout.h"
@@ -74,6 +75,18 @@ Line2D& Axes::addLine(std::vector<double> a, std::vector<double> b, Options o) {
     line->label = label.value_or(QString());
     if (!style.color) line->setAutoColor(nextColor());
     return add(std::move(line));
+}
+
+Rectangle& Axes::addDataRectangle(double a0, double b0, double da, double db, Options o) {
+    const auto label = o.takeText({opt::label});
+    const auto z = o.takeNumber({opt::zorder});
+    const PatchStyle style = patchStyleFrom(o);
+    o.expectEmpty("a rectangle");
+    auto r = std::make_unique<Rectangle>(a0, b0, da, db, style);
+    r->zOrder = z.value_or(1.0);
+    r->label = label.value_or(QString());
+    if (!style.face) r->setAutoColor(nextColor());
+    return add(std::move(r));
 }
 
 void Axes::drawArtists(QPainter& p, const DrawContext& ctx) const {

@@ -25,6 +25,7 @@ struct FigureContext {
 /// orders in insertion order), a title and an optional legend. Subclasses give the projection
 /// and draw their own axes and grids.
 class Line2D;
+class Rectangle;
 
 class Axes {
 public:
@@ -77,6 +78,9 @@ protected:
     /// Adds a line through (a[i], b[i]) in the area's data coordinates, styled by `o` (label,
     /// zorder and line properties; anything else throws OptionError naming it).
     Line2D& addLine(std::vector<double> a, std::vector<double> b, Options o);
+    /// Adds the data rectangle from (a0, b0) spanning (da, db), styled by `o` (label, zorder
+    /// and patch properties; anything else throws OptionError naming it).
+    Rectangle& addDataRectangle(double a0, double b0, double da, double db, Options o);
     /// Draws the artists in z-order, each clipped to `ctx.area` when it asks for it.
     void drawArtists(QPainter& p, const DrawContext& ctx) const;
     /// Union of the artists' device extents (clipped ones cut to the plot box).

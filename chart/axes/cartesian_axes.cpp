@@ -148,15 +148,7 @@ BoxPlot& CartesianAxes::boxplot(const std::vector<Series>& series, Options o) {
 }
 
 Rectangle& CartesianAxes::rectangle(double x, double y, double width, double height, Options o) {
-    const auto label = o.takeText({opt::label});
-    const auto z = o.takeNumber({opt::zorder});
-    const PatchStyle style = patchStyleFrom(o);
-    o.expectEmpty("a rectangle");
-    auto r = std::make_unique<Rectangle>(x, y, width, height, style);
-    r->zOrder = z.value_or(1.0);
-    r->label = label.value_or(QString());
-    if (!style.face) r->setAutoColor(nextColor());
-    return add(std::move(r));
+    return addDataRectangle(x, y, width, height, std::move(o));
 }
 
 Polygon& CartesianAxes::fill(const QPolygonF& points, Options o) {

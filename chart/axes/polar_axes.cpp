@@ -151,16 +151,7 @@ QStringList PolarAxes::radialGridLabels() const
 
 Rectangle& PolarAxes::addRectangle(double theta0, double r0, double dTheta, double dR, Options o)
 {
-    const auto label = o.takeText({opt::label});
-    const auto z = o.takeNumber({opt::zorder});
-    const PatchStyle style = patchStyleFrom(o);
-    o.expectEmpty("a rectangle");
-    auto rect = std::make_unique<Rectangle>(theta0, r0, dTheta, dR, style);
-    rect->zOrder = z.value_or(1.0);
-    rect->label = label.value_or(QString());
-    if (!style.face)
-        rect->setAutoColor(nextColor());
-    return add(std::move(rect));
+    return addDataRectangle(theta0, r0, dTheta, dR, std::move(o));
 }
 
 std::vector<Line2D*> PolarAxes::plot(std::vector<double> theta, std::vector<double> r, Options o)

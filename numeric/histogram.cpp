@@ -7,10 +7,8 @@
 
 namespace numeric {
 
-std::vector<double> histogramEdges(const std::vector<std::vector<double>>& series, int bins)
-{
-    if (bins < 1)
-        throw std::invalid_argument("a histogram needs at least one bin");
+std::vector<double> histogramEdges(const std::vector<std::vector<double>>& series, int bins) {
+    if (bins < 1) throw std::invalid_argument("a histogram needs at least one bin");
 
     double lo = std::numeric_limits<double>::infinity();
     double hi = -lo;
@@ -44,10 +42,8 @@ std::vector<double> histogramEdges(const std::vector<std::vector<double>>& serie
 }
 
 std::vector<std::int64_t> histogramCounts(const std::vector<double>& values,
-                                          const std::vector<double>& edges)
-{
-    if (edges.size() < 2)
-        return {};
+                                          const std::vector<double>& edges) {
+    if (edges.size() < 2) return {};
     const std::size_t bins = edges.size() - 1;
     std::vector<std::int64_t> counts(bins, 0);
     const double lo = edges.front();
@@ -68,10 +64,8 @@ std::vector<std::int64_t> histogramCounts(const std::vector<double>& values,
             bin = bins - 1;
         } else if (uniform) {
             bin = std::min(bins - 1, static_cast<std::size_t>((v - lo) / width));
-            while (bin > 0 && v < edges[bin])
-                --bin;
-            while (bin + 1 < bins && v >= edges[bin + 1])
-                ++bin;
+            while (bin > 0 && v < edges[bin]) --bin;
+            while (bin + 1 < bins && v >= edges[bin + 1]) ++bin;
         } else {
             // First edge greater than v; v lies in the bin just before it.
             const auto it = std::upper_bound(edges.begin(), edges.end(), v);
@@ -80,6 +74,24 @@ std::vector<std::int64_t> histogramCounts(const std::vector<double>& values,
         ++counts[bin];
     }
     return counts;
+}
+
+std::vector<double> densityHistogram(const std::vector<double>& values,
+                                     const std::vector<double>& edges) {
+    if (edges.size() < 2)
+        throw std::invalid_argument("a density histogram needs at least two edges");
+    for (std::size_t i = 1; i < edges.size(); ++i)
+        if (!(edges[i - 1] < edges[i]))
+            throw std::invalid_argument("density histogram edges must increase");
+    const auto counts = histogramCounts(values, edges);
+    std::int64_t total = 0;
+    for (auto c : counts) total += c;
+    std::vector<double> heights(counts.size(), 0.0);
+    if (total == 0) return heights;
+    for (std::size_t i = 0; i < counts.size(); ++i)
+        heights[i] = static_cast<double>(counts[i]) /
+                     (static_cast<double>(total) * (edges[i + 1] - edges[i]));
+    return heights;
 }
 
 }  // namespace numeric

@@ -15,4 +15,11 @@ std::vector<double> histogramEdges(const std::vector<std::vector<double>>& serie
 std::vector<std::int64_t> histogramCounts(const std::vector<double>& values,
                                           const std::vector<double>& edges);
 
+/// Density heights per bin for strictly increasing `edges`, bins as in histogramCounts: the
+/// count of bin i divided by (all counted values x its width), so that the bar areas add up to 1.
+/// Nothing counted gives zeros. Throws std::invalid_argument for fewer than two edges or edges
+/// that do not increase.
+std::vector<double> densityHistogram(const std::vector<double>& values,
+                                     const std::vector<double>& edges);
+
 }  // namespace numeric

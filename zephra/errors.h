@@ -1,0 +1,60 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace zephra {
+
+/// Base of the five error kinds the wind-rose library throws; what() is the message.
+class Error : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// A value of the right kind but unusable: arrays of different lengths, a colour list that
+/// does not match the bins, an edge colour that is not a text.
+class InvalidValueError : public Error {
+public:
+    using Error::Error;
+};
+
+/// Arguments that contradict each other or are missing (statistical input, `color` given to
+/// the line mode).
+class InvalidArgumentError : public Error {
+public:
+    using Error::Error;
+};
+
+/// An item the legend cannot make a swatch for.
+class UnsupportedItemError : public Error {
+public:
+    using Error::Error;
+};
+
+/// A request the library does not offer (unknown plot-area type, grouping by a column).
+class NotImplementedError : public Error {
+public:
+    using Error::Error;
+};
+
+/// Any other misuse (an unknown plot kind).
+class GeneralError : public Error {
+public:
+    using Error::Error;
+};
+
+/// The messages the library's errors carry, each written only here.
+namespace msg {
+inline constexpr const char* kVarDirectionLength = "var and direction must have same length";
+inline constexpr const char* kColorsBinsLength = "colors and bins must have same length";
+inline constexpr const char* kEdgecolorNotText = "edgecolor must be a string color";
+inline constexpr const char* kCannotHandlePatches = "Can't handle patches";
+inline constexpr const char* kBothStatisticalInputs =
+    "cannot specify both weibull_factors and mean_values";
+inline constexpr const char* kFrequencyMissing =
+    "specify 'frequency' argument for statistical input";
+inline constexpr const char* kFrequencyDirectionLength = "len(frequency) != len(direction)";
+inline constexpr const char* kDirectionVarLength = "len(direction) != len(var)";
+}  // namespace msg
+
+}  // namespace zephra

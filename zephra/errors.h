@@ -46,6 +46,9 @@ public:
 /// The messages the library's errors carry, each written only here.
 namespace msg {
 inline constexpr const char* kVarDirectionLength = "var and direction must have same length";
+inline constexpr const char* kNsectorBelowOne = "nsector must be at least 1";
+inline constexpr const char* kNoBins = "bins must hold at least one edge";
+inline constexpr const char* kBinsNotSorted = "bins must be non-decreasing numbers";
 inline constexpr const char* kColorsBinsLength = "colors and bins must have same length";
 inline constexpr const char* kEdgecolorNotText = "edgecolor must be a string color";
 inline constexpr const char* kCannotHandlePatches = "Can't handle patches";

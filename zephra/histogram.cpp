@@ -1,0 +1,65 @@
+#include "zephra/histogram.h"
+
+#include <cmath>
+#include <limits>
+
+#include "numeric/histogram2d.h"
+#include "zephra/errors.h"
+
+namespace zephra {
+
+SectorHistogram histogram(const std::vector<double>& direction, const std::vector<double>& var,
+                          const std::vector<double>& bins, int nsector, bool normed, bool blowto) {
+    if (var.size() != direction.size()) throw InvalidValueError(msg::kVarDirectionLength);
+    if (nsector < 1) throw InvalidValueError(msg::kNsectorBelowOne);
+    if (bins.empty()) throw InvalidValueError(msg::kNoBins);
+    for (std::size_t i = 1; i < bins.size(); ++i)
+        if (!(bins[i - 1] <= bins[i])) throw InvalidValueError(msg::kBinsNotSorted);
+    if (std::isnan(bins.front())) throw InvalidValueError(msg::kBinsNotSorted);
+
+    const auto n = static_cast<std::size_t>(nsector);
+    const double w = 360.0 / nsector;
+
+    // -w/2 + k w for k = 0 .. nsector + 1, each computed on its own so no rounding piles up;
+    // the last is 360 + w/2.
+    std::vector<double> dirBins(n + 2);
+    for (std::size_t k = 0; k < dirBins.size(); ++k)
+        dirBins[k] = -w / 2 + static_cast<double>(k) * w;
+
+    // Sector start directions: 360 - w/2 for the sector around north, then w/2, 3w/2, ...
+    SectorHistogram out;
+    out.dir.assign(dirBins.begin(), dirBins.begin() + static_cast<std::ptrdiff_t>(n));
+    out.dir.front() = dirBins[n];
+
+    // The count itself starts at 0: [0, w/2) is north, and so is [360 - w/2, 360 + w/2], the
+    // extra last column folded into column 0 below.
+    dirBins.front() = 0.0;
+
+    out.bins = bins;
+    out.bins.push_back(std::numeric_limits<double>::infinity());
+
+    std::vector<double> shifted;
+    if (blowto) {
+        shifted = direction;
+        for (double& d : shifted) {
+            d += 180.0;
+            if (d >= 360.0) d -= 360.0;
+        }
+    }
+    const auto counts = numeric::histogram2d(var, blowto ? shifted : direction, out.bins, dirBins);
+
+    const std::size_t nbins = bins.size();
+    out.table.assign(nbins, std::vector<double>(n, 0.0));
+    double total = 0.0;
+    for (std::size_t i = 0; i < nbins; ++i) {
+        for (std::size_t j = 0; j < n; ++j) out.table[i][j] = static_cast<double>(counts.at(i, j));
+        out.table[i][0] += static_cast<double>(counts.at(i, n));
+        for (double c : out.table[i]) total += c;
+    }
+    if (normed && total > 0.0)
+        for (auto& row : out.table)
+            for (double& c : row) c = c * 100.0 / total;
+    return out;
+}
+
+}  // namespace zephra

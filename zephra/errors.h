@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace zephra {
 
@@ -49,8 +50,11 @@ inline constexpr const char* kVarDirectionLength = "var and direction must have 
 inline constexpr const char* kNsectorBelowOne = "nsector must be at least 1";
 inline constexpr const char* kNoBins = "bins must hold at least one edge";
 inline constexpr const char* kBinsNotSorted = "bins must be non-decreasing numbers";
+inline constexpr const char* kBinsCountBelowOne = "bins must be a count of at least 1";
+inline constexpr const char* kNoFiniteValue = "var holds no finite value to derive bins from";
 inline constexpr const char* kColorsBinsLength = "colors and bins must have same length";
 inline constexpr const char* kEdgecolorNotText = "edgecolor must be a string color";
+inline constexpr const char* kDecimalPlaces = "decimal_places must be a whole number from 0 up";
 inline constexpr const char* kCannotHandlePatches = "Can't handle patches";
 inline constexpr const char* kBothStatisticalInputs =
     "cannot specify both weibull_factors and mean_values";
@@ -58,6 +62,18 @@ inline constexpr const char* kFrequencyMissing =
     "specify 'frequency' argument for statistical input";
 inline constexpr const char* kFrequencyDirectionLength = "len(frequency) != len(direction)";
 inline constexpr const char* kDirectionVarLength = "len(direction) != len(var)";
+inline constexpr const char* kBadWeibullFactors =
+    "weibull_factors need a finite scale of 0 or more and a finite positive shape";
+inline constexpr const char* kBadMeanValue = "mean_values must be finite and 0 or more";
+inline constexpr const char* kTooManySamples = "frequency asks for too many samples";
+inline constexpr const char* kIndexLength = "index and direction must have same length";
+
+/// "typ='polar' but it might be in ['zephraaxes', 'windaxes']" for an unknown plot-area type
+/// (already in lower case) and the factory's keys.
+std::string unknownTypeMessage(const std::string& typ, const std::vector<std::string>& keys);
+
+/// "kind='pie' but it must be in ['contour', ...]" for an unknown plot kind and the known ones.
+std::string unknownKindMessage(const std::string& kind, const std::vector<std::string>& kinds);
 }  // namespace msg
 
 }  // namespace zephra

@@ -1,0 +1,13 @@
+#pragma once
+
+// The wind-rose chart library: sector histogram, the preparation shared by every wind-rose
+// drawing, legend texts, statistical sector input, cleaning and the distribution plot's data.
+
+#include "zephra/cleaning.h"
+#include "zephra/constants.h"
+#include "zephra/distribution.h"
+#include "zephra/errors.h"
+#include "zephra/histogram.h"
+#include "zephra/legend_labels.h"
+#include "zephra/plot_prep.h"
+#include "zephra/statistical_input.h"

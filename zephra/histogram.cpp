@@ -1,6 +1,9 @@
 #include "zephra/histogram.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "numeric/histogram2d.h"
@@ -38,15 +41,32 @@ SectorHistogram histogram(const std::vector<double>& direction, const std::vecto
     out.bins = bins;
     out.bins.push_back(std::numeric_limits<double>::infinity());
 
-    std::vector<double> shifted;
+    numeric::Histogram2d count(out.bins, std::move(dirBins));
     if (blowto) {
-        shifted = direction;
-        for (double& d : shifted) {
-            d += 180.0;
-            if (d >= 360.0) d -= 360.0;
+        // The opposite directions, a piece at a time, so the caller's array stays as it is
+        // without a second copy of it in memory.
+        constexpr std::size_t kPiece = 4096;
+        const double fullTurn = 360.0;
+        std::uint64_t fullTurnBits;
+        std::memcpy(&fullTurnBits, &fullTurn, sizeof fullTurn);
+        double shifted[kPiece];
+        for (std::size_t start = 0; start < direction.size(); start += kPiece) {
+            const std::size_t n = std::min(kPiece, direction.size() - start);
+            for (std::size_t k = 0; k < n; ++k) {
+                // d - 360 where d >= 360, as a mask: a branch here would be a coin toss.
+                const double d = direction[start + k] + 180.0;
+                const std::uint64_t mask = 0 - static_cast<std::uint64_t>(d >= 360.0);
+                const std::uint64_t bits = fullTurnBits & mask;
+                double turn;
+                std::memcpy(&turn, &bits, sizeof turn);
+                shifted[k] = d - turn;
+            }
+            count.add(var.data() + start, shifted, n);
         }
+    } else {
+        count.add(var.data(), direction.data(), direction.size());
     }
-    const auto counts = numeric::histogram2d(var, blowto ? shifted : direction, out.bins, dirBins);
+    const auto& counts = count.counts();
 
     const std::size_t nbins = bins.size();
     out.table.assign(nbins, std::vector<double>(n, 0.0));

@@ -86,6 +86,21 @@ TEST(Histogram2d, AgreesWithTheDefinitionOnEveryKindOfEdges) {
     }
 }
 
+TEST(Histogram2d, CountsInPiecesAddUp) {
+    std::mt19937_64 gen(12);
+    std::uniform_real_distribution<double> dist(-1, 8);
+    std::vector<double> x(3001), y(3001);
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        x[i] = dist(gen);
+        y[i] = dist(gen);
+    }
+    const std::vector<double> xe{0, 1, 2, 3, 4, 5, kInf}, ye{0, 0.5, 3, 7};
+    numeric::Histogram2d h(xe, ye);
+    for (std::size_t start = 0; start < x.size(); start += 1000)
+        h.add(x.data() + start, y.data() + start, std::min<std::size_t>(1000, x.size() - start));
+    EXPECT_EQ(h.counts().counts, numeric::histogram2d(x, y, xe, ye).counts);
+}
+
 TEST(Histogram2d, RefusesUnusableInput) {
     const std::vector<double> ok{0, 1};
     EXPECT_THROW(numeric::histogram2d({1, 2}, {1}, ok, ok), std::invalid_argument);

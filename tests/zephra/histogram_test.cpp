@@ -41,6 +41,21 @@ TEST(SectorHistogram, BlowToCountsUnderTheOppositeDirectionOnACopy) {
     EXPECT_EQ(zephra::histogram(kDir, kVar, {0, 2, 4}, 4, true, true).table, percent);
 }
 
+TEST(SectorHistogram, BlowToOverManySamplesEqualsShiftingByHand) {
+    // More samples than the shift works on at a time, with directions on every sector edge.
+    std::vector<double> dir, var, shifted;
+    for (int i = 0; i < 20000; ++i) {
+        const double d =
+            (i % 2 ? 11.25 : 0.0) + 22.5 * (i % 17) + (i % 5 == 0 ? 0.0 : 0.37 * (i % 7));
+        dir.push_back(d);
+        var.push_back(i % 11);
+        shifted.push_back(d + 180 >= 360 ? d + 180 - 360 : d + 180);
+    }
+    const std::vector<double> bins{0, 2, 4, 6, 8};
+    EXPECT_EQ(zephra::histogram(dir, var, bins, 16, false, true).table,
+              zephra::histogram(shifted, var, bins, 16).table);
+}
+
 TEST(SectorHistogram, SixteenSectorEdges) {
     const auto h = zephra::histogram({}, {}, {0}, 16);
     EXPECT_THAT(h.dir, ElementsAre(348.75, 11.25, 33.75, 56.25, 78.75, 101.25, 123.75, 146.25,

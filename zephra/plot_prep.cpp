@@ -39,6 +39,10 @@ std::vector<double> sectorAngles(int nsector) {
     return angles;
 }
 
+void checkColorsLength(std::size_t colors, std::size_t nbins) {
+    if (colors != nbins) throw InvalidValueError(msg::kColorsBinsLength);
+}
+
 CalmSplit removeCalms(const std::vector<double>& direction, const std::vector<double>& var,
                       double calm_limit, bool normed) {
     if (direction.size() != var.size()) throw InvalidValueError(msg::kVarDirectionLength);

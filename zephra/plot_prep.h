@@ -29,6 +29,10 @@ auto colorsFromMap(const ColorMap& cmap, int n) -> std::vector<decltype(cmap(0.0
     return colors;
 }
 
+/// A list of colours for the value bins must hold one per bin: throws InvalidValueError
+/// "colors and bins must have same length" otherwise.
+void checkColorsLength(std::size_t colors, std::size_t nbins);
+
 /// Samples with the calms taken out.
 struct CalmSplit {
     std::vector<double> direction;

@@ -74,6 +74,16 @@ TEST(ColorsFromMap, EvenlySpacedPointsBothEndsIncluded) {
     EXPECT_THAT(zephra::colorsFromMap(named, 2), ElementsAre("blue", "red"));
 }
 
+TEST(ColorsFromMap, AListMustHoldOneColourPerBin) {
+    EXPECT_NO_THROW(zephra::checkColorsLength(6, 6));
+    try {
+        zephra::checkColorsLength(5, 6);
+        ADD_FAILURE();
+    } catch (const zephra::InvalidValueError& e) {
+        EXPECT_STREQ(e.what(), "colors and bins must have same length");
+    }
+}
+
 TEST(RemoveCalms, StrictlyAboveTheLimitStays) {
     const auto split =
         zephra::removeCalms({10, 20, 30, 40, 50, 60}, {0.2, 1, 2, 3, 4, 5}, 0.5, false);

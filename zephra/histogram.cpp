@@ -51,8 +51,8 @@ SectorHistogram histogram(const std::vector<double>& direction, const std::vecto
         std::memcpy(&fullTurnBits, &fullTurn, sizeof fullTurn);
         double shifted[kPiece];
         for (std::size_t start = 0; start < direction.size(); start += kPiece) {
-            const std::size_t n = std::min(kPiece, direction.size() - start);
-            for (std::size_t k = 0; k < n; ++k) {
+            const std::size_t len = std::min(kPiece, direction.size() - start);
+            for (std::size_t k = 0; k < len; ++k) {
                 // d - 360 where d >= 360, as a mask: a branch here would be a coin toss.
                 const double d = direction[start + k] + 180.0;
                 const std::uint64_t mask = 0 - static_cast<std::uint64_t>(d >= 360.0);
@@ -61,7 +61,7 @@ SectorHistogram histogram(const std::vector<double>& direction, const std::vecto
                 std::memcpy(&turn, &bits, sizeof turn);
                 shifted[k] = d - turn;
             }
-            count.add(var.data() + start, shifted, n);
+            count.add(var.data() + start, shifted, len);
         }
     } else {
         count.add(var.data(), direction.data(), direction.size());

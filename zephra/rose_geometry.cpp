@@ -2,12 +2,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "numeric/linspace.h"
 #include "zephra/constants.h"
 #include "zephra/legend_labels.h"
 
 namespace zephra {
+namespace {
+
+// The table, the angles and the widths come from one preparation; a mismatch is a bug.
+void checkShape(const std::vector<std::vector<double>>& table, std::size_t sectors) {
+    for (const auto& row : table)
+        if (row.size() != sectors)
+            throw std::invalid_argument("sector table rows and sector angles differ in length");
+}
+
+}  // namespace
 
 std::vector<double> barWidths(std::size_t nbins, int nsector, double opening) {
     return std::vector<double>(nbins, opening * 2 * M_PI / nsector);
@@ -22,6 +33,9 @@ std::vector<double> boxWidths(std::size_t nbins) {
 std::vector<SectorCell> sectorCells(const std::vector<std::vector<double>>& table,
                                     const std::vector<double>& angles,
                                     const std::vector<double>& widths, double startRadius) {
+    checkShape(table, angles.size());
+    if (widths.size() != table.size())
+        throw std::invalid_argument("one width per value bin is needed");
     const std::size_t nbins = table.size();
     std::vector<SectorCell> cells;
     cells.reserve(nbins * angles.size());
@@ -45,6 +59,7 @@ std::vector<SectorCell> sectorCells(const std::vector<std::vector<double>>& tabl
 
 Rings contourRings(const std::vector<std::vector<double>>& table, const std::vector<double>& angles,
                    double startRadius) {
+    checkShape(table, angles.size());
     Rings rings;
     const std::size_t n = angles.size();
     rings.angles = angles;

@@ -27,7 +27,8 @@ std::vector<double> boxWidths(std::size_t nbins);
 
 /// The nbins x nsector rectangles of a sector table (nbins rows of nsector entries) stacked
 /// from `startRadius`, in drawing order: sector by sector, and within a sector bin by bin.
-/// `angles` holds nsector centre angles, `widths` one width per value bin.
+/// `angles` holds nsector centre angles, `widths` one width per value bin (std::invalid_argument
+/// otherwise).
 std::vector<SectorCell> sectorCells(const std::vector<std::vector<double>>& table,
                                     const std::vector<double>& angles,
                                     const std::vector<double>& widths, double startRadius);
@@ -40,7 +41,8 @@ struct Rings {
                                              ///< radius equal to the first
 };
 
-/// Rings of a sector table stacked from `startRadius`; the table is not changed.
+/// Rings of a sector table stacked from `startRadius`; the table is not changed. Rows of
+/// another length than `angles` throw std::invalid_argument.
 Rings contourRings(const std::vector<std::vector<double>>& table, const std::vector<double>& angles,
                    double startRadius);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 
 #include "zephra/constants.h"
 #include "zephra/plot_prep.h"
@@ -59,6 +60,9 @@ TEST(RoseGeometry, CellsStackSectorBySectorFromTheStartRadius) {
     EXPECT_EQ(boxes[0].theta0, M_PI / 2);
     EXPECT_EQ(boxes[5].width, M_PI / 16);
     EXPECT_TRUE(zephra::sectorCells({}, angles, {}, 0).empty());
+    EXPECT_THROW(zephra::sectorCells(table, zephra::sectorAngles(3), widths, 0),
+                 std::invalid_argument);
+    EXPECT_THROW(zephra::sectorCells(table, angles, {1, 2}, 0), std::invalid_argument);
 }
 
 TEST(RoseGeometry, RingsCloseAtNorth) {
@@ -74,7 +78,11 @@ TEST(RoseGeometry, RingsCloseAtNorth) {
     const auto calm = zephra::contourRings(table, angles, 2);
     EXPECT_THAT(calm.radii[0], ElementsAre(3, 4, 5, 6, 3));
     EXPECT_THAT(calm.radii[1], ElementsAre(5, 4, 6, 7, 5));
-    EXPECT_EQ(zephra::contourRings(table, zephra::sectorAngles(16), 0).angles.size(), 17u);
+    const auto rings16 =
+        zephra::contourRings(Table(3, std::vector<double>(16, 1.0)), zephra::sectorAngles(16), 0);
+    EXPECT_EQ(rings16.angles.size(), 17u);
+    EXPECT_THAT(rings16.radii[2], ::testing::Each(3.0));
+    EXPECT_THROW(zephra::contourRings(table, zephra::sectorAngles(16), 0), std::invalid_argument);
 }
 
 TEST(RoseGeometry, LargestSectorTotal) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "chart/style/options.h"
@@ -50,18 +51,20 @@ bool anySeriesFinite(const std::vector<chart::Series>& series) {
     return false;
 }
 
-void reshapeByDate(InputTable& t) {
+void reshapeByDate(InputTable& t, MessageSink& sink) {
     const size_t rows = t.rowCount();
     // A first column without any value (a file of headers only, say) has nothing to
     // convert; it becomes an empty date column and the drawing finds no data.
     if (t.column(0).missingCount() == rows) {
         t.replaceColumn(0, table::Column::missing("Date", table::Kind::DateTimes, rows));
     } else {
+        std::string note;
         try {
-            t.toDateTimes(0);
+            t.toDateTimes(0, &note);
         } catch (const std::exception& e) {
             throw RunFailure(Message::NotDateTime, e.what());
         }
+        if (!note.empty()) sink.note(QString::fromStdString(note));
     }
     t.renameColumn(0, "Date");
     t.dropDuplicates(0);
@@ -165,7 +168,7 @@ void reshape_table(PlotKind kind, InputTable& t, MessageSink& sink) {
         case PlotKind::Line:
         case PlotKind::Point:
             sink.update_message(message_text(Message::Processing));
-            reshapeByDate(t);
+            reshapeByDate(t, sink);
             break;
         case PlotKind::Bar:
             t.setIndex(0);

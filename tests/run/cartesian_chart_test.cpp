@@ -20,7 +20,9 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 class NullSink : public run::MessageSink {
 public:
     void update_message(const QString& m) override { messages << m; }
+    void note(const QString& n) override { notes << n; }
     QStringList messages;
+    QStringList notes;
 };
 
 run::InputTable makeTable(std::vector<Column> columns) {
@@ -72,6 +74,22 @@ protected:
     run::ChartCanvas canvas;
     NullSink sink;
 };
+
+// A monthly series from a month-first export: nothing in the values settles the order, so it
+// is read month first and the reading says so beside the chart.
+TEST_F(CartesianChartTest, UndecidedDateOrderIsNoted) {
+    run::InputTable t = makeTable({
+        Column::texts("Month", {"03/01/2024", "04/01/2024", "05/01/2024"}),
+        Column::numbers("a", {1, 2, 3}),
+    });
+    draw(run::PlotKind::Line, t);
+    ASSERT_EQ(lines(ax()).size(), 1u);
+    EXPECT_EQ(lines(ax())[0]->x(),
+              (std::vector<double>{seconds("2024-03-01 00:00:00"), seconds("2024-04-01 00:00:00"),
+                                   seconds("2024-05-01 00:00:00")}));
+    EXPECT_EQ(sink.notes, QStringList{"column 'Month': no value tells the day from the month; "
+                                      "read month first, so '03/01/2024' is 1 March 2024"});
+}
 
 TEST_F(CartesianChartTest, LineKeepsLastOfRepeatedDatesInDateOrder) {
     run::InputTable t = makeTable({

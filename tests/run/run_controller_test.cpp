@@ -315,7 +315,7 @@ TEST_F(RunTest, FailureReasonGoesToStandardError) {
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(messages, (Messages{kStarted, kReading, "Error!! Invalid input file"}));
     EXPECT_EQ(err, "Error!! Invalid input file: " + r.File_Path.toStdString() +
-                       ": line 3: 3 fields, the header has 2\n");
+                       ": line 3, column 3: 3 fields, the header has 2: '3'\n");
 }
 
 TEST_F(RunTest, UnwritableOutputLeavesNothingBehind) {

@@ -470,15 +470,15 @@ inline bool fieldNumber(std::string_view f, double& value) {
     return false;
 }
 
-// "12,5" read as 12.5: one comma, no point.
+// A number with a decimal comma ("12,5" is 12.5) or a point, in one parse.
 bool decimalCommaNumber(std::string_view f, double& value) {
+    const void* comma = std::memchr(f.data(), ',', f.size());
+    if (!comma) return fieldNumber(f, value);
     char buf[64];
-    const std::size_t comma = f.find(',');
-    if (comma == std::string_view::npos || f.size() > sizeof buf ||
-        f.find(',', comma + 1) != std::string_view::npos || f.find('.') != std::string_view::npos)
-        return false;
+    if (f.size() > sizeof buf) return false;
     std::memcpy(buf, f.data(), f.size());
-    buf[comma] = '.';
+    // A second comma or a point besides stops the parse short: not a number.
+    buf[static_cast<const char*>(comma) - f.data()] = '.';
     return fieldNumber(std::string_view(buf, f.size()), value);
 }
 
@@ -507,7 +507,7 @@ public:
 
     void addNumberOrFlip(std::string_view f, std::size_t row) {
         double v;
-        if (fieldNumber(f, v) || (m_dialect->decimalComma && decimalCommaNumber(f, v))) {
+        if (m_dialect->decimalComma ? decimalCommaNumber(f, v) : fieldNumber(f, v)) {
             m_column.appendNumber(v);
         } else if (isMissingMarker(f)) {
             m_column.appendNumber(std::nan(""));
@@ -554,7 +554,8 @@ private:
             f = m_scratch;
         }
         double v;
-        if (m_dialect->decimalComma && decimalCommaNumber(f, v)) {
+        if (m_dialect->decimalComma && f.find(',') != std::string_view::npos &&
+            decimalCommaNumber(f, v)) {
             if (f.data() != m_scratch.data()) m_scratch.assign(f.data(), f.size());
             std::replace(m_scratch.begin(), m_scratch.end(), ',', '.');
             f = m_scratch;

@@ -260,8 +260,10 @@ bool fastIso(std::string_view s, std::int64_t& micros) {
     return true;
 }
 
-// One value in its parts; the clock tells whether it had AM/PM and a zone.
-bool readParts(std::string_view s, const Form& form, std::int64_t& micros, Clock& clock) {
+// One value in its parts; the clock tells whether it had AM/PM and a zone. Kept out of line:
+// inlined into readValue it made the ISO fast path there four times slower.
+[[gnu::noinline]] bool readParts(std::string_view s, const Form& form, std::int64_t& micros,
+                                 Clock& clock) {
     std::size_t i = 0;
     DateFields f;
     if (!readDate(s, i, form, f)) return false;

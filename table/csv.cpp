@@ -472,6 +472,7 @@ inline bool fieldNumber(std::string_view f, double& value) {
 
 // A number with a decimal comma ("12,5" is 12.5) or a point, in one parse.
 bool decimalCommaNumber(std::string_view f, double& value) {
+    if (f.empty()) return false;  // a missing field has no data pointer for memchr
     const void* comma = std::memchr(f.data(), ',', f.size());
     if (!comma) return fieldNumber(f, value);
     char buf[64];

@@ -88,6 +88,8 @@ TEST(CsvReader, ReadsTheDialect) {
          "d[T]:x;y;z | v[N]:12.5;-0.25;1.5 | w[T]:1.5;n.v.;1.234,5"},
         {"semicolons, quoted fields and a comma in a quoted header name",
          "\"a,b\";c\n\"x;y\";\"2,5\"\n", "a,b[T]:x;y | c[N]:2.5"},
+        {"semicolons, empty and missing fields", "a;b;c\n1;;\n2\n",
+         "a[N]:1;2 | b[N]:~;~ | c[N]:~;~"},
         {"a comma in the header decides", "a,b;c\n1,2;3\n", "a[N]:1 | b;c[T]:2;3"},
         {"commas keep their decimal point only", "a,b\n\"1,5\",2\n", "a[T]:1,5 | b[N]:2"},
         {"tabs separate and are not blanks", "a\tb\tc\n 1 \t\t3\nx y\t2\t\n",

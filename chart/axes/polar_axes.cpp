@@ -165,8 +165,8 @@ std::vector<Polygon*> PolarAxes::fill(const std::vector<double>& theta, const st
     if (theta.size() != r.size())
         throw OptionError("theta and r must have the same length (" + std::to_string(theta.size()) +
                           " and " + std::to_string(r.size()) + ")");
-    const auto label = o.takeText({opt::label});
-    const auto z = o.takeNumber({opt::zorder});
+    const auto label = o.take<QString>({opt::label});
+    const auto z = o.take<double>({opt::zorder});
     const PatchStyle style = patchStyleFrom(o);
     o.expectEmpty("a polygon");
     QPolygonF points;
@@ -183,8 +183,8 @@ std::vector<Polygon*> PolarAxes::fill(const std::vector<double>& theta, const st
 
 Disc& PolarAxes::addDisc(QPointF centre, double radius, Options o)
 {
-    const auto label = o.takeText({opt::label});
-    const auto z = o.takeNumber({opt::zorder});
+    const auto label = o.take<QString>({opt::label});
+    const auto z = o.take<double>({opt::zorder});
     PatchStyle style = patchStyleFrom(o);
     o.expectEmpty("a disc");
     if (!style.face)
@@ -197,7 +197,7 @@ Disc& PolarAxes::addDisc(QPointF centre, double radius, Options o)
 
 Line2D& PolarAxes::scatter(std::vector<double> theta, std::vector<double> r, Options o)
 {
-    if (auto s = o.takeNumber({opt::s})) {
+    if (auto s = o.take<double>({opt::s})) {
         if (*s < 0)
             throw OptionError("Property 's' must not be negative");
         o.set(QString::fromUtf8(opt::markersize), std::sqrt(*s));

@@ -264,7 +264,7 @@ TEST(ProjectionRegistry, CreatesAreasByName)
     };
     registerProjection("compass-test", [](QRectF rect, Options& o) -> std::unique_ptr<Axes> {
         auto ax = std::make_unique<Compass>(rect);
-        ax->ringAngle = o.takeNumber({"ring_angle"}).value_or(67.5);
+        ax->ringAngle = o.take<double>({"ring_angle"}).value_or(67.5);
         o.expectEmpty("a compass area");
         return ax;
     });

@@ -10,6 +10,7 @@
 #include <QImage>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -78,7 +79,7 @@ TEST(PolarProjection, RectangleIsARingPieceWithArcs)
 
 // A 4 x 4 inch figure at 50 dpi (200 x 200 px) with one polar area, by default filling it.
 struct Scene {
-    explicit Scene(QRectF rect = QRectF(0, 0, 1, 1)) : ax(static_cast<PolarAxes&>(addAxes(*fig, "polar", rect))) {}
+    explicit Scene(QRectF rect = QRectF(0, 0, 1, 1)) : ax(fig->addAxes(makeAxes<PolarAxes>("polar", rect))) {}
     std::shared_ptr<Figure> fig = std::make_shared<Figure>(4, 4, 50);
     PolarAxes& ax;
 
@@ -254,8 +255,8 @@ TEST(PolarAxes, OuterRadiusAndRings)
 TEST(ProjectionRegistry, CreatesAreasByName)
 {
     Figure fig(4, 4, 50);
-    EXPECT_NE(dynamic_cast<PolarAxes*>(&addAxes(fig, "polar", QRectF(0.1, 0.1, 0.8, 0.8))), nullptr);
-    EXPECT_NE(dynamic_cast<CartesianAxes*>(&addAxes(fig, "rectilinear", QRectF(0.1, 0.1, 0.8, 0.8))), nullptr);
+    EXPECT_NE(dynamic_cast<PolarAxes*>(&fig.addAxes(makeAxes("polar", QRectF(0.1, 0.1, 0.8, 0.8)))), nullptr);
+    EXPECT_NE(dynamic_cast<CartesianAxes*>(&fig.addAxes(makeAxes("rectilinear", QRectF(0.1, 0.1, 0.8, 0.8)))), nullptr);
 
     // A class registered under its own name, taking its own option.
     struct Compass : PolarAxes {
@@ -269,19 +270,42 @@ TEST(ProjectionRegistry, CreatesAreasByName)
         return ax;
     });
     EXPECT_TRUE(hasProjection("compass-test"));
-    auto& made = addAxes(fig, "compass-test", QRectF(0, 0, 1, 1), {{"ring_angle", 45.0}});
-    ASSERT_NE(dynamic_cast<Compass*>(&made), nullptr);
-    EXPECT_EQ(static_cast<Compass&>(made).ringAngle, 45.0);
+    Compass& made = fig.addAxes(makeAxes<Compass>("compass-test", QRectF(0, 0, 1, 1), {{"ring_angle", 45.0}}));
+    EXPECT_EQ(made.ringAngle, 45.0);
     EXPECT_EQ(fig.axes().size(), 3u);
 
     try {
-        addAxes(fig, "no-such-area", QRectF(0, 0, 1, 1));
+        fig.addAxes(makeAxes("no-such-area", QRectF(0, 0, 1, 1)));
         FAIL() << "no error";
     } catch (const OptionError& e) {
         EXPECT_STREQ(e.what(), "Unknown projection 'no-such-area'");
     }
     EXPECT_THROW(makeAxes("polar", QRectF(0, 0, 1, 1), {{"bogus", 1}}), OptionError);
     EXPECT_EQ(fig.axes().size(), 3u);
+}
+
+TEST(ProjectionRegistry, ATakenNameOrAnotherClassIsAnError)
+{
+    struct Case {
+        std::function<void()> call;
+        const char* message;
+    };
+    const Case cases[] = {
+        {[] { registerProjection("polar", [](QRectF r, Options&) { return std::make_unique<CartesianAxes>(r); }); },
+         "Projection 'polar' is already registered"},
+        {[] { makeAxes<CartesianAxes>("polar", QRectF(0, 0, 1, 1)); },
+         "Projection 'polar' makes another kind of plot area"},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.call();
+            ADD_FAILURE() << "no error: " << c.message;
+        } catch (const OptionError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+    // The first registration stays.
+    EXPECT_NE(dynamic_cast<PolarAxes*>(makeAxes("polar", QRectF(0, 0, 1, 1)).get()), nullptr);
 }
 
 }  // namespace

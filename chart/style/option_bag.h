@@ -213,6 +213,10 @@ private:
     template <class>
     friend class OptionBag;
 
+    // The value `v` of option `name` as a T (see take); throws OptionError naming it.
+    template <class T>
+    static T convert(const QString& name, typename Value::Base& v);
+
     template <class Items>
     static auto findIn(Items& items, std::initializer_list<const char*> names) {
         auto it = items.begin();
@@ -264,10 +268,20 @@ std::optional<T> OptionBag<Value>::take(std::initializer_list<const char*> names
                   "take<T>: T is not one of this bag's value types");
     const auto it = findIn(m_items, names);
     if (it == m_items.end()) return std::nullopt;
-    const QString name = it->name;
-    typename Value::Base v = std::move(static_cast<typename Value::Base&>(it->value));
+    std::optional<T> out;
+    try {
+        out = convert<T>(it->name, static_cast<typename Value::Base&>(it->value));
+    } catch (...) {
+        m_items.erase(it);  // taken either way: a wrong value is not left behind
+        throw;
+    }
     m_items.erase(it);
+    return out;
+}
 
+template <class Value>
+template <class T>
+T OptionBag<Value>::convert(const QString& name, typename Value::Base& v) {
     if constexpr (std::is_same_v<T, double>) {
         double d = 0;
         if (const double* p = std::get_if<double>(&v))

@@ -441,7 +441,7 @@ QRectF CartesianAxes::decorate(QPainter* p, const FigureContext& fig) const {
             p->restore();
         }
         // frame
-        QPen framePen = makePen(theme.textColor, px(theme.frameWidthPt), Dash::Solid);
+        QPen framePen = makePen(theme.frameColor, px(theme.frameWidthPt), Dash::Solid);
         framePen.setJoinStyle(Qt::MiterJoin);
         p->setPen(framePen);
         p->setBrush(Qt::NoBrush);

@@ -361,8 +361,8 @@ void CartesianAxes::paintFrame(QPainter& p, const CartesianFrame& f,
             p.drawLine(QPointF(box.left(), y), QPointF(box.left() - minorLen, y));
 
     // Only what meets the painted region is drawn: at high dpi a glyph is a large path.
-    for (const CartesianFrame::Text& t : f.texts)
-        if (t.box.intersects(fig.clip)) t.layout.draw(p, t.anchor, t.style);
+    for (const PlacedText& t : f.texts)
+        if (t.box.intersects(fig.clip)) t.draw(p);
 }
 
 namespace {
@@ -433,7 +433,7 @@ QRectF CartesianAxes::deviceExtent(const FigureContext& fig) const {
     const DrawContext ctx{proj, f.box, fig.dpi, fig.theme, fig.clip};
     QRectF extent = f.frameBox;
     grow(extent, artistsExtent(ctx));
-    for (const CartesianFrame::Text& t : f.texts) grow(extent, t.box);
+    for (const PlacedText& t : f.texts) grow(extent, t.box);
     grow(extent, titleExtent(ctx, f.box, f.titleRaisePx));
     if (const Legend* lg = currentLegend()) grow(extent, lg->box(ctx, drawOrder()));
     return extent;

@@ -32,13 +32,6 @@ struct AxisSettings {
 /// Everything a Cartesian area draws around its plot box, laid out once for one figure size
 /// and dpi (device pixels): painted from it, or measured for the crop.
 struct CartesianFrame {
-    /// A text of the frame: a tick label, an offset text or an axis label.
-    struct Text {
-        TextLayout layout;
-        QPointF anchor;
-        TextStyle style;
-        QRectF box;  ///< its device extent
-    };
     /// Where one axis puts its ticks and grid lines (device coordinates along the axis).
     struct Marks {
         std::vector<double> major, minor;
@@ -48,8 +41,9 @@ struct CartesianFrame {
     QRectF box;       ///< the plot box
     QRectF frameBox;  ///< the box with the frame line's width around it
     Marks x, y;
-    std::vector<Text> texts;  ///< in drawing order; only those with a non-empty box
-    double titleRaisePx = 0;  ///< the title's baseline gap above the box
+    std::vector<PlacedText> texts;  ///< tick labels, offset texts, axis labels in drawing order;
+                                    ///< only those with a non-empty box
+    double titleRaisePx = 0;        ///< the title's baseline gap above the box
 };
 
 /// A Cartesian plot area: x and y axes with automatic limits (5 % margins), ticks, grids,

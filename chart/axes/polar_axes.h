@@ -1,24 +1,22 @@
 #pragma once
 
-#include "chart/artists/disc.h"
-#include "chart/artists/line.h"
-#include "chart/artists/patches.h"
-#include "chart/axes/axes.h"
-#include "chart/style/options.h"
-#include "chart/transform/polar_projection.h"
-
 #include <QStringList>
-
 #include <optional>
 #include <vector>
 
+#include "chart/axes/axes.h"
+#include "chart/style/options.h"
+#include "chart/text/text_layout.h"
+#include "chart/transform/polar_projection.h"
+
 namespace chart {
 
-/// A polar plot area: data (theta, r) with theta in radians counter-clockwise from east and r
-/// from the pole (0) to the outer radius at the rim. Round under equal aspect (the default):
-/// the box shrinks to a square centred in its rectangle. Angle grid lines run from the pole
-/// with labels outside the rim; radial grid circles carry labels where they meet a ray.
+/// A polar plot area: data (theta, r) with theta in radians (by default counter-clockwise from
+/// east) and r from the pole (0) to the outer radius at the rim. Round under equal aspect (the
+/// default): the box shrinks to a square centred in its rectangle. Angle grid lines run from the
+/// pole with labels outside the rim; radial grid circles carry labels where they meet a ray.
 /// Artists below kGridZOrder draw under the grid, the rest over it; all are clipped at the rim.
+/// The polar items (ring pieces, lines, polygons, discs, markers) are made by chart/plot/.
 class PolarAxes : public Axes {
 public:
     static constexpr double kGridZOrder = -0.5;
@@ -30,6 +28,13 @@ public:
     /// Equal units along x and y of the projected plane, the box shrunk about its centre.
     void setEqualAspect(bool on) { m_equalAspect = on; }
     bool equalAspect() const { return m_equalAspect; }
+    /// Where theta 0 points, radians counter-clockwise from east (0 = east, pi/2 = north), and
+    /// which way theta grows; the grids and their labels turn with the data. Not reset by clear().
+    /// setThetaOffsetRad() throws OptionError for a non-finite angle.
+    void setThetaOffsetRad(double rad);
+    double thetaOffsetRad() const { return m_thetaOffsetRad; }
+    void setThetaDirection(ThetaDirection d) { m_thetaDirection = d; }
+    ThetaDirection thetaDirection() const { return m_thetaDirection; }
     /// The r shown at the rim: fixed by setRmax(), else the largest r of the artists rounded
     /// up to a nice step (1 for an empty area). setRmax() throws OptionError for a negative or
     /// non-finite value; 0 is kept and maps as 1.
@@ -56,29 +61,13 @@ public:
     QStringList radialGridLabels() const;
     double radialLabelAngleDeg() const { return m_rLabelDeg; }
 
-    // --- items -------------------------------------------------------------------------
-    /// The ring piece from theta0 to theta0 + dTheta and r0 to r0 + dR, edges along arcs.
-    /// Options: facecolor/color, edgecolor, linewidth, linestyle, alpha, label, zorder.
-    /// Zero width or height draws nothing.
-    Rectangle& addRectangle(double theta0, double r0, double dTheta, double dR, Options o = {});
-    /// A polyline through (theta[i], r[i]) of straight segments. Options as a Cartesian line.
-    /// Throws OptionError for lengths that differ.
-    std::vector<Line2D*> plot(std::vector<double> theta, std::vector<double> r, Options o = {});
-    /// A filled polygon through (theta[i], r[i]); patch options, label, zorder.
-    std::vector<Polygon*> fill(const std::vector<double>& theta, const std::vector<double>& r,
-                               Options o = {});
-    /// A disc centred at `centre` of the projected plane with `radius` (same units as r).
-    /// Options: color/facecolor, edgecolor, linewidth, alpha, label, zorder.
-    Disc& addDisc(QPointF centre, double radius, Options o = {});
-    /// Markers at (theta[i], r[i]); circles "o" by default, "s" = marker area in points^2.
-    Line2D& scatter(std::vector<double> theta, std::vector<double> r, Options o = {});
-
     /// Removes the artists, legend and title and resets grids and the outer radius to
     /// automatic; the aspect stays.
     void clear() override;
 
-    /// The projection for a figure of `sizePx`.
-    PolarProjection projection(QSizeF sizePx) const;
+    /// The projection for a figure of `sizePx`: the one mapping that drawing, the crop and the
+    /// grids use. A subclass reaches or adjusts the mapping by overriding it.
+    virtual PolarProjection projection(QSizeF sizePx) const;
     /// The device box of the round area (square under equal aspect).
     QRectF polarBox(QSizeF sizePx) const;
 
@@ -91,11 +80,22 @@ private:
         QString label;
     };
     std::vector<Ring> rings() const;
-    /// Draws (when `p` is set) the decorations and returns their device extent.
-    QRectF decorate(QPainter* p, const DrawContext& ctx, const PolarProjection& proj,
-                    bool overArtists) const;
+    /// The grid, rim and labels laid out once for one drawing: painted from it, or measured.
+    struct Frame {
+        std::vector<double> ringRadii;     ///< grid circles inside the rim
+        std::vector<double> rayAnglesRad;  ///< grid rays, screen angles
+        std::vector<PlacedText> texts;     ///< angle labels, then the ring labels that fit
+        QRectF extent;                     ///< the rim with its line, and the texts
+    };
+    Frame layoutFrame(const DrawContext& ctx, const PolarProjection& proj) const;
+    void paintGrid(QPainter& p, const Frame& f, const DrawContext& ctx,
+                   const PolarProjection& proj) const;
+    void paintRim(QPainter& p, const Frame& f, const DrawContext& ctx,
+                  const PolarProjection& proj) const;
 
     bool m_equalAspect = true;
+    double m_thetaOffsetRad = 0.0;
+    ThetaDirection m_thetaDirection = ThetaDirection::CounterClockwise;
     std::optional<double> m_rmax;
     std::vector<double> m_thetaDeg;
     QStringList m_thetaLabels;

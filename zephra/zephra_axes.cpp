@@ -7,6 +7,7 @@
 #include "chart/artists/patches.h"
 #include "chart/axes/projection_registry.h"
 #include "chart/errors.h"
+#include "chart/plot/polar_items.h"
 #include "chart/style/color.h"
 #include "chart/style/styles.h"
 #include "zephra/constants.h"
@@ -225,12 +226,12 @@ const chart::Artist& ZephraAxes::addCell(const SectorCell& cell, const QColor& f
     o.set(opt::facecolor, face);
     if (edge) o.set(opt::edgecolor, *edge);
     o.set(opt::zorder, cell.zorder);
-    return addRectangle(cell.theta0, cell.r0, cell.width, cell.height, std::move(o));
+    return chart::rectangle(*this, cell.theta0, cell.r0, cell.width, cell.height, std::move(o));
 }
 
 void ZephraAxes::addCalmDisc(double radius) {
-    addDisc(QPointF(0, 0), radius,
-            {{chart::opt::color, CALM_CIRCLE_COLOR}, {chart::opt::alpha, CALM_CIRCLE_ALPHA}});
+    chart::disc(*this, QPointF(0, 0), radius,
+                {{chart::opt::color, CALM_CIRCLE_COLOR}, {chart::opt::alpha, CALM_CIRCLE_ALPHA}});
 }
 
 void ZephraAxes::setRings(const RadialGrid& grid, double angleDeg, const Options& textOptions) {

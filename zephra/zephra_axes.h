@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+#include "chart/artists/line.h"
+#include "chart/artists/patches.h"
 #include "chart/axes/polar_axes.h"
 #include "chart/figure.h"
 #include "zephra/histogram.h"

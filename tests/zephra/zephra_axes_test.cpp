@@ -11,6 +11,7 @@
 #include "chart/artists/patches.h"
 #include "chart/axes/projection_registry.h"
 #include "chart/errors.h"
+#include "chart/plot/polar_items.h"
 #include "chart/style/color.h"
 #include "zephra/constants.h"
 #include "zephra/errors.h"
@@ -477,11 +478,11 @@ TEST(ZephraAxes, LegendFailuresKeepTheLegendItHad) {
     EXPECT_EQ(ax.currentLegend(), had);
 
     // Lines give their line colour; other items are refused.
-    const auto& line = ax.plot({0, 1}, {1, 1}, {{"color", "green"}});
+    const auto line = chart::plot(ax, {0, 1}, {1, 1}, {{"color", "green"}});
     ax.patches_list.push_back(line.front());
     EXPECT_EQ(ax.legend().entries().back().handle->color(), chart::parseColor("green"));
     const chart::Legend* now = ax.currentLegend();
-    ax.patches_list.push_back(&ax.addDisc(QPointF(0, 0), 1, {{"color", "red"}}));
+    ax.patches_list.push_back(&chart::disc(ax, QPointF(0, 0), 1, {{"color", "red"}}));
     expectError<zephra::UnsupportedItemError>([&] { ax.legend(); }, "Can't handle patches");
     EXPECT_EQ(ax.currentLegend(), now);
 }

@@ -8,7 +8,6 @@
 #include "chart/text/math_text.h"
 
 class QPainter;
-class QPaintDevice;
 
 namespace chart {
 
@@ -17,8 +16,8 @@ namespace chart {
 class TextLayout {
 public:
     /// Lays out `text` (label notation; '\n' starts a new line) at `sizePt` points for `dpi`,
-    /// measured for `device` (whose dots-per-metre must match the dpi; may be null for a private
-    /// measuring image).
+    /// measured on a private image of that resolution (one per thread), so that the sizes are
+    /// those the text is drawn at on any device of the same dpi.
     TextLayout(const QString& text, double sizePt, FontWeight weight, const QString& family,
                double dpi);
 

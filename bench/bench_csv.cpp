@@ -1,19 +1,19 @@
 // CSV reading throughput as a ratio to a floor loop measured in the same run, date-time
 // conversion speed and peak resident memory of a read, on generated files of the shape
-// Date + 7 numeric columns.
+// Date + 7 numeric columns; and the same rows as a spreadsheet would export them in
+// Windows-1252 with semicolons and decimal commas, against the UTF-8 comma file.
 //
 //   bench_csv                 1,000,000 and 5,000,000 rows
 //   bench_csv ROWS...         the given row counts
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
-#include <time.h>
-
 #include <algorithm>
-#include <chrono>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,14 +31,18 @@ double seconds(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double>(b - a).count();
 }
 
-std::string makeFile(const std::string& dir, long rows) {
-    const std::string path = dir + "/bench_" + std::to_string(rows) + ".csv";
+// `spreadsheet`: semicolons, decimal commas and a Windows-1252 header ("\xB5g/m\xB3").
+std::string makeFile(const std::string& dir, long rows, bool spreadsheet = false) {
+    const std::string path =
+        dir + "/bench_" + std::to_string(rows) + (spreadsheet ? "_semicolon" : "") + ".csv";
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) {
         std::perror(path.c_str());
         std::exit(1);
     }
-    std::fputs("Date,WS,WD,PM10,PM2.5,NO2,O3,Temp\n", f);
+    std::fputs(spreadsheet ? "Date;WS;WD;PM10 [\xB5g/m\xB3];PM2.5 [\xB5g/m\xB3];NO2;O3;Temp\n"
+                           : "Date,WS,WD,PM10,PM2.5,NO2,O3,Temp\n",
+               f);
     std::vector<char> buf(1 << 20);
     std::size_t used = 0;
     unsigned state = 12345;
@@ -51,11 +55,19 @@ std::string makeFile(const std::string& dir, long rows) {
         const std::string when =
             table::formatDateTime(table::toMicros(2020, 1, 1) + i * 60 * 1000000LL);
         char line[160];
-        const int n = std::snprintf(
-            line, sizeof line, "%s,%u.%03u,%u.%02u,%u.%03u,%u.%03u,%u.%03u,%u.%02u,%d.%03u\n",
-            when.c_str(), rnd(20), rnd(1000), rnd(360), rnd(100), rnd(500), rnd(1000), rnd(200),
-            rnd(1000), rnd(150), rnd(1000), rnd(180), rnd(100), static_cast<int>(rnd(50)) - 10,
-            rnd(1000));
+        const int n = std::snprintf(line, sizeof line,
+                                    "%s,%u.%03u,%u.%02u,%u.%03u,%u.%03u,%u.%03u,%u.%02u,%d.%03u\n",
+                                    when.c_str(), rnd(20), rnd(1000), rnd(360), rnd(100), rnd(500),
+                                    rnd(1000), rnd(200), rnd(1000), rnd(150), rnd(1000), rnd(180),
+                                    rnd(100), static_cast<int>(rnd(50)) - 10, rnd(1000));
+        if (spreadsheet) {
+            for (int k = 19; k < n; ++k) {
+                if (line[k] == ',')
+                    line[k] = ';';
+                else if (line[k] == '.')
+                    line[k] = ',';
+            }
+        }
         if (used + static_cast<std::size_t>(n) > buf.size()) {
             std::fwrite(buf.data(), 1, used, f);
             used = 0;
@@ -130,8 +142,8 @@ long childPeakRss(const std::string& path) {
     char exe[4096];
     const ssize_t len = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
     if (len <= 0) return -1;
-    const std::string cmd = "'" + std::string(exe, static_cast<std::size_t>(len)) +
-                            "' --read-only '" + path + "'";
+    const std::string cmd =
+        "'" + std::string(exe, static_cast<std::size_t>(len)) + "' --read-only '" + path + "'";
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) return -1;
     long kb = -1;
@@ -176,8 +188,8 @@ void run(const std::string& dir, long rows) {
     const double dateRate = static_cast<double>(rows) / tDates.wall / 1e6;
     const double dateCpuRate = static_cast<double>(rows) / tDates.cpu / 1e6;
     const double rssRatio = static_cast<double>(rss) / static_cast<double>(bytes);
-    std::printf("rows %ld, file %.1f MB, columns %zu, kinds: %s + %s\n", rows, mb,
-                t.columnCount(), t.column(0).kind() == table::Kind::Texts ? "texts" : "?",
+    std::printf("rows %ld, file %.1f MB, columns %zu, kinds: %s + %s\n", rows, mb, t.columnCount(),
+                t.column(0).kind() == table::Kind::Texts ? "texts" : "?",
                 t.column(1).kind() == table::Kind::Numbers ? "numbers" : "?");
     std::printf("                                  wall             cpu\n");
     std::printf("  floor (mmap+memchr+from_chars): %6.3f s %6.0f MB/s  %6.3f s %6.0f MB/s\n",
@@ -186,11 +198,28 @@ void run(const std::string& dir, long rows) {
                 tRead.wall, mb / tRead.wall, tRead.cpu, mb / tRead.cpu);
     std::printf("  readCsv / floor throughput:     %6.2f             %6.2f   (target >= 0.40) %s\n",
                 ratio, cpuRatio, ratio >= 0.40 ? "ok" : "BELOW");
-    std::printf("  date-times (ISO):               %6.1f M rows/s    %6.1f M rows/s (target >= 20) %s\n",
-                dateRate, dateCpuRate, dateRate >= 20 ? "ok" : "BELOW");
+    std::printf(
+        "  date-times (ISO):               %6.1f M rows/s    %6.1f M rows/s (target >= 20) %s\n",
+        dateRate, dateCpuRate, dateRate >= 20 ? "ok" : "BELOW");
     std::printf("  peak RSS of a read:             %6.1f MB  %.2fx file (target < 3) %s\n",
                 static_cast<double>(rss) / 1e6, rssRatio, rssRatio < 3 ? "ok" : "ABOVE");
     std::fflush(stdout);
+
+    // The same rows from a spreadsheet: Windows-1252, semicolons, decimal commas.
+    const std::string sheet = makeFile(dir, rows, true);
+    table::Table st;
+    floorPass(sheet, bytes);  // warm the page cache
+    const Timing tSheet = best(runs, [&] { st = table::readCsv(sheet); });
+    const double sheetRatio = tSheet.wall / tRead.wall, sheetCpuRatio = tSheet.cpu / tRead.cpu;
+    const bool same = st.rowCount() == t.rowCount() && st.columnCount() == t.columnCount() &&
+                      st.column(3).numbers() == t.column(3).numbers();
+    std::printf(
+        "  Windows-1252 ; decimal commas:  %6.3f s %6.2fx     %6.3f s %6.2fx (target <= 1.5x "
+        "UTF-8 commas) %s%s\n",
+        tSheet.wall, sheetRatio, tSheet.cpu, sheetCpuRatio, sheetCpuRatio <= 1.5 ? "ok" : "ABOVE",
+        same ? "" : ", VALUES DIFFER");
+    std::fflush(stdout);
+    std::remove(sheet.c_str());
     std::remove(path.c_str());
 }
 

@@ -108,6 +108,84 @@ bool writeWind(const std::string& folder) {
     return std::fclose(f) == 0;
 }
 
+// A week of hourly values as a spreadsheet exports them: Windows-1252 (the header holds the
+// bytes of "µg/m³" and "°C"), semicolons, decimal commas, day-first dotted dates, CRLF line
+// ends, and "n.v." where the instrument gave nothing.
+bool writeSpreadsheet(const std::string& folder) {
+    FILE* f = openOut(folder, "spreadsheet_semicolon.csv");
+    if (!f) return false;
+    Random rnd(31);
+    std::fprintf(f,
+                 "Datum;PM10 [\xB5g/m\xB3];NO2 [\xB5g/m\xB3];Temperatur [\xB0"
+                 "C]\r\n");
+    const auto decimalComma = [](double v) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.1f", v);
+        std::string s = buf;
+        std::replace(s.begin(), s.end(), '.', ',');
+        return s;
+    };
+    for (int day = 4; day <= 10; ++day) {
+        for (int hour = 0; hour < 24; ++hour) {
+            const double traffic = std::exp(-std::pow(hour - 8.0, 2) / 5.0) +
+                                   0.9 * std::exp(-std::pow(hour - 17.0, 2) / 6.0);
+            const double weekend = day >= 9 ? 0.4 : 1.0;
+            const double pm10 = std::max(4.0, 21.0 + 25.0 * weekend * traffic + 4.0 * rnd.normal());
+            const double no2 = std::max(3.0, 16.0 + 42.0 * weekend * traffic + 5.0 * rnd.normal());
+            const double temp = 2.0 + 0.6 * day +
+                                6.0 * std::max(0.0, std::sin((hour - 7.0) / 12.0 * kPi)) +
+                                0.8 * rnd.normal();
+            const bool gap = (day * 24 + hour) % 53 == 7;
+            std::fprintf(f, "%02d.03.2024 %02d:00;%s;%s;%s\r\n", day, hour,
+                         gap ? "n.v." : decimalComma(pm10).c_str(), decimalComma(no2).c_str(),
+                         decimalComma(temp).c_str());
+        }
+    }
+    return std::fclose(f) == 0;
+}
+
+// A temperature logger writing local time with its UTC offset, every 20 minutes across the
+// change to summer time (31 March 2024, 02:00 +01:00 becomes 03:00 +02:00): read in UTC the
+// series runs on without a gap or a step.
+bool writeLogger(const std::string& folder) {
+    FILE* f = openOut(folder, "logger_utc_offset.csv");
+    if (!f) return false;
+    Random rnd(330);
+    std::fprintf(f, "Time,Temperature (DEG_C),Relative humidity (%%)\n");
+    int utcMinutes = 0;  // since 30 March 2024 00:00 +01:00
+    for (int day = 30; day <= 31; ++day) {
+        for (int hour = 0; hour < 24; ++hour) {
+            if (day == 31 && hour == 2) continue;  // this hour does not exist that night
+            const int offset = day == 31 && hour >= 3 ? 2 : 1;
+            for (int minute = 0; minute < 60; minute += 20, utcMinutes += 20) {
+                const double t = utcMinutes / 60.0;  // hours
+                const double temp = 7.0 + 5.5 * std::sin((t - 9.0) / 24.0 * 2.0 * kPi) + 0.04 * t +
+                                    0.3 * rnd.normal();
+                const double rh = std::min(100.0, 72.0 - 3.2 * (temp - 7.0) + 2.0 * rnd.normal());
+                std::fprintf(f, "2024-03-%02dT%02d:%02d:00+%02d:00,%.2f,%.1f\n", day, hour, minute,
+                             offset, temp, rh);
+            }
+        }
+    }
+    return std::fclose(f) == 0;
+}
+
+// Annual means of one station, 1990 to 2023: a column 0 of years.
+bool writeAnnual(const std::string& folder) {
+    FILE* f = openOut(folder, "annual_means.csv");
+    if (!f) return false;
+    Random rnd(1990);
+    std::fprintf(f, "Year,PM10 (ug/m3),NO2 (ug/m3),O3 (ug/m3)\n");
+    for (int year = 1990; year <= 2023; ++year) {
+        const double k = year - 1990.0;
+        const double pm10 = 48.0 * std::exp(-k / 28.0) + 1.8 * rnd.normal();
+        const double no2 = 52.0 - 0.85 * k + 2.0 * rnd.normal();
+        const double o3 = 38.0 + 0.25 * k + 2.5 * rnd.normal();
+        std::fprintf(f, "%d,%.1f,%.1f,%.1f\n", year, pm10, no2, o3);
+    }
+    return std::fclose(f) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -116,6 +194,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string folder = argv[1];
-    const bool ok = writeAirQuality(folder) && writeStations(folder) && writeWind(folder);
+    const bool ok = writeAirQuality(folder) && writeStations(folder) && writeWind(folder) &&
+                    writeSpreadsheet(folder) && writeLogger(folder) && writeAnnual(folder);
     return ok ? 0 : 1;
 }

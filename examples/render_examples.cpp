@@ -39,6 +39,16 @@ const Example kExamples[] = {
      "Distribution of hourly values", "Value", "Hours"},
     {"box", run::PlotKind::Box, "air_quality_hourly.csv", "Hourly values, January 2024", "",
      "Value"},
+    // Files as exporters write them: Windows-1252 with semicolons and decimal commas, local
+    // times with their UTC offsets, a column of years.
+    {"spreadsheet_line", run::PlotKind::Line, "spreadsheet_semicolon.csv",
+     "Kerbside station, 4-10 March 2024", "", "Concentration"},
+    {"logger_line", run::PlotKind::Line, "logger_utc_offset.csv",
+     "Logger across the change to summer time", "Time (UTC)", "Temperature (DEG_C) / RH (%)"},
+    {"annual_line", run::PlotKind::Line, "annual_means.csv", "Annual means 1990-2023", "Year",
+     "Concentration (ug/m3)"},
+    {"annual_bar", run::PlotKind::Bar, "annual_means.csv", "Annual means 1990-2023", "Year",
+     "Concentration (ug/m3)"},
 };
 
 struct Size {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "chart/style/options.h"
@@ -50,18 +51,20 @@ bool anySeriesFinite(const std::vector<chart::Series>& series) {
     return false;
 }
 
-void reshapeByDate(InputTable& t) {
+void reshapeByDate(InputTable& t, MessageSink& sink) {
     const size_t rows = t.rowCount();
     // A first column without any value (a file of headers only, say) has nothing to
     // convert; it becomes an empty date column and the drawing finds no data.
     if (t.column(0).missingCount() == rows) {
         t.replaceColumn(0, table::Column::missing("Date", table::Kind::DateTimes, rows));
     } else {
+        std::string note;
         try {
-            t.toDateTimes(0);
-        } catch (const std::exception&) {
-            throw RunFailure(failure::kNotDateTime);
+            t.toDateTimes(0, &note);
+        } catch (const std::exception& e) {
+            throw RunFailure(Message::NotDateTime, e.what());
         }
+        if (!note.empty()) sink.note(QString::fromStdString(note));
     }
     t.renameColumn(0, "Date");
     t.dropDuplicates(0);
@@ -72,7 +75,7 @@ void reshapeByDate(InputTable& t) {
 void drawByDate(PlotKind kind, const InputTable& t, chart::CartesianAxes& ax) {
     const table::Column* index = t.index();
     if (index == nullptr || index->kind() != table::Kind::DateTimes)
-        throw RunFailure(failure::kNotDateTime);
+        throw RunFailure(Message::NotDateTime);
     std::vector<double> x(index->size());
     const std::vector<std::int64_t>& micros = index->dateTimes();
     for (size_t i = 0; i < x.size(); ++i)
@@ -80,7 +83,7 @@ void drawByDate(PlotKind kind, const InputTable& t, chart::CartesianAxes& ax) {
 
     bool any = false;
     for (const table::Column& c : t.columns()) any = any || anyFinitePair(x, c.numbers());
-    if (!any) throw RunFailure(failure::kNoData);
+    if (!any) throw RunFailure(Message::NoData);
 
     ax.setDateTime(AxisId::X, true);
     for (const table::Column& c : t.columns()) {
@@ -98,7 +101,7 @@ void drawByDate(PlotKind kind, const InputTable& t, chart::CartesianAxes& ax) {
 
 void drawBars(const InputTable& t, chart::CartesianAxes& ax) {
     const std::vector<chart::Series> series = seriesOf(t);
-    if (!anySeriesFinite(series)) throw RunFailure(failure::kNoData);
+    if (!anySeriesFinite(series)) throw RunFailure(Message::NoData);
     QStringList categories;
     if (const table::Column* index = t.index()) {
         for (size_t i = 0; i < index->size(); ++i)
@@ -109,23 +112,23 @@ void drawBars(const InputTable& t, chart::CartesianAxes& ax) {
 }
 
 void drawScatter(const InputTable& t, chart::CartesianAxes& ax) {
-    if (t.columnCount() < 3) throw RunFailure(failure::kScatterColumns);
+    if (t.columnCount() < 3) throw RunFailure(Message::ScatterColumns);
     const std::vector<double>& x = t.column(1).numbers();
     const std::vector<double>& y = t.column(2).numbers();
-    if (!anyFinitePair(x, y)) throw RunFailure(failure::kNoData);
+    if (!anyFinitePair(x, y)) throw RunFailure(Message::NoData);
     chart::scatter(ax, x, y);
 }
 
 void drawHistograms(const InputTable& t, chart::CartesianAxes& ax) {
     const std::vector<chart::Series> series = seriesOf(t);
-    if (!anySeriesFinite(series)) throw RunFailure(failure::kNoData);
+    if (!anySeriesFinite(series)) throw RunFailure(Message::NoData);
     chart::hist(ax, series, 10, chart::Options{{opt::alpha, 0.75}});
     ax.legend();
 }
 
 void drawBoxes(const InputTable& t, chart::CartesianAxes& ax) {
     const std::vector<chart::Series> series = seriesOf(t);
-    if (!anySeriesFinite(series)) throw RunFailure(failure::kNoData);
+    if (!anySeriesFinite(series)) throw RunFailure(Message::NoData);
     chart::boxplot(ax, series);
 }
 
@@ -160,12 +163,12 @@ void decorate(PlotKind kind, const InputTable& t, const ChartSettings& s,
 }  // namespace
 
 void reshape_table(PlotKind kind, InputTable& t, MessageSink& sink) {
-    if (t.columnCount() == 0) throw RunFailure(failure::kNoData);
+    if (t.columnCount() == 0) throw RunFailure(Message::NoData);
     switch (kind) {
         case PlotKind::Line:
         case PlotKind::Point:
-            sink.update_message(QStringLiteral("Processing the input file"));
-            reshapeByDate(t);
+            sink.update_message(message_text(Message::Processing));
+            reshapeByDate(t, sink);
             break;
         case PlotKind::Bar:
             t.setIndex(0);
@@ -177,7 +180,7 @@ void reshape_table(PlotKind kind, InputTable& t, MessageSink& sink) {
         case PlotKind::Scatter:
             break;
         case PlotKind::WindRose:
-            throw RunFailure(failure::kUnknownKind);
+            throw RunFailure(Message::UnknownKind);
     }
 }
 
@@ -202,7 +205,7 @@ void draw_table(PlotKind kind, const InputTable& t, const ChartSettings& s, Char
             drawBoxes(t, ax);
             break;
         case PlotKind::WindRose:
-            throw RunFailure(failure::kUnknownKind);
+            throw RunFailure(Message::UnknownKind);
     }
     decorate(kind, t, s, ax);
 }
@@ -210,7 +213,7 @@ void draw_table(PlotKind kind, const InputTable& t, const ChartSettings& s, Char
 void draw_cartesian_chart(PlotKind kind, InputTable& t, const ChartSettings& s, ChartCanvas& canvas,
                           MessageSink& sink) {
     reshape_table(kind, t, sink);
-    sink.update_message(QStringLiteral("Plotting the data"));
+    sink.update_message(message_text(Message::Plotting));
     draw_table(kind, t, s, canvas);
 }
 

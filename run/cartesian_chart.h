@@ -28,7 +28,8 @@ struct ChartSettings {
 /// Reshapes the table in place for `kind` (not WindRose), with its progress message:
 /// Line/Point read column 0 as date-times named "Date", drop repeated dates keeping the
 /// last row, sort by date and make it the row index; Bar makes column 0 the row index;
-/// Histogram and Box drop column 0; Scatter keeps the table. Throws RunFailure.
+/// Histogram and Box drop column 0; Scatter keeps the table. How the dates were read, where
+/// their values left the day/month order open, goes to the sink's note. Throws RunFailure.
 void reshape_table(PlotKind kind, InputTable& t, MessageSink& sink);
 
 /// Draws the reshaped table into the canvas at the chosen size and decorates it (labels,

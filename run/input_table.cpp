@@ -1,6 +1,7 @@
 #include "run/input_table.h"
 
 #include <QFile>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,11 @@ InputTable read_input_table(const QStringList& paths) {
         return to_input_table(table::readAndJoin(files));
     } catch (const InputError&) {
         throw;
+    } catch (const std::bad_alloc&) {
+        // Running out of memory on a huge file means the same to the user as a reader
+        // error: the input cannot be used.
+        throw InputError("not enough memory to read " + paths.join(", ").toStdString());
     } catch (const std::exception& e) {
-        // Reader and join errors, and running out of memory on a huge file, all mean the
-        // same to the user: the input cannot be used.
         throw InputError(e.what());
     }
 }

@@ -15,6 +15,9 @@ namespace run {
 QStringList expand_file_pattern(const QString& pattern) {
     QStringList matches;
     if (pattern.isEmpty()) return matches;
+    // A path that names a file is that file, whatever characters its name holds: "br[1].csv"
+    // must not read "br1.csv", nor "q?.csv" also "qZ.csv".
+    if (QFileInfo::exists(pattern)) return {pattern};
     const QByteArray local = QFile::encodeName(pattern);
     glob_t found{};
     const int rc = glob(local.constData(), GLOB_NOESCAPE, nullptr, &found);

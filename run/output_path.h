@@ -6,9 +6,10 @@
 
 namespace run {
 
-/// The existing paths that `pattern` matches, in bytewise sorted order. Only "*", "?"
-/// and "[...]" are wildcards; a backslash is an ordinary character. Empty when nothing
-/// matches or the pattern is empty.
+/// The existing paths that `pattern` matches, in bytewise sorted order. A pattern that
+/// names an existing file (or folder) gives that path alone, read as it stands; otherwise
+/// only "*", "?" and "[...]" are wildcards and a backslash is an ordinary character. Empty
+/// when nothing matches or the pattern is empty.
 QStringList expand_file_pattern(const QString& pattern);
 
 /// The folder of the absolute, cleaned form of `path` (no trailing "/" except for "/").

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <optional>
 
-#include "chart/errors.h"
 #include "run/cartesian_chart.h"
 #include "run/input_table.h"
 #include "run/label_markup.h"
@@ -62,11 +61,7 @@ void RunController::btn_run(const RunRequest& request) {
     std::thread previous = std::move(m_last);
     m_last = std::thread([this, previous = std::move(previous), request]() mutable {
         if (previous.joinable()) previous.join();
-        try {
-            Data_process(request);
-        } catch (...) {
-            // Data_process reports its own failures; nothing may escape a worker.
-        }
+        Data_process(request);  // reports every failure itself
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             --m_active;
@@ -109,94 +104,113 @@ void RunController::runMainJobs() {
     for (auto& job : jobs) job();
 }
 
+namespace {
+
+std::string quotedText(const QString& text) {
+    return "'" + text.toStdString() + "'";
+}
+
+// The message in the message line, and on standard error with the reason behind it.
+void report(MessageSink& sink, const Failure& failure) {
+    const QString text = message_text(failure.message);
+    sink.note(failure.reason.empty()
+                  ? text
+                  : text + QStringLiteral(": ") + QString::fromStdString(failure.reason));
+    sink.update_message(text);
+}
+
+}  // namespace
+
 void RunController::Data_process(RunRequest request) {
+    bool drawing = false;  // the canvas holds a drawing of this run
+    try {
+        process(std::move(request), drawing);
+    } catch (...) {
+        // Nothing drawn by this run may reach the next one.
+        if (drawing) m_services.canvas->ax->clear();
+        report(*m_services.sink, failure_of(std::current_exception()));
+    }
+}
+
+void RunController::process(RunRequest request, bool& drawing) {
     MessageSink& sink = *m_services.sink;
-    const auto say = [&sink](const QString& text) { sink.update_message(text); };
+    const auto say = [&sink](Message message) { sink.update_message(message_text(message)); };
 
     const double start_time = m_services.wall_clock();
 
     const AssetFlags& assets = m_services.assets;
-    if (!assets.isdir) return say(QStringLiteral("Error!! 'img' folder missing"));
-    if (!assets.isFile_I)
-        return say(
-            QStringLiteral("Error!! 'HELMARA_logo_plot.png' file missing in the 'img' folder"));
-    if (!assets.isFile_M)
-        return say(QStringLiteral("Error!! 'M_logo.png' file missing in the 'img' folder"));
-    if (!assets.isFile_D)
-        return say(QStringLiteral("Error!! 'DropDown_logo.png' file missing in the 'img' folder"));
+    if (!assets.isdir) throw RunFailure(Message::ImgFolderMissing);
+    if (!assets.isFile_I) throw RunFailure(Message::LogoMissing);
+    if (!assets.isFile_M) throw RunFailure(Message::IconMissing);
+    if (!assets.isFile_D) throw RunFailure(Message::ArrowMissing);
 
-    say(QStringLiteral("Processing Started"));
+    say(Message::Started);
 
     const QStringList matches = expand_file_pattern(request.File_Path);
-    if (matches.isEmpty()) return say(QStringLiteral("Error!! File Not Found"));
+    if (matches.isEmpty())
+        throw RunFailure(Message::FileNotFound,
+                         request.File_Path.isEmpty()
+                             ? "no file chosen"
+                             : "nothing is found at " + quotedText(request.File_Path));
 
     request.Plot_title = string_conveter_func(request.Plot_title);
     request.X_lab = string_conveter_func(request.X_lab);
     request.Y_lab = string_conveter_func(request.Y_lab);
 
     const YLimit y_min = parse_y_limit(request.y_min);
-    if (!y_min.valid) return say(QStringLiteral("Error!! Y-min is not a numerical value"));
+    if (!y_min.valid)
+        throw RunFailure(Message::YMinNotNumber, quotedText(request.y_min) + " is not a number");
     const YLimit y_max = parse_y_limit(request.y_max);
-    if (!y_max.valid) return say(QStringLiteral("Error!! Y-max is not a numerical value"));
+    if (!y_max.valid)
+        throw RunFailure(Message::YMaxNotNumber, quotedText(request.y_max) + " is not a number");
 
-    say(QStringLiteral("Reading the input file"));
-    InputTable table;
-    try {
-        table = read_input_table(matches);
-    } catch (const InputError&) {
-        return say(QStringLiteral("Error!! Invalid input file"));
-    }
+    // The selectors are checked before the input is read, which may take long.
+    const std::optional<PlotKind> kind = plot_kind_from_text(request.plot_type);
+    if (!kind)
+        throw RunFailure(Message::UnknownKind,
+                         quotedText(request.plot_type) + " is not a plot type");
+    bool ok = false;
+    const int res_dpi = request.res_dpi.toInt(&ok);
+    if (!ok || res_dpi <= 0)
+        throw RunFailure(Message::BadResolution,
+                         quotedText(request.res_dpi) + " is not a whole number of dots per inch");
+
+    say(Message::Reading);
+    InputTable table = read_input_table(matches);
 
     set_bold_chart_defaults();
 
-    const std::optional<PlotKind> kind = plot_kind_from_text(request.plot_type);
-    if (!kind) return say(failure::kUnknownKind);
-    bool ok = false;
-    const int res_dpi = request.res_dpi.toInt(&ok);
-    if (!ok || res_dpi <= 0) return say(failure::kBadResolution);
-
     ChartCanvas& canvas = *m_services.canvas;
     const bool cartesian = *kind != PlotKind::WindRose;
-    QString outcome;
-    try {
-        std::shared_ptr<chart::Figure> figure = canvas.fig;
-        if (cartesian) {
-            ChartSettings settings;
-            settings.X_size = request.X_size;
-            settings.Y_size = request.Y_size;
-            settings.X_grid = request.X_grid;
-            settings.Y_grid = request.Y_grid;
-            settings.Plot_title = request.Plot_title;
-            settings.X_lab = request.X_lab;
-            settings.Y_lab = request.Y_lab;
-            settings.y_min = y_min;
-            settings.y_max = y_max;
-            draw_cartesian_chart(*kind, table, settings, canvas, sink);
-        } else {
-            figure = draw_wind_rose(table, sink);
-        }
-
-        // The local time is taken after drawing.
-        const QString Output_FilePath =
-            output_file_path(request.File_Path, m_services.local_time());
-        chart::SaveOptions save;
-        save.dpi = res_dpi;
-        save.tight = true;
-        figure->save(Output_FilePath, save);
-    } catch (const RunFailure& f) {
-        outcome = f.message();
-    } catch (const chart::ExportError&) {
-        outcome = failure::kWriteFailed;
-    } catch (const std::exception&) {
-        outcome = failure::kDrawFailed;
+    std::shared_ptr<chart::Figure> figure = canvas.fig;
+    drawing = cartesian;
+    if (cartesian) {
+        ChartSettings settings;
+        settings.X_size = request.X_size;
+        settings.Y_size = request.Y_size;
+        settings.X_grid = request.X_grid;
+        settings.Y_grid = request.Y_grid;
+        settings.Plot_title = request.Plot_title;
+        settings.X_lab = request.X_lab;
+        settings.Y_lab = request.Y_lab;
+        settings.y_min = y_min;
+        settings.y_max = y_max;
+        draw_cartesian_chart(*kind, table, settings, canvas, sink);
+    } else {
+        figure = draw_wind_rose(table, sink);
     }
-    // Nothing drawn by this run may reach the next one, saved or not.
+
+    // The local time is taken after drawing.
+    const QString Output_FilePath = output_file_path(request.File_Path, m_services.local_time());
+    chart::SaveOptions save;
+    save.dpi = res_dpi;
+    save.tight = true;
+    figure->save(Output_FilePath, save);
     if (cartesian) canvas.ax->clear();
-    if (!outcome.isEmpty()) return say(outcome);
+    drawing = false;
 
     const double Total_time = m_services.wall_clock() - start_time;
-    say(QStringLiteral("Successfully Completed:  Time Taken = ") + time_taken_text(Total_time) +
-        QStringLiteral(" Sec"));
+    sink.update_message(completed_message(time_taken_text(Total_time)));
 
     const QString InputFolder_path = input_folder_path(request.File_Path);
     postToMain([open = m_services.open_folder, InputFolder_path] { open(InputFolder_path); });

@@ -54,10 +54,14 @@ public:
     void wait();
 
     /// One whole run, on the calling thread: checks, reading, drawing, saving, the time
-    /// message, the folder and the bell. Every outcome is reported through the sink.
+    /// message, the folder and the bell. Every outcome is reported through the sink, a
+    /// failure also with its reason on the sink's note (standard error); nothing is thrown.
     void Data_process(RunRequest request);
 
 private:
+    // The steps of Data_process; every failure is thrown. `drawing` is true while the
+    // canvas holds a drawing of this run.
+    void process(RunRequest request, bool& drawing);
     void postToMain(std::function<void()> job);
     void runMainJobs();
 

@@ -1,36 +1,42 @@
 #pragma once
 
-#include <QString>
+#include <exception>
 #include <stdexcept>
+#include <string>
+
+#include "run/run_messages.h"
 
 namespace run {
 
-/// Ends a run with a message for the message line ("Error!! ..."), shown as it stands.
+/// Ends a run with one of its failure messages. `reason` says what lay behind it (a file,
+/// a value, an error text) for standard error; it may be empty.
 class RunFailure : public std::runtime_error {
 public:
-    explicit RunFailure(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
-    const QString& message() const { return m_message; }
+    explicit RunFailure(Message message, const std::string& reason = {})
+        : std::runtime_error(reason.empty() ? message_text(message).toStdString() : reason),
+          m_message(message),
+          m_reason(reason) {}
+    Message id() const { return m_message; }
+    /// The text for the message line.
+    QString message() const { return message_text(m_message); }
+    const std::string& reason() const { return m_reason; }
 
 private:
-    QString m_message;
+    Message m_message;
+    std::string m_reason;
 };
 
-/// Messages of the failures that end a run after its input was read.
-namespace failure {
-inline const QString kNoData = QStringLiteral("Error!! No data to plot");
-inline const QString kNotDateTime = QStringLiteral("Error!! First column is not a date-time");
-inline const QString kScatterColumns =
-    QStringLiteral("Error!! Scatter needs at least two data columns");
-inline const QString kWindRoseColumns =
-    QStringLiteral("Error!! WindRose needs a direction column and a value column");
-inline const QString kWindRoseUnavailable =
-    QStringLiteral("Error!! WindRose charts are not available in this version");
-inline const QString kDrawFailed = QStringLiteral("Error!! Could not draw the chart");
-inline const QString kWriteFailed = QStringLiteral("Error!! Could not write the output file");
-inline const QString kUnknownKind = QStringLiteral("Error!! Unknown plot type");
-inline const QString kBadResolution =
-    QStringLiteral("Error!! Resolution is not a whole number of dots per inch");
-}  // namespace failure
+/// How a run ends on an error: the message for the message line and the reason for
+/// standard error (empty when the message says it all).
+struct Failure {
+    Message message = Message::DrawFailed;
+    std::string reason;
+};
+
+/// The one place where errors become run messages: a RunFailure keeps its own, errors of the
+/// table layer are an invalid input, of the chart layer a chart that could not be drawn or
+/// saved, running out of memory its own message; anything else could not be drawn.
+/// The error's own text becomes the reason.
+Failure failure_of(std::exception_ptr error);
 
 }  // namespace run

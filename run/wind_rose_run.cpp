@@ -5,10 +5,10 @@
 namespace run {
 
 std::shared_ptr<chart::Figure> draw_wind_rose(InputTable& t, MessageSink& /*sink*/) {
-    if (t.columnCount() < 3) throw RunFailure(failure::kWindRoseColumns);
+    if (t.columnCount() < 3) throw RunFailure(Message::WindRoseColumns);
     t.dropMissingRows();
-    if (t.rowCount() == 0) throw RunFailure(failure::kNoData);
-    throw RunFailure(failure::kWindRoseUnavailable);
+    if (t.rowCount() == 0) throw RunFailure(Message::NoData);
+    throw RunFailure(Message::WindRoseUnavailable);
 }
 
 }  // namespace run

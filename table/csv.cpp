@@ -18,22 +18,105 @@
 
 #include "table/number.h"
 #include "table/parse_error.h"
+#include "table/text_encoding.h"
 
 namespace table {
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+enum class Encoding { Utf8, Windows1252 };
 
-std::string_view trimBlanks(std::string_view s) {
-    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
-    return s;
+// How a file is written. The separator is settled from the header before reading; the
+// encoding may turn from UTF-8 to Windows-1252 while reading (TextWindow).
+struct Dialect {
+    char separator = ',';
+    bool decimalComma = false;  // "12,5" is 12.5
+    Encoding encoding = Encoding::Utf8;
+};
+
+// Thrown inside the reader when text that looked like UTF-8 proves not to be after UTF-8
+// characters were already taken: the file is read again, as Windows-1252.
+struct ReadAgainAsWindows1252 {};
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
 }
 
 std::size_t lineOf(std::string_view text, std::size_t offset) {
     std::size_t line = 1;
     for (std::size_t i = 0; i < offset && i < text.size(); ++i) line += text[i] == '\n';
     return line;
+}
+
+// A raw field as UTF-8, for the texts of the table and for messages.
+std::string asUtf8(std::string_view raw, const Dialect& d) {
+    if (d.encoding == Encoding::Utf8) return std::string(raw);
+    std::string out;
+    appendWindows1252AsUtf8(out, raw);
+    return out;
+}
+
+// The 1-based column and the text of the field that holds text[offset], counted from the
+// start of its line.
+std::pair<std::size_t, std::string_view> fieldAt(std::string_view text, std::size_t offset,
+                                                 char sep) {
+    std::size_t start = offset;
+    while (start > 0 && text[start - 1] != '\n') --start;
+    std::size_t column = 1, fieldStart = start;
+    bool quoted = false;
+    for (std::size_t i = start; i < offset; ++i) {
+        if (text[i] == '"') {
+            quoted = !quoted;
+        } else if (text[i] == sep && !quoted) {
+            ++column;
+            fieldStart = i + 1;
+        }
+    }
+    std::size_t end = offset;
+    while (end < text.size() && text[end] != '\n' && !(text[end] == sep && !quoted)) {
+        if (text[end] == '"') quoted = !quoted;
+        ++end;
+    }
+    if (end > fieldStart && text[end - 1] == '\r') --end;
+    return {column, text.substr(fieldStart, end - fieldStart)};
+}
+
+// The field separator, from the first non-blank line: a comma when the header holds one
+// outside quotes, else a semicolon or a tab, whichever it holds more of (a comma when it
+// holds neither: one column).
+char detectSeparator(std::string_view text) {
+    std::size_t i = 0;
+    for (;;) {
+        std::size_t e = i;
+        while (e < text.size() && (isBlank(text[e]) || text[e] == '\r')) ++e;
+        if (e < text.size() && text[e] == '\n') {
+            i = e + 1;
+            continue;
+        }
+        i = e;  // the header's first character, blanks skipped
+        break;
+    }
+    std::size_t commas = 0, semicolons = 0, tabs = 0, pendingTabs = 0;
+    bool quoted = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (!quoted) {
+            if (c == '\n' || c == '\r') break;
+            commas += c == ',';
+            semicolons += c == ';';
+            // Tabs count between fields, not as blanks at the end of the line.
+            if (c == '\t') {
+                ++pendingTabs;
+            } else if (c != ' ') {
+                tabs += pendingTabs;
+                pendingTabs = 0;
+            }
+        }
+    }
+    if (commas > 0) return ',';
+    if (semicolons == 0 && tabs == 0) return ',';
+    return semicolons >= tabs ? ';' : '\t';
 }
 
 // True when 64 bytes are all ASCII and none is NUL, the common case checked in bulk.
@@ -57,62 +140,51 @@ inline bool asciiWithoutNul64(const unsigned char* p) {
 #endif
 }
 
-// Checks that text[from, to) is UTF-8 without NUL bytes, going on past `to` to the end of
-// a sequence that crosses it; gives the offset where it stopped. Throws with the line of the
-// first fault.
-std::size_t checkRange(std::string_view text, std::size_t from, std::size_t to,
-                       const std::string& source) {
-    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t n = to;
-    std::size_t i = from;
-    auto fail = [&](const char* reason) { throw ParseError(source, lineOf(text, i), reason); };
-    while (i < n) {
-        if (i + 64 <= n && asciiWithoutNul64(s + i)) {
-            i += 64;
-            continue;
-        }
-        const unsigned c = s[i];
-        if (c == 0) fail("a NUL byte: not a text file");
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t len = 0;
-        unsigned cp = 0;
-        if (c >= 0xC2 && c <= 0xDF) {
-            len = 2;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            len = 3;
-            cp = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            len = 4;
-            cp = c & 0x07;
-        } else {
-            fail("not UTF-8 text");
-        }
-        if (i + len > text.size()) fail("not UTF-8 text");
-        for (std::size_t k = 1; k < len; ++k) {
-            const unsigned cc = s[i + k];
-            if ((cc & 0xC0) != 0x80) fail("not UTF-8 text");
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        // Overlong forms, surrogates and values past U+10FFFF.
-        if ((len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) || cp > 0x10FFFF ||
-            (cp >= 0xD800 && cp <= 0xDFFF))
-            fail("not UTF-8 text");
-        i += len;
+// The length of the UTF-8 character at s[i] (lead byte >= 0x80), or 0 when it is not one:
+// a stray or cut sequence, an overlong form, a surrogate, a value past U+10FFFF.
+std::size_t utf8Length(const unsigned char* s, std::size_t i, std::size_t size) {
+    const unsigned c = s[i];
+    std::size_t len = 0;
+    unsigned cp = 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+        len = 2;
+        cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        len = 3;
+        cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        len = 4;
+        cp = c & 0x07;
+    } else {
+        return 0;
     }
-    return i;
+    if (i + len > size) return 0;
+    for (std::size_t k = 1; k < len; ++k) {
+        const unsigned cc = s[i + k];
+        if ((cc & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (cc & 0x3F);
+    }
+    if ((len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) || cp > 0x10FFFF ||
+        (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return len;
 }
 
 // Follows the parse position through the text: checks the encoding a little ahead of it
 // and, when the text is a mapped file, gives back the pages behind it, so that a read
 // holds only a slice of the file in memory at a time.
+// Text that is not UTF-8 turns the dialect to Windows-1252; when UTF-8 characters came
+// before, ReadAgainAsWindows1252 is thrown. A NUL byte is an error in either encoding.
 class TextWindow {
 public:
-    TextWindow(std::string_view text, const std::string& source, const char* mapBase)
-        : m_text(text), m_source(source), m_mapBase(mapBase), m_released(mapBase) {}
+    TextWindow(std::string_view text, const std::string& source, const char* mapBase,
+               Dialect& dialect, bool check = true)
+        : m_text(text),
+          m_source(source),
+          m_mapBase(mapBase),
+          m_released(mapBase),
+          m_dialect(dialect),
+          m_check(check) {}
 
     /// The parser has finished everything before text offset `offset`.
     void advance(std::size_t offset) {
@@ -120,18 +192,20 @@ public:
     }
 
     /// Checks the rest of the text.
-    void finish() { m_checked = checkRange(m_text, m_checked, m_text.size(), m_source); }
+    void finish() {
+        if (m_check) m_checked = check(m_checked, m_text.size());
+    }
 
 private:
     static constexpr std::size_t kChunk = std::size_t{1} << 20;
 
     void step(std::size_t offset) {
-        m_checked = checkRange(m_text, m_checked, std::min(m_text.size(), offset + 2 * kChunk),
-                               m_source);
+        if (m_check) m_checked = check(m_checked, std::min(m_text.size(), offset + 2 * kChunk));
         m_next = offset + kChunk;
         if (m_mapBase) {
             const std::uintptr_t page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-            const auto upTo = reinterpret_cast<std::uintptr_t>(m_text.data() + offset) & ~(page - 1);
+            const auto upTo =
+                reinterpret_cast<std::uintptr_t>(m_text.data() + offset) & ~(page - 1);
             const auto from = reinterpret_cast<std::uintptr_t>(m_released);
             if (upTo > from) {
                 // The pages stay in the page cache; touching them again reads them back.
@@ -141,21 +215,73 @@ private:
         }
     }
 
+    // Checks text[from, to), going on past `to` to the end of a character that crosses it;
+    // gives the offset where it stopped.
+    std::size_t check(std::size_t from, std::size_t to) {
+        const auto* s = reinterpret_cast<const unsigned char*>(m_text.data());
+        std::size_t i = from;
+        while (i < to) {
+            if (m_dialect.encoding == Encoding::Windows1252) {
+                const void* nul = std::memchr(s + i, 0, to - i);
+                if (nul)
+                    failNul(static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - s));
+                return to;
+            }
+            if (i + 64 <= to && asciiWithoutNul64(s + i)) {
+                i += 64;
+                continue;
+            }
+            const unsigned c = s[i];
+            if (c == 0) failNul(i);
+            if (c < 0x80) {
+                ++i;
+                continue;
+            }
+            const std::size_t len = utf8Length(s, i, m_text.size());
+            if (len == 0) {
+                // Everything before was ASCII, read alike in both encodings: go on.
+                if (m_sawUtf8) throw ReadAgainAsWindows1252{};
+                m_dialect.encoding = Encoding::Windows1252;
+                continue;
+            }
+            m_sawUtf8 = true;
+            i += len;
+        }
+        return i;
+    }
+
+    [[noreturn]] void failNul(std::size_t offset) const {
+        const auto [column, field] = fieldAt(m_text, offset, m_dialect.separator);
+        throw ParseError(m_source, lineOf(m_text, offset), column, "a NUL byte: not a text file",
+                         asUtf8(field, m_dialect));
+    }
+
     std::string_view m_text;
     const std::string& m_source;
     const char* m_mapBase;
     const char* m_released;
+    Dialect& m_dialect;
+    bool m_check;
+    bool m_sawUtf8 = false;
     std::size_t m_checked = 0;
     std::size_t m_next = 0;
 };
 
 // Splits the text into records of fields. Unquoted lines go through a memchr fast path;
 // a line holding a quote goes through the quote-aware path, which may span lines.
+// Blanks (spaces, and tabs unless they separate) around unquoted fields are dropped.
 class RecordReader {
 public:
     /// `firstLine` is the line number of the first line of `text` in its file.
-    RecordReader(std::string_view text, const std::string& source, std::size_t firstLine = 1)
-        : m_text(text), m_source(source), m_line(firstLine), m_recordLine(firstLine) {}
+    RecordReader(std::string_view text, const std::string& source, const Dialect& dialect,
+                 std::size_t firstLine = 1)
+        : m_text(text),
+          m_source(source),
+          m_dialect(dialect),
+          m_sep(dialect.separator),
+          m_tab(dialect.separator == '\t' ? ' ' : '\t'),
+          m_line(firstLine),
+          m_recordLine(firstLine) {}
 
     /// Reads the next non-blank record into fields(); false at the end of the text.
     bool next() {
@@ -189,10 +315,19 @@ public:
     std::size_t nextLine() const { return m_line; }
 
 private:
-    static bool isBlankLine(const char* p, const char* e) {
+    // A space, or a tab where tabs do not separate (m_tab is then a second space).
+    bool blank(char c) const { return c == ' ' || c == m_tab; }
+
+    bool isBlankLine(const char* p, const char* e) const {
         for (; p < e; ++p)
-            if (!isBlank(*p)) return false;
+            if (!blank(*p)) return false;
         return true;
+    }
+
+    std::string_view trimmed(std::string_view s) const {
+        while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+        while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+        return s;
     }
 
     void advanceLine(const char* nl, const char* end) {
@@ -202,19 +337,27 @@ private:
 
     void splitPlain(const char* p, const char* e) {
         for (;;) {
-            const char* comma = static_cast<const char*>(std::memchr(p, ',', e - p));
-            const char* fe = comma ? comma : e;
+            const char* sep = static_cast<const char*>(std::memchr(p, m_sep, e - p));
+            const char* fe = sep ? sep : e;
             const char* fs = p;
-            while (fs < fe && isBlank(*fs)) ++fs;
-            while (fe > fs && isBlank(fe[-1])) --fe;
+            while (fs < fe && blank(*fs)) ++fs;
+            while (fe > fs && blank(fe[-1])) --fe;
             m_fields.emplace_back(fs, static_cast<std::size_t>(fe - fs));
-            if (!comma) return;
-            p = comma + 1;
+            if (!sep) return;
+            p = sep + 1;
         }
     }
 
-    [[noreturn]] void fail(std::size_t line, const std::string& reason) const {
-        throw ParseError(m_source, line, reason);
+    // The raw text from `from` to the next separator or line end, for a message.
+    std::string_view rawField(std::size_t from) const {
+        std::size_t e = from;
+        while (e < m_text.size() && m_text[e] != m_sep && m_text[e] != '\n' && m_text[e] != '\r')
+            ++e;
+        return m_text.substr(from, e - from);
+    }
+
+    [[noreturn]] void fail(std::size_t line, const char* reason, std::string_view value) const {
+        throw ParseError(m_source, line, m_spans.size() + 1, reason, asUtf8(value, m_dialect));
     }
 
     // Fields are unquoted into m_scratch; views are made once the record is complete.
@@ -226,7 +369,7 @@ private:
         m_spans.clear();
         for (;;) {
             std::size_t j = i;
-            while (j < n && isBlank(t[j])) ++j;
+            while (j < n && blank(t[j])) ++j;
             const std::size_t begin = m_scratch.size();
             if (j < n && t[j] == '"') {
                 const std::size_t quoteLine = m_line;
@@ -234,7 +377,7 @@ private:
                 for (;;) {
                     const std::size_t q = t.find('"', i);
                     if (q == std::string_view::npos)
-                        fail(quoteLine, "a quote that is never closed");
+                        fail(quoteLine, "a quote that is never closed", rawField(j));
                     for (std::size_t k = i; k < q; ++k) m_line += t[k] == '\n';
                     m_scratch.append(t.data() + i, q - i);
                     if (q + 1 < n && t[q + 1] == '"') {
@@ -245,22 +388,24 @@ private:
                     i = q + 1;
                     break;
                 }
-                while (i < n && isBlank(t[i])) ++i;
+                while (i < n && blank(t[i])) ++i;
                 if (i < n && t[i] == '\r' && (i + 1 == n || t[i + 1] == '\n')) ++i;
-                if (i < n && t[i] != ',' && t[i] != '\n')
-                    fail(m_line, "text after a closing quote");
+                if (i < n && t[i] != m_sep && t[i] != '\n')
+                    fail(m_line, "text after a closing quote",
+                         t.substr(j, rawField(i).data() + rawField(i).size() - (t.data() + j)));
             } else {
-                // An unquoted field, quotes inside it included, up to ',' or the line end.
+                // An unquoted field, quotes inside it included, up to the separator or the
+                // line end.
                 std::size_t e = i;
-                while (e < n && t[e] != ',' && t[e] != '\n') ++e;
+                while (e < n && t[e] != m_sep && t[e] != '\n') ++e;
                 std::size_t fe = e;
                 if (fe > i && t[fe - 1] == '\r' && (fe == n || t[fe] == '\n')) --fe;
-                const std::string_view f = trimBlanks(t.substr(i, fe - i));
+                const std::string_view f = trimmed(t.substr(i, fe - i));
                 m_scratch.append(f.data(), f.size());
                 i = e;
             }
             m_spans.emplace_back(begin, m_scratch.size() - begin);
-            if (i < n && t[i] == ',') {
+            if (i < n && t[i] == m_sep) {
                 ++i;
                 continue;
             }
@@ -278,6 +423,9 @@ private:
 
     std::string_view m_text;
     const std::string& m_source;
+    const Dialect& m_dialect;
+    char m_sep;
+    char m_tab;
     std::size_t m_pos = 0;
     std::size_t m_line;
     std::size_t m_recordLine;
@@ -322,14 +470,36 @@ inline bool fieldNumber(std::string_view f, double& value) {
     return false;
 }
 
+// A number with a decimal comma ("12,5" is 12.5) or a point, in one parse.
+bool decimalCommaNumber(std::string_view f, double& value) {
+    if (f.empty()) return false;  // a missing field has no data pointer for memchr
+    const void* comma = std::memchr(f.data(), ',', f.size());
+    if (!comma) return fieldNumber(f, value);
+    char buf[64];
+    if (f.size() > sizeof buf) return false;
+    std::memcpy(buf, f.data(), f.size());
+    // A second comma or a point besides stops the parse short: not a number.
+    buf[static_cast<const char*>(comma) - f.data()] = '.';
+    return fieldNumber(std::string_view(buf, f.size()), value);
+}
+
+bool hasHighByte(std::string_view f) {
+    for (const char c : f)
+        if (static_cast<unsigned char>(c) >= 0x80) return true;
+    return false;
+}
+
 // Builds one column. It stays numbers until a value that is neither a number nor a missing
 // marker turns up at some row; from there on it collects texts, and the rows before it get
 // their texts from one second reading of the file after the first (see parseText), shared
 // by all such columns, so that wide files with late texts stay linear.
+// Texts are kept as UTF-8, and in a file with decimal commas a number among texts is kept
+// with a point, so that the column still converts to numbers later.
 class ColumnBuilder {
 public:
-    ColumnBuilder(std::string name, std::size_t rowsHint, std::size_t dataBytes)
-        : m_rowsHint(rowsHint), m_dataBytes(dataBytes) {
+    ColumnBuilder(std::string name, std::size_t rowsHint, std::size_t dataBytes,
+                  const Dialect& dialect)
+        : m_rowsHint(rowsHint), m_dataBytes(dataBytes), m_dialect(&dialect) {
         m_column = Column::missing(std::move(name), Kind::Numbers, 0);
         m_column.reserve(rowsHint);
     }
@@ -338,7 +508,7 @@ public:
 
     void addNumberOrFlip(std::string_view f, std::size_t row) {
         double v;
-        if (fieldNumber(f, v)) {
+        if (m_dialect->decimalComma ? decimalCommaNumber(f, v) : fieldNumber(f, v)) {
             m_column.appendNumber(v);
         } else if (isMissingMarker(f)) {
             m_column.appendNumber(std::nan(""));
@@ -347,7 +517,7 @@ public:
             Column texts = Column::missing(m_column.name(), Kind::Texts, 0);
             texts.reserve(m_rowsHint, textBytes(m_rowsHint, f.size()));
             m_column = std::move(texts);
-            m_column.appendText(f);
+            m_column.appendText(stored(f));
             if (row > 0) {
                 m_head = Column::missing(m_column.name(), Kind::Texts, 0);
                 m_head.reserve(row, textBytes(row, f.size()));
@@ -356,13 +526,13 @@ public:
     }
 
     void addText(std::string_view f) {
-        m_column.appendText(isMissingMarker(f) ? std::string_view() : f);
+        m_column.appendText(isMissingMarker(f) ? std::string_view() : stored(f));
     }
 
     /// Rows before the first text, whose texts addHeadText must still give.
     std::size_t rowsBefore() const { return m_rowsBefore; }
     void addHeadText(std::string_view f) {
-        m_head.appendText(isMissingMarker(f) ? std::string_view() : f);
+        m_head.appendText(isMissingMarker(f) ? std::string_view() : stored(f));
     }
 
     Column take() {
@@ -377,11 +547,30 @@ private:
         return std::min(rows * (sampleBytes + 2), m_dataBytes) + 64;
     }
 
+    // The field as the column keeps it; a view of m_scratch where it had to change.
+    std::string_view stored(std::string_view f) {
+        if (m_dialect->encoding == Encoding::Windows1252 && hasHighByte(f)) {
+            m_scratch.clear();
+            appendWindows1252AsUtf8(m_scratch, f);
+            f = m_scratch;
+        }
+        double v;
+        if (m_dialect->decimalComma && f.find(',') != std::string_view::npos &&
+            decimalCommaNumber(f, v)) {
+            if (f.data() != m_scratch.data()) m_scratch.assign(f.data(), f.size());
+            std::replace(m_scratch.begin(), m_scratch.end(), ',', '.');
+            f = m_scratch;
+        }
+        return f;
+    }
+
     Column m_column;
     Column m_head;
     std::size_t m_rowsBefore = 0;
     std::size_t m_rowsHint;
     std::size_t m_dataBytes;
+    const Dialect* m_dialect;
+    std::string m_scratch;
 };
 
 // Reads a file through mmap, or read(2) where mapping is not possible.
@@ -389,13 +578,14 @@ class FileText {
 public:
     explicit FileText(const std::string& path) {
         m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (m_fd < 0) throw ParseError(path, 0, std::string("cannot open: ") + std::strerror(errno));
+        if (m_fd < 0)
+            throw ParseError(path, 0, std::string("cannot open: ") + std::strerror(errno));
         struct stat st {};
         if (::fstat(m_fd, &st) != 0) throwErrno(path, "cannot read");
         if (S_ISDIR(st.st_mode)) throw ParseError(path, 0, "is a folder, not a file");
         if (S_ISREG(st.st_mode) && st.st_size > 0) {
-            void* p = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ,
-                             MAP_PRIVATE, m_fd, 0);
+            void* p = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE,
+                             m_fd, 0);
             if (p != MAP_FAILED) {
                 m_map = p;
                 m_size = static_cast<std::size_t>(st.st_size);
@@ -441,17 +631,21 @@ private:
     std::string m_buffer;
 };
 
-Table parseText(std::string_view text, const std::string& source, const char* mapBase) {
-    if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.remove_prefix(3);
-    TextWindow window(text, source, mapBase);
+// Reads text whose dialect is settled but for a turn to Windows-1252 (TextWindow).
+Table parseWith(std::string_view text, const std::string& source, const char* mapBase,
+                Dialect& dialect) {
+    TextWindow window(text, source, mapBase, dialect);
     window.advance(0);
 
-    RecordReader reader(text, source);
+    RecordReader reader(text, source, dialect);
     if (!reader.next()) {
         window.finish();
         throw ParseError(source, 0, "the file is empty");
     }
-    const std::vector<std::string> names = distinctNames(reader.fields());
+    std::vector<std::string> header;
+    for (std::string_view f : reader.fields()) header.push_back(asUtf8(f, dialect));
+    const std::vector<std::string> names =
+        distinctNames(std::vector<std::string_view>(header.begin(), header.end()));
     const std::size_t ncols = names.size();
     const std::size_t dataStart = reader.offset();
     const std::string_view dataText = text.substr(dataStart);
@@ -473,16 +667,17 @@ Table parseText(std::string_view text, const std::string& source, const char* ma
     std::vector<ColumnBuilder> builders;
     builders.reserve(ncols);
     for (std::size_t c = 0; c < ncols; ++c)
-        builders.emplace_back(names[c], rowsHint, dataText.size());
+        builders.emplace_back(names[c], rowsHint, dataText.size(), dialect);
 
-    RecordReader rows(dataText, source, reader.nextLine());
+    RecordReader rows(dataText, source, dialect, reader.nextLine());
     std::size_t row = 0;
     while (rows.next()) {
         const auto& fields = rows.fields();
         if (fields.size() > ncols)
-            throw ParseError(source, rows.recordLine(),
-                             std::to_string(fields.size()) + " fields, the header has " +
-                                 std::to_string(ncols));
+            throw ParseError(
+                source, rows.recordLine(), ncols + 1,
+                std::to_string(fields.size()) + " fields, the header has " + std::to_string(ncols),
+                asUtf8(fields[ncols], dialect));
         for (std::size_t c = 0; c < ncols; ++c) {
             const std::string_view f = c < fields.size() ? fields[c] : std::string_view();
             ColumnBuilder& b = builders[c];
@@ -505,14 +700,13 @@ Table parseText(std::string_view text, const std::string& source, const char* ma
         headRows = std::max(headRows, builders[c].rowsBefore());
     }
     if (!late.empty()) {
-        RecordReader again(dataText, source);
-        TextWindow releaser(text, source, mapBase);
+        RecordReader again(dataText, source, dialect);
+        TextWindow releaser(text, source, mapBase, dialect, false);
         for (std::size_t r = 0; r < headRows && again.next(); ++r) {
             const auto& fs = again.fields();
             for (std::size_t c : late) {
                 ColumnBuilder& b = builders[c];
-                if (r < b.rowsBefore())
-                    b.addHeadText(c < fs.size() ? fs[c] : std::string_view());
+                if (r < b.rowsBefore()) b.addHeadText(c < fs.size() ? fs[c] : std::string_view());
             }
             releaser.advance(dataStart + again.offset());
         }
@@ -521,6 +715,32 @@ Table parseText(std::string_view text, const std::string& source, const char* ma
     Table table;
     for (auto& b : builders) table.addColumn(b.take());
     return table;
+}
+
+bool startsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+Table parseText(std::string_view text, const std::string& source, const char* mapBase) {
+    if (startsWith(text, "\xFF\xFE") || startsWith(text, "\xFE\xFF")) {
+        const Utf16Reading utf16 = utf16ToUtf8(text.substr(2), text[0] == '\xFE');
+        if (utf16.fault)
+            throw ParseError(source, lineOf(utf16.text, utf16.text.size()), utf16.fault);
+        Dialect dialect;
+        dialect.separator = detectSeparator(utf16.text);
+        dialect.decimalComma = dialect.separator == ';';
+        return parseWith(utf16.text, source, nullptr, dialect);
+    }
+    if (startsWith(text, "\xEF\xBB\xBF")) text.remove_prefix(3);
+    Dialect dialect;
+    dialect.separator = detectSeparator(text);
+    dialect.decimalComma = dialect.separator == ';';
+    try {
+        return parseWith(text, source, mapBase, dialect);
+    } catch (const ReadAgainAsWindows1252&) {
+        dialect.encoding = Encoding::Windows1252;
+        return parseWith(text, source, mapBase, dialect);
+    }
 }
 
 }  // namespace

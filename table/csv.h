@@ -9,22 +9,29 @@
 namespace table {
 
 /// Reads CSV text into a table. The dialect:
-/// - UTF-8, with or without a byte-order mark; a NUL byte or invalid UTF-8 is an error.
-/// - Fields separated by ',', records by LF or CRLF; the last record may lack its line end.
-/// - RFC 4180 quoting: a field in double quotes may hold commas, line breaks and doubled
+/// - UTF-8, with or without a byte-order mark; UTF-16 with its byte-order mark; any other
+///   text that is not UTF-8 is Windows-1252 (which holds Latin-1). Texts and names come out
+///   as UTF-8. A NUL byte (or character) is an error in every encoding: not a text file.
+/// - Fields separated by ',', or, when the header holds no comma outside quotes, by ';' or
+///   a tab, whichever it holds more of. With ';' a decimal comma is read in numbers ("12,5"
+///   is 12.5, also kept as "12.5" in a column of texts). Records end with LF or CRLF; the
+///   last record may lack its line end.
+/// - RFC 4180 quoting: a field in double quotes may hold separators, line breaks and doubled
 ///   quotes; after the closing quote only blanks may follow before the separator.
 ///   A quote inside an unquoted field is an ordinary character.
-/// - Unquoted fields lose blanks (spaces, tabs) at both ends; quoted fields keep them.
+/// - Unquoted fields lose blanks (spaces, and tabs unless they separate) at both ends;
+///   quoted fields keep them.
 /// - The first non-blank record is the header; blank lines are skipped everywhere.
 ///   Repeated header names get ".1", ".2", ... so that names are distinct.
 /// - A record with more fields than the header is an error; fewer fields are padded with
 ///   missing values.
 /// - Missing values: isMissingMarker (number.h).
 /// - Each column is numbers when every non-missing value in the whole text reads as a
-///   number (readNumber), else texts, kept as written.
-/// Throws ParseError naming `source` and the line on any fault: no text at all (also only
-/// a byte-order mark or blank lines), NUL bytes, invalid UTF-8, too many fields, an
-/// unterminated quote, text after a closing quote.
+///   number (readNumber, or with a decimal comma), else texts, kept as written.
+/// Throws ParseError naming `source`, the line, the column and the value where they are
+/// known, on any fault: no text at all (also only a byte-order mark or blank lines), NUL
+/// bytes, UTF-16 that is cut or holds a lone surrogate, too many fields, an unterminated
+/// quote, text after a closing quote.
 Table parseCsv(std::string_view text, const std::string& source = "CSV text");
 
 /// Reads a whole file as CSV (parseCsv). Throws ParseError when it cannot be opened or read.

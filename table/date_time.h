@@ -11,23 +11,34 @@ namespace table {
 
 /// Reads a text column (or texts given one by one) as date-times.
 ///
-/// Accepted forms, blanks around the value ignored:
-///   YYYY-MM-DD or YYYY/MM/DD, optionally followed by 'T' or one blank and a time;
-///   DD/MM/YYYY, MM/DD/YYYY, DD-MM-YYYY, MM-DD-YYYY, DD.MM.YYYY, optionally followed by one
-///   blank and a time. Day and month may have one or two digits.
-///   Time: H:MM or HH:MM, optionally :SS, optionally a fraction of 1 to 9 digits after '.'
-///   (kept to the microsecond, the rest cut off).
-/// The date order and separators are taken from the first non-missing value; the time part
-/// may differ from value to value. Whether a slash/dash form with the day or the month
-/// first is meant is decided over all values (a first field above 12 means day first, a
-/// second field above 12 means month first); with nothing to decide by, day first; the
+/// Accepted date forms, blanks around the value ignored:
+///   YYYY-MM-DD, YYYY/MM/DD;
+///   DD/MM/YYYY, MM/DD/YYYY, DD-MM-YYYY, MM-DD-YYYY, DD.MM.YYYY (day and month with one or
+///   two digits);
+///   English month names, full or three letters, any case: 05-Mar-2024, 5 Mar 2024,
+///   5/March/2024, Mar 5, 2024, March 5 2024;
+///   compact YYYYMMDD, followed by HHMM or HHMMSS directly, after 'T' or after one blank;
+///   a year alone, 1000 to 9999 (1 January of that year).
+/// After the date, 'T' or one blank and a time: H:MM or HH:MM, optionally :SS, optionally
+/// a fraction after '.' (kept to the microsecond); then optionally AM or PM (any case,
+/// hours 1 to 12), and optionally a zone: Z, +HH:MM, +HHMM or +HH (or '-'). Values with a
+/// zone are converted to UTC; values without one are kept as written (wall time).
+///
+/// The form is taken from the first non-missing value and every value must fit it: the
+/// same layout and separators, AM/PM exactly when the first value has it, a zone exactly
+/// when the first value has one (the offsets may differ); the time may be absent or lack
+/// seconds from value to value. Whether a slash or dash form has the day or the month first
+/// is decided over all values (a first field above 12 means day first, a second field above
+/// 12 month first); when no value decides, the slash form is read month first and the dash
+/// form day first, and `note`, if given, receives one line saying so with an example. The
 /// '.' form is always day first.
 ///
-/// Throws ParseError (with the 1-based data row in the reason) when no form fits the first
-/// value, when a later value does not fit the form, when a field is out of range (month 13,
-/// 31 April, 24:00, ...), or when values contradict each other on the day/month order.
-/// Missing values (empty text, missing markers) stay missing.
-Column parseDateTimes(const Column& texts, const std::string& source = "date-time column");
+/// Throws ParseError (with the 1-based data row and the value in the reason) when no form
+/// fits the first value, when a later value does not fit the form, when a field is out of
+/// range (month 13, 31 April, 24:00, 13 PM, ...), or when values contradict each other on
+/// the day/month order. Missing values (empty text, missing markers) stay missing.
+Column parseDateTimes(const Column& texts, const std::string& source = "date-time column",
+                      std::string* note = nullptr);
 
 /// One date-time text in any accepted ISO form (year first), or nothing. For tests and tools.
 std::optional<std::int64_t> parseIsoDateTime(std::string_view text);

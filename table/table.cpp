@@ -19,8 +19,7 @@ namespace {
 
 void checkPos(std::size_t pos, std::size_t count) {
     if (pos >= count)
-        throw std::out_of_range("column " + std::to_string(pos) + " of " +
-                                std::to_string(count));
+        throw std::out_of_range("column " + std::to_string(pos) + " of " + std::to_string(count));
 }
 
 // Rows to keep so that each key survives only in its last row; Key must be hashable.
@@ -74,7 +73,9 @@ void Table::checkLength(const Column& column) const {
                                     std::to_string(rowCount()));
 }
 
-void Table::addColumn(Column column) { insertColumn(m_columns.size(), std::move(column)); }
+void Table::addColumn(Column column) {
+    insertColumn(m_columns.size(), std::move(column));
+}
 
 void Table::insertColumn(std::size_t pos, Column column) {
     if (pos > m_columns.size()) checkPos(pos, m_columns.size());
@@ -124,17 +125,28 @@ void Table::toNumbers(std::size_t pos) {
     c = Column::numbers(c.name(), std::move(values));
 }
 
-void Table::toDateTimes(std::size_t pos) {
+void Table::toDateTimes(std::size_t pos, std::string* note) {
     Column& c = column(pos);
     switch (c.kind()) {
         case Kind::DateTimes:
             return;
-        case Kind::Numbers:
-            throw ParseError("column '" + c.name() + "'", 0, "numbers are not date-times");
+        case Kind::Numbers: {
+            // Whole numbers may be years (2024) or compact dates (20240305, 202403051300);
+            // they are read in the digits a file gives them, anything else fails as text.
+            std::vector<std::string> digits(c.size());
+            const std::vector<double>& v = c.numbers();
+            for (std::size_t r = 0; r < v.size(); ++r) {
+                if (std::isnan(v[r])) continue;
+                const bool whole = v[r] >= 0 && v[r] < 1e15 && v[r] == std::floor(v[r]);
+                digits[r] = whole ? std::to_string(static_cast<long long>(v[r])) : c.toText(r);
+            }
+            c = parseDateTimes(Column::texts(c.name(), digits), "column '" + c.name() + "'", note);
+            return;
+        }
         case Kind::Texts:
             break;
     }
-    c = parseDateTimes(c, "column '" + c.name() + "'");
+    c = parseDateTimes(c, "column '" + c.name() + "'", note);
 }
 
 void Table::dropDuplicates(std::size_t pos) {

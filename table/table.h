@@ -40,9 +40,10 @@ public:
     /// Converts the column to numbers: a text that reads as a number (readNumber) keeps it,
     /// every other text becomes missing. Numbers stay; date-times throw std::invalid_argument.
     void toNumbers(std::size_t pos);
-    /// Converts a text column to date-times (parseDateTimes; throws ParseError when the
-    /// texts are not date-times). Date-times stay; numbers throw ParseError.
-    void toDateTimes(std::size_t pos);
+    /// Converts the column to date-times (parseDateTimes, which may leave a `note`; throws
+    /// ParseError when the values are not date-times). Date-times stay; numbers are read by
+    /// their digits, so that whole numbers can be years or compact dates.
+    void toDateTimes(std::size_t pos, std::string* note = nullptr);
 
     /// Keeps, for each value of the column, only the last row holding it (all missing
     /// values count as one value); the remaining rows keep their order.

@@ -20,7 +20,9 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 class NullSink : public run::MessageSink {
 public:
     void update_message(const QString& m) override { messages << m; }
+    void note(const QString& n) override { notes << n; }
     QStringList messages;
+    QStringList notes;
 };
 
 run::InputTable makeTable(std::vector<Column> columns) {
@@ -72,6 +74,22 @@ protected:
     run::ChartCanvas canvas;
     NullSink sink;
 };
+
+// A monthly series from a month-first export: nothing in the values settles the order, so it
+// is read month first and the reading says so beside the chart.
+TEST_F(CartesianChartTest, UndecidedDateOrderIsNoted) {
+    run::InputTable t = makeTable({
+        Column::texts("Month", {"03/01/2024", "04/01/2024", "05/01/2024"}),
+        Column::numbers("a", {1, 2, 3}),
+    });
+    draw(run::PlotKind::Line, t);
+    ASSERT_EQ(lines(ax()).size(), 1u);
+    EXPECT_EQ(lines(ax())[0]->x(),
+              (std::vector<double>{seconds("2024-03-01 00:00:00"), seconds("2024-04-01 00:00:00"),
+                                   seconds("2024-05-01 00:00:00")}));
+    EXPECT_EQ(sink.notes, QStringList{"column 'Month': no value tells the day from the month; "
+                                      "read month first, so '03/01/2024' is 1 March 2024"});
+}
 
 TEST_F(CartesianChartTest, LineKeepsLastOfRepeatedDatesInDateOrder) {
     run::InputTable t = makeTable({
@@ -235,31 +253,31 @@ TEST_F(CartesianChartTest, FailuresBeforeAnythingIsDrawnAsData) {
         {"numbers as dates",
          run::PlotKind::Line,
          {Column::numbers("Date", {1, 2}), Column::numbers("a", {1, 2})},
-         run::failure::kNotDateTime},
+         "Error!! First column is not a date-time"},
         {"words as dates",
          run::PlotKind::Point,
          {Column::texts("Date", {"x", "y"}), Column::numbers("a", {1, 2})},
-         run::failure::kNotDateTime},
+         "Error!! First column is not a date-time"},
         {"no data column",
          run::PlotKind::Line,
          {Column::texts("Date", {"2024-01-01"})},
-         run::failure::kNoData},
+         "Error!! No data to plot"},
         {"all missing",
          run::PlotKind::Box,
          {Column::texts("Date", {"x"}), Column::numbers("a", {kNaN})},
-         run::failure::kNoData},
+         "Error!! No data to plot"},
         {"missing dates only",
          run::PlotKind::Line,
          {Column::texts("Date", {"", ""}), Column::numbers("a", {1, 2})},
-         run::failure::kNoData},
+         "Error!! No data to plot"},
         {"scatter of one column",
          run::PlotKind::Scatter,
          {Column::texts("Date", {"x"}), Column::numbers("a", {1})},
-         run::failure::kScatterColumns},
+         "Error!! Scatter needs at least two data columns"},
         {"bar without rows",
          run::PlotKind::Bar,
          {Column::texts("Date", {}), Column::numbers("a", {})},
-         run::failure::kNoData},
+         "Error!! No data to plot"},
     };
     for (const auto& c : cases) {
         run::InputTable t = makeTable(c.columns);

@@ -53,17 +53,23 @@ TEST(OutputPath, PatternExpansion) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString d = dir.path() + "/";
+    ASSERT_TRUE(QDir().mkdir(d + "run [1]"));
     for (const char* name : {"br[1].csv", "br1.csv", "back\\slash.csv", "backslash.csv", "b.csv",
-                             "a.csv", "Zed.csv", "q?.csv", "qZ.csv"}) {
+                             "a.csv", "Zed.csv", "q?.csv", "qZ.csv", "run [1]/in.csv"}) {
         QFile f(d + name);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    // Brackets are a set, so the chosen file is not the one found; a backslash is a letter.
-    EXPECT_EQ(run::expand_file_pattern(d + "br[1].csv"), QStringList{d + "br1.csv"});
+    // A path that names a file is read as itself, brackets, "?" and backslash included.
+    EXPECT_EQ(run::expand_file_pattern(d + "br[1].csv"), QStringList{d + "br[1].csv"});
+    EXPECT_EQ(run::expand_file_pattern(d + "q?.csv"), QStringList{d + "q?.csv"});
     EXPECT_EQ(run::expand_file_pattern(d + "back\\slash.csv"), QStringList{d + "back\\slash.csv"});
-    EXPECT_EQ(run::expand_file_pattern(d + "q?.csv"), (QStringList{d + "q?.csv", d + "qZ.csv"}));
+    EXPECT_EQ(run::expand_file_pattern(d + "run [1]/in.csv"), QStringList{d + "run [1]/in.csv"});
+    // Only a path that names nothing is a pattern: brackets are a set, a backslash a letter.
+    EXPECT_EQ(run::expand_file_pattern(d + "b[r]1.csv"), QStringList{d + "br1.csv"});
+    EXPECT_EQ(run::expand_file_pattern(d + "back\\slas?.csv"), QStringList{d + "back\\slash.csv"});
     EXPECT_EQ(run::expand_file_pattern(d + "?.csv"), (QStringList{d + "a.csv", d + "b.csv"}));
     EXPECT_EQ(run::expand_file_pattern(d + "[Za]*.csv"), (QStringList{d + "Zed.csv", d + "a.csv"}));
+    EXPECT_EQ(run::expand_file_pattern(d + "q*.csv"), (QStringList{d + "q?.csv", d + "qZ.csv"}));
     EXPECT_TRUE(run::expand_file_pattern(d + "gone.csv").isEmpty());
     EXPECT_TRUE(run::expand_file_pattern("").isEmpty());
 }

@@ -162,6 +162,7 @@ TEST_F(RunTest, FailuresShowOneMessageAndWriteNothing) {
         QString kind;
         QString y_min, y_max;
         Messages expected;
+        QString res_dpi = "50";
     } cases[] = {
         {"no img folder",
          {false, false, false, false},
@@ -214,6 +215,22 @@ TEST_F(RunTest, FailuresShowOneMessageAndWriteNothing) {
          "-",
          "1,5",
          {kStarted, "Error!! Y-min is not a numerical value"}},
+        // The selectors are checked before the input is read.
+        {"unknown kind",
+         allAssets,
+         "empty.csv",
+         "Pie",
+         "",
+         "",
+         {kStarted, "Error!! Unknown plot type"}},
+        {"bad resolution",
+         allAssets,
+         "empty.csv",
+         "Line",
+         "",
+         "",
+         {kStarted, "Error!! Resolution is not a whole number of dots per inch"},
+         "high"},
         {"empty file",
          allAssets,
          "empty.csv",
@@ -273,6 +290,7 @@ TEST_F(RunTest, FailuresShowOneMessageAndWriteNothing) {
         r.File_Path = c.file.isEmpty() ? QString() : folder + "/" + c.file;
         r.y_min = c.y_min;
         r.y_max = c.y_max;
+        r.res_dpi = c.res_dpi;
         r.Plot_title = "left over?";
         {
             run::RunController controller(s);
@@ -285,6 +303,19 @@ TEST_F(RunTest, FailuresShowOneMessageAndWriteNothing) {
     EXPECT_EQ(outputs(), QStringList{});
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_EQ(bells, 0);
+}
+
+// The window shows the message; standard error also says what lay behind it.
+TEST_F(RunTest, FailureReasonGoesToStandardError) {
+    writeFile(folder + "/broken.csv", "Date,PM10\n2024-01-01 00:00,1\n2024-01-01 01:00,2,3\n");
+    run::RunRequest r = request();
+    r.File_Path = folder + "/broken.csv";
+    ::testing::internal::CaptureStderr();
+    const Messages messages = runOnce(r);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(messages, (Messages{kStarted, kReading, "Error!! Invalid input file"}));
+    EXPECT_EQ(err, "Error!! Invalid input file: " + r.File_Path.toStdString() +
+                       ": line 3, column 3: 3 fields, the header has 2: '3'\n");
 }
 
 TEST_F(RunTest, UnwritableOutputLeavesNothingBehind) {

@@ -38,7 +38,9 @@ TEST(CsvReader, ReadsTheDialect) {
         {"quoted commas, line breaks, doubled quotes",
          "name,note\n\"a,b\",\"one\ntwo\"\n\"say \"\"hi\"\"\",x\n",
          "name[T]:a,b;say \"hi\" | note[T]:one\ntwo;x"},
-        {"BOM and CRLF", "\xEF\xBB\xBF" "Date,PM10\r\n2020-01-01,1.5\r\n2020-01-02,2\r\n",
+        {"BOM and CRLF",
+         "\xEF\xBB\xBF"
+         "Date,PM10\r\n2020-01-01,1.5\r\n2020-01-02,2\r\n",
          "Date[T]:2020-01-01;2020-01-02 | PM10[N]:1.5;2"},
         {"CRLF inside quotes is kept", "a\r\n\"x\r\ny\"\r\n", "a[T]:x\r\ny"},
         {"a quoted last field before a final CR", "a\n1\n\"x\"\r", "a[T]:1;x"},
@@ -51,15 +53,48 @@ TEST(CsvReader, ReadsTheDialect) {
         {"columns turning texts at different rows re-read earlier rows, multi-line ones too",
          "a,b,c\n1,2,3\nx,\"4\n5\",6\n7,8,y\n", "a[T]:1;x;7 | b[T]:2;4\n5;8 | c[T]:3;6;y"},
         {"number forms", "v,w\n+5,inf\n.5,1\n\"3.5\",2\n", "v[N]:5;0.5;3.5 | w[T]:inf;1;2"},
-        {"blank lines skipped, no final line end", "\na,b\n\n1,2\n  \n3,4",
-         "a[N]:1;3 | b[N]:2;4"},
+        {"blank lines skipped, no final line end", "\na,b\n\n1,2\n  \n3,4", "a[N]:1;3 | b[N]:2;4"},
         {"blanks around fields, quoted ones kept", "a,b,c\n x , \"y\" ,\" z \"\n",
          "a[T]:x | b[T]:y | c[T]: z "},
         {"missing texts", "a\nx\nNA\n\"\"\n", "a[T]:x;~;~"},
         {"repeated header names", "a,a,b,a.1\n1,2,3,4\n", "a[N]:1 | a.2[N]:2 | b[N]:3 | a.1[N]:4"},
         {"a quote inside an unquoted field is a character", "a\nsay \"x\"\n", "a[T]:say \"x\""},
-        {"UTF-8 names and values", "Temp (\xC2\xB0" "C),\xC2\xB5g\n\xE2\x80\x94,1\n",
-         "Temp (\xC2\xB0" "C)[T]:\xE2\x80\x94 | \xC2\xB5g[N]:1"},
+        {"UTF-8 names and values",
+         "Temp (\xC2\xB0"
+         "C),\xC2\xB5g\n\xE2\x80\x94,1\n",
+         "Temp (\xC2\xB0"
+         "C)[T]:\xE2\x80\x94 | \xC2\xB5g[N]:1"},
+        // Encodings: what is not UTF-8 is Windows-1252; UTF-16 with its byte-order mark.
+        {"Windows-1252",
+         "PM10 (\xB5g/m\xB3),T (\xB0"
+         "C)\n1,2\n\x80\x81\x9F\xFF,3\n",
+         "PM10 (\xC2\xB5g/m\xC2\xB3)[T]:1;\xE2\x82\xAC\xC2\x81\xC5\xB8\xC3\xBF | "
+         "T (\xC2\xB0"
+         "C)[N]:2;3"},
+        {"Windows-1252 found after UTF-8 reads the whole text again",
+         "a\n\xC3\xA9t\xC3\xA9\n\xE9t\xE9\n",
+         "a[T]:\xC3\x83\xC2\xA9t\xC3\x83\xC2\xA9;\xC3\xA9t\xC3\xA9"},
+        {"UTF-16 little-endian",
+         std::string("\xFF\xFE"
+                     "a\0,\0b\0\n\0"
+                     "1\0,\0\xB5\0",
+                     16),
+         "a[N]:1 | b[T]:\xC2\xB5"},
+        {"UTF-16 big-endian, beyond the basic plane",
+         std::string("\xFE\xFF\0a\0\n\xD8\x3D\xDE\x00", 10), "a[T]:\xF0\x9F\x98\x80"},
+        // Separators: semicolons or tabs when the header holds no comma.
+        {"semicolons with decimal commas; a number among texts keeps a point",
+         "d;v;w\nx;12,5;1,5\ny; -0,25 ;n.v.\nz;1.5;1.234,5\n",
+         "d[T]:x;y;z | v[N]:12.5;-0.25;1.5 | w[T]:1.5;n.v.;1.234,5"},
+        {"semicolons, quoted fields and a comma in a quoted header name",
+         "\"a,b\";c\n\"x;y\";\"2,5\"\n", "a,b[T]:x;y | c[N]:2.5"},
+        {"semicolons, empty and missing fields", "a;b;c\n1;;\n2\n",
+         "a[N]:1;2 | b[N]:~;~ | c[N]:~;~"},
+        {"a comma in the header decides", "a,b;c\n1,2;3\n", "a[N]:1 | b;c[T]:2;3"},
+        {"commas keep their decimal point only", "a,b\n\"1,5\",2\n", "a[T]:1,5 | b[N]:2"},
+        {"tabs separate and are not blanks", "a\tb\tc\n 1 \t\t3\nx y\t2\t\n",
+         "a[T]:1;x y | b[N]:~;2 | c[N]:3;~"},
+        {"tabs at the end of a one-column header are blanks", "a\t\n1\n", "a[N]:1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -67,28 +102,40 @@ TEST(CsvReader, ReadsTheDialect) {
     }
 }
 
-struct BadCase {
-    const char* what;
-    std::string text;
-    std::size_t line;
-    std::string reason;
-};
-
-TEST(CsvReader, RejectsMalformedTextWithItsLine) {
-    const std::vector<BadCase> cases = {
-        {"empty", "", 0, "the file is empty"},
-        {"BOM only", "\xEF\xBB\xBF", 0, "the file is empty"},
-        {"blank lines only", "\n  \r\n\n", 0, "the file is empty"},
-        {"too many fields", "a,b\n1,2\n1,2,3\n", 3, "3 fields, the header has 2"},
-        {"too many fields after a multi-line field", "a,b\n\"x\ny\",1\n1,2,3\n", 4,
-         "3 fields, the header has 2"},
-        {"unterminated quote", "a,b\n1,2\n\"open,3\n4,5\n", 3, "a quote that is never closed"},
-        {"text after a closing quote", "a\n\"x\"y\n", 2, "text after a closing quote"},
-        {"NUL byte", std::string("a\nx\0y\n", 6), 2, "a NUL byte: not a text file"},
-        {"invalid UTF-8", "a\n\xFF\n", 2, "not UTF-8 text"},
-        {"overlong UTF-8", "a\nb\n\xC0\xAF\n", 3, "not UTF-8 text"},
-        {"truncated UTF-8 at the end", "a\n\xE2\x82", 2, "not UTF-8 text"},
-        {"UTF-16", std::string("\xFF\xFE" "a\0", 4), 1, "not UTF-8 text"},
+TEST(CsvReader, RejectsMalformedTextSayingWhereAndWhat) {
+    const struct {
+        const char* what;
+        std::string text;
+        std::size_t line;
+        std::string message;  // what(): where, what, the value
+    } cases[] = {
+        {"empty", "", 0, "in.csv: the file is empty"},
+        {"BOM only", "\xEF\xBB\xBF", 0, "in.csv: the file is empty"},
+        {"blank lines only", "\n  \r\n\n", 0, "in.csv: the file is empty"},
+        {"too many fields", "a,b\n1,2\n1,2,3\n", 3,
+         "in.csv: line 3, column 3: 3 fields, the header has 2: '3'"},
+        {"too many fields after a multi-line field", "a;b\n\"x\ny\";1\n1;2;\xB5\n", 4,
+         "in.csv: line 4, column 3: 3 fields, the header has 2: '\xC2\xB5'"},
+        {"unterminated quote", "a,b\n1,2\n3,\"open,3\n4,5\n", 3,
+         "in.csv: line 3, column 2: a quote that is never closed: '\"open'"},
+        {"text after a closing quote", "a;b\n1;\"x\"y;2\n", 2,
+         "in.csv: line 2, column 2: text after a closing quote: '\"x\"y'"},
+        {"NUL byte", std::string("a,b\nv,x\0y\n", 11), 2,
+         "in.csv: line 2, column 2: a NUL byte: not a text file: 'x\\x00y'"},
+        {"NUL byte in Windows-1252", std::string("a;b\n\xB5;\0\n", 9), 2,
+         "in.csv: line 2, column 2: a NUL byte: not a text file: '\\x00'"},
+        {"UTF-16 with a NUL character",
+         std::string("\xFF\xFE"
+                     "a\0\n\0\0\0",
+                     8),
+         2, "in.csv: line 2: a NUL character: not a text file"},
+        {"UTF-16 with a lone surrogate",
+         std::string("\xFF\xFE"
+                     "a\0\x00\xDC",
+                     6),
+         1, "in.csv: line 1: not UTF-16 text: a surrogate without its pair"},
+        {"UTF-16 of an odd length", std::string("\xFE\xFF\0a\0\n\0", 7), 2,
+         "in.csv: line 2: not UTF-16 text: an odd number of bytes"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -97,8 +144,8 @@ TEST(CsvReader, RejectsMalformedTextWithItsLine) {
             ADD_FAILURE() << "no error";
         } catch (const table::ParseError& e) {
             EXPECT_EQ(e.line(), c.line);
-            EXPECT_EQ(e.reason(), c.reason);
             EXPECT_EQ(e.source(), "in.csv");
+            EXPECT_EQ(std::string(e.what()), c.message);
         }
     }
 }
@@ -144,14 +191,21 @@ TEST_F(CsvFiles, LargeFilesAreReadWhole) {
     EXPECT_EQ(t.column(0).text(kRows), "x");
     EXPECT_EQ(t.column(1).numbers()[kRows - 1], 2.0 * (kRows - 1));
 
-    const auto bad = write("large_bad.csv", text + "\xFF,1\n");
+    const auto bad = write("large_bad.csv", text + std::string("\0,1\n", 4));
     try {
         table::readCsv(bad);
         ADD_FAILURE() << "no error";
     } catch (const table::ParseError& e) {
         EXPECT_EQ(e.line(), kRows + 2u);
-        EXPECT_EQ(e.reason(), "not UTF-8 text");
+        EXPECT_EQ(e.reason(), "a NUL byte: not a text file");
     }
+
+    // UTF-8 at the start, a byte that is not at the end: all of it is Windows-1252.
+    const auto latin = write("large_latin.csv", "\xC2\xB5," + text.substr(2) + "\xB5,1\n");
+    const table::Table l = table::readCsv(latin);
+    EXPECT_EQ(l.column(0).name(), "\xC3\x82\xC2\xB5");
+    EXPECT_EQ(l.column(0).text(kRows), "\xC2\xB5");
+    EXPECT_EQ(l.column(1).numbers()[kRows - 1], 2.0 * (kRows - 1));
 }
 
 TEST_F(CsvFiles, AnyUnreadableFileFailsTheWholeJoin) {

@@ -1,3 +1,5 @@
+#include "table/table.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 #include "table/date_time.h"
 #include "table/number.h"
 #include "table/parse_error.h"
-#include "table/table.h"
 
 namespace {
 
@@ -24,8 +25,8 @@ TEST(Numbers, ReadsWholeFiniteNumbersOnly) {
     const std::vector<std::pair<const char*, double>> good = {
         {"1e5", 1e5}, {" +2.5 ", 2.5}, {"-.5", -0.5}, {"5.", 5.0}, {"007", 7.0}, {"1E-3", 1e-3}};
     for (const auto& [text, value] : good) EXPECT_EQ(table::readNumber(text), value) << text;
-    for (const char* text : {"", "-", "+", "inf", "-Infinity", "nan", "+-1", "1e400", "0x10",
-                             "1,5", "1 000", "12a", "--1"})
+    for (const char* text : {"", "-", "+", "inf", "-Infinity", "nan", "+-1", "1e400", "0x10", "1,5",
+                             "1 000", "12a", "--1"})
         EXPECT_FALSE(table::readNumber(text)) << text;
 }
 
@@ -33,8 +34,8 @@ TEST(Numbers, ReadsWholeFiniteNumbersOnly) {
 // then made the row index.
 TEST(TableOps, DatesDeduplicatedSortedAndIndexed) {
     Table t;
-    t.addColumn(Column::texts("when", {"2020-01-03", "2020-01-01", "2020-01-03", "2020-01-02",
-                                       "", "2020-01-01"}));
+    t.addColumn(Column::texts(
+        "when", {"2020-01-03", "2020-01-01", "2020-01-03", "2020-01-02", "", "2020-01-01"}));
     t.addColumn(Column::numbers("v", {1, 2, 3, 4, 5, std::nan("")}));
     t.toDateTimes(0);
     t.renameColumn(0, "Date");
@@ -53,8 +54,8 @@ TEST(TableOps, DatesDeduplicatedSortedAndIndexed) {
     // A missing value in the index or any column drops the row.
     t.dropMissingRows();
     EXPECT_EQ(cells(t.column(0)), (std::vector<std::string>{"4", "3"}));
-    EXPECT_EQ(cells(*t.index()), (std::vector<std::string>{"2020-01-02 00:00:00",
-                                                           "2020-01-03 00:00:00"}));
+    EXPECT_EQ(cells(*t.index()),
+              (std::vector<std::string>{"2020-01-02 00:00:00", "2020-01-03 00:00:00"}));
 }
 
 TEST(TableOps, SortIsStableAndPutsMissingLast) {
@@ -72,9 +73,24 @@ TEST(TableOps, ConvertsTextsToNumbersLosingOnlyNonNumbers) {
     t.addColumn(Column::texts("x", {"1.5", "n/a", "+2", "1,5", "", "-"}));
     t.toNumbers(0);
     EXPECT_EQ(cells(t.column(0)), (std::vector<std::string>{"1.5", "~", "2", "~", "~", "~"}));
+}
+
+TEST(TableOps, NumbersAreDateTimesOnlyAsYearsOrCompactDates) {
     Table n;
-    n.addColumn(Column::numbers("x", {20200101}));
-    EXPECT_THROW(n.toDateTimes(0), table::ParseError);
+    n.addColumn(Column::numbers("x", {20200101, std::nan(""), 202001021330}));
+    n.addColumn(Column::numbers("year", {2019, 2020, 2021}));
+    n.toDateTimes(0);
+    n.toDateTimes(1);
+    EXPECT_EQ(cells(n.column(0)),
+              (std::vector<std::string>{"2020-01-01 00:00:00", "~", "2020-01-02 13:30:00"}));
+    EXPECT_EQ(cells(n.column(1)),
+              (std::vector<std::string>{"2019-01-01 00:00:00", "2020-01-01 00:00:00",
+                                        "2021-01-01 00:00:00"}));
+    for (const std::vector<double>& v : {std::vector<double>{1, 2}, {2019.5}, {999}, {-2019}}) {
+        Table t;
+        t.addColumn(Column::numbers("x", v));
+        EXPECT_THROW(t.toDateTimes(0), table::ParseError) << v[0];
+    }
 }
 
 TEST(TableOps, JoinUnitesKindsAndKeepsRowCountsWithoutColumns) {

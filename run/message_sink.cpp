@@ -1,0 +1,13 @@
+#include "run/message_sink.h"
+
+#include <cstdio>
+
+namespace run {
+
+void MessageSink::note(const QString& line) {
+    const QByteArray bytes = (line + QLatin1Char('\n')).toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
+    std::fflush(stderr);
+}
+
+}  // namespace run

@@ -1,0 +1,36 @@
+#include "run/run_failure.h"
+
+#include <new>
+
+#include "chart/errors.h"
+#include "run/input_table.h"
+#include "table/parse_error.h"
+
+namespace run {
+
+Failure failure_of(std::exception_ptr error) {
+    // Most specific first: a derived class must come before its base.
+    try {
+        std::rethrow_exception(error);
+    } catch (const RunFailure& e) {
+        return {e.id(), e.reason()};
+    } catch (const InputError& e) {
+        return {Message::InvalidInput, e.what()};
+    } catch (const table::ParseError& e) {
+        return {Message::InvalidInput, e.what()};
+    } catch (const chart::ExportError& e) {
+        return {Message::WriteFailed, e.what()};
+    } catch (const chart::OptionError& e) {
+        return {Message::DrawFailed, e.what()};
+    } catch (const chart::Error& e) {
+        return {Message::DrawFailed, e.what()};
+    } catch (const std::bad_alloc&) {
+        return {Message::OutOfMemory, "out of memory"};
+    } catch (const std::exception& e) {
+        return {Message::DrawFailed, e.what()};
+    } catch (...) {
+        return {Message::DrawFailed, "an error of unknown type"};
+    }
+}
+
+}  // namespace run

@@ -1,0 +1,57 @@
+#include "run/run_messages.h"
+
+#include <array>
+#include <utility>
+
+namespace run {
+namespace {
+
+constexpr std::array<std::pair<Message, const char*>, 23> kTexts{{
+    {Message::ImgFolderMissing, "Error!! 'img' folder missing"},
+    {Message::LogoMissing, "Error!! 'HELMARA_logo_plot.png' file missing in the 'img' folder"},
+    {Message::IconMissing, "Error!! 'M_logo.png' file missing in the 'img' folder"},
+    {Message::ArrowMissing, "Error!! 'DropDown_logo.png' file missing in the 'img' folder"},
+    {Message::Started, "Processing Started"},
+    {Message::FileNotFound, "Error!! File Not Found"},
+    {Message::YMinNotNumber, "Error!! Y-min is not a numerical value"},
+    {Message::YMaxNotNumber, "Error!! Y-max is not a numerical value"},
+    {Message::UnknownKind, "Error!! Unknown plot type"},
+    {Message::BadResolution, "Error!! Resolution is not a whole number of dots per inch"},
+    {Message::Reading, "Reading the input file"},
+    {Message::InvalidInput, "Error!! Invalid input file"},
+    {Message::Processing, "Processing the input file"},
+    {Message::Plotting, "Plotting the data"},
+    {Message::NotDateTime, "Error!! First column is not a date-time"},
+    {Message::NoData, "Error!! No data to plot"},
+    {Message::ScatterColumns, "Error!! Scatter needs at least two data columns"},
+    {Message::WindRoseColumns, "Error!! WindRose needs a direction column and a value column"},
+    {Message::WindRoseUnavailable, "Error!! WindRose charts are not available in this version"},
+    {Message::DrawFailed, "Error!! Could not draw the chart"},
+    {Message::OutOfMemory, "Error!! Not enough memory for this chart"},
+    {Message::WriteFailed, "Error!! Could not write the output file"},
+    {Message::Completed, "Successfully Completed:  Time Taken = %1 Sec"},
+}};
+
+// message_text indexes the table by the enum.
+constexpr bool inEnumOrder() {
+    for (std::size_t i = 0; i < kTexts.size(); ++i)
+        if (static_cast<std::size_t>(kTexts[i].first) != i) return false;
+    return static_cast<std::size_t>(Message::Completed) + 1 == kTexts.size();
+}
+static_assert(inEnumOrder());
+
+}  // namespace
+
+QString message_text(Message message) {
+    return QString::fromUtf8(kTexts[static_cast<std::size_t>(message)].second);
+}
+
+bool is_failure(Message message) {
+    return message_text(message).startsWith(QLatin1String("Error!! "));
+}
+
+QString completed_message(const QString& seconds) {
+    return message_text(Message::Completed).arg(seconds);
+}
+
+}  // namespace run

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+namespace run {
+
+/// Every message a run shows in the message line, in the order in which they can appear.
+/// The texts are in one table (run_messages.cpp); failures begin with "Error!! ".
+enum class Message {
+    // Asset checks.
+    ImgFolderMissing,
+    LogoMissing,
+    IconMissing,
+    ArrowMissing,
+    Started,
+    // The request, checked before the input is read.
+    FileNotFound,
+    YMinNotNumber,
+    YMaxNotNumber,
+    UnknownKind,
+    BadResolution,
+    Reading,
+    InvalidInput,
+    // Drawing.
+    Processing,
+    Plotting,
+    NotDateTime,
+    NoData,
+    ScatterColumns,
+    WindRoseColumns,
+    WindRoseUnavailable,
+    DrawFailed,
+    OutOfMemory,
+    // Saving.
+    WriteFailed,
+    Completed,
+};
+
+/// The text of a message. Completed holds "%1" where the elapsed time goes
+/// (completed_message).
+QString message_text(Message message);
+
+/// True for the messages that end a run ("Error!! ...").
+bool is_failure(Message message);
+
+/// "Successfully Completed:  Time Taken = <seconds> Sec".
+QString completed_message(const QString& seconds);
+
+}  // namespace run

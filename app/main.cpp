@@ -3,18 +3,21 @@
 #include <QDir>
 
 #ifdef _WIN32
-#include <windows.h>
 #include <shobjidl.h>
+#include <windows.h>
 #endif
 
 #include "app/globals.h"
 #include "app/main_window.h"
 #include "run/chart_canvas.h"
 #include "run/run_controller.h"
+#include "zephra/zephra.h"
 
 int main(int argc, char** argv) {
     // 1. Bold default font weight, axis labels included, for every chart of the process.
     run::set_bold_chart_defaults();
+    //    The wind-rose library registers its plot area under the projection name "zephra".
+    zephra::initialise();
 
     // 2. On Windows the taskbar groups the program under its own identity.
 #ifdef _WIN32

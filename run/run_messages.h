@@ -28,7 +28,6 @@ enum class Message {
     NoData,
     ScatterColumns,
     WindRoseColumns,
-    WindRoseUnavailable,
     DrawFailed,
     OutOfMemory,
     // Saving.

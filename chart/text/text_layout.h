@@ -53,4 +53,14 @@ private:
     double m_width = 0, m_ascent = 0, m_descent = 0;
 };
 
+/// A laid-out text at its anchor, with the style that places it and its device box.
+struct PlacedText {
+    TextLayout layout;
+    QPointF anchor;
+    TextStyle style;
+    QRectF box;  ///< layout.extent(anchor, style)
+
+    void draw(QPainter& p) const { layout.draw(p, anchor, style); }
+};
+
 }  // namespace chart

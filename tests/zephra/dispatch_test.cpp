@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -192,6 +193,13 @@ TEST(PlotZephraNp, EveryKindOfTheTable) {
     ASSERT_TRUE(scatter.rose());
     ASSERT_TRUE(scatter.rose()->currentLegend());
     EXPECT_TRUE(scatter.rose()->currentLegend()->entries().empty());
+    // which shows nothing, not even its frame.
+    chart::SaveOptions small;
+    small.dpi = 20;
+    small.tight = false;
+    const QImage withLegend = chart::currentFigure()->render(small);
+    scatter.rose()->removeLegend();
+    EXPECT_EQ(chart::currentFigure()->render(small), withLegend);
 
     // On a given area (the option ax), which the caller keeps.
     auto area = ZephraAxes::from_ax();

@@ -88,7 +88,10 @@ public:
     /// spread from the smallest to the largest value, or a list of edges), `nsector` (16),
     /// colours from `colors` (one text or one per bin) or `cmap` (jet), `normed`, `blowto`,
     /// `calm_limit` (samples at or below it are calm: counted into calm_count and left out);
-    /// `zorder` is dropped. Stores the sector histogram in _info.
+    /// `zorder` is dropped. Stores the sector histogram in _info. First of all, a description
+    /// of the wind climate (`weibull_factors` or `mean_values` with `frequency`, one entry per
+    /// sector) replaces the samples by generated ones (takeStatisticalInput); its errors are
+    /// InvalidArgumentErrors raised before anything else.
     PlotPrep _init_plot(std::vector<double> direction, std::vector<double> var, Options options);
 
     /// Draws the calm disc when there are calms; returns the radius stacking starts at.

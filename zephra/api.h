@@ -1,10 +1,37 @@
 #pragma once
 
-// The names the wind-rose library offers other code: the figure defaults DPI_DEFAULT and
-// FIGSIZE_DEFAULT, the plot area ZephraAxes (with its options and initialise(), which registers
-// it as the projection "zephra"), and the cleaning functions clean and clean_df.
+// The names the wind-rose library offers other code, gathered in zephra::api in this order:
+// the table of plot kinds, the figure defaults, the three plot-area names, the cleaning
+// functions, the one-call plot functions and one convenience function per plot kind.
+// `using namespace zephra::api;` brings in exactly these. initialise() registers ZephraAxes as
+// the projection "zephra"; call it once at start-up. The named options, result types and
+// errors the functions use are in the headers included here.
 
 #include "zephra/cleaning.h"
 #include "zephra/constants.h"
+#include "zephra/convenience.h"
+#include "zephra/dispatch.h"
+#include "zephra/errors.h"
 #include "zephra/options.h"
+#include "zephra/wind_axes.h"
 #include "zephra/zephra_axes.h"
+
+namespace zephra::api {
+using zephra::clean;
+using zephra::clean_df;
+using zephra::D_KIND_PLOT;
+using zephra::DPI_DEFAULT;
+using zephra::FIGSIZE_DEFAULT;
+using zephra::plot_zephra;
+using zephra::plot_zephra_df;
+using zephra::plot_zephra_np;
+using zephra::WindAxes;
+using zephra::WindAxesFactory;
+using zephra::ZephraAxes;
+using zephra::zpbar;
+using zephra::zpbox;
+using zephra::zpcontour;
+using zephra::zpcontourf;
+using zephra::zppdf;
+using zephra::zpscatter;
+}  // namespace zephra::api

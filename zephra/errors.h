@@ -67,6 +67,17 @@ inline constexpr const char* kBadWeibullFactors =
 inline constexpr const char* kBadMeanValue = "mean_values must be finite and 0 or more";
 inline constexpr const char* kTooManySamples = "frequency asks for too many samples";
 inline constexpr const char* kIndexLength = "index and direction must have same length";
+inline constexpr const char* kContourColor =
+    "contour colours each ring by its value bin: 'color' is not accepted";
+inline constexpr const char* kAxNotZephraAxes = "ax must be a ZephraAxes for this kind";
+inline constexpr const char* kAxNotWindAxes = "ax must be a WindAxes for the kind 'pdf'";
+inline constexpr const char* kTableWithVar =
+    "direction_or_df must be the directions when var is given";
+inline constexpr const char* kDirectionsWithoutVar =
+    "direction_or_df must be a table when var is absent";
+inline constexpr const char* kByNotSupported = "'by' keyword not supported for now";
+/// Where users of the library report what it lacks.
+inline constexpr const char* kIssueTracker = "https://issues.korvane.org/zephra";
 
 /// "typ='polar' but it might be in ['zephraaxes', 'windaxes']" for an unknown plot-area type
 /// (already in lower case) and the factory's keys.

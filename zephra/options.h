@@ -106,6 +106,11 @@ inline constexpr const char* title = "title";
 inline constexpr const char* borderaxespad = "borderaxespad";
 inline constexpr const char* frameon = "frameon";
 inline constexpr const char* title_fontsize = "title_fontsize";
+// the distribution plot
+inline constexpr const char* Nx = "Nx";
+inline constexpr const char* Nbins = "Nbins";
+inline constexpr const char* bar_color = "bar_color";
+inline constexpr const char* plot_color = "plot_color";
 }  // namespace opt
 
 }  // namespace zephra

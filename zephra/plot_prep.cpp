@@ -39,6 +39,10 @@ std::vector<double> sectorAngles(int nsector) {
     return angles;
 }
 
+double compassToPlotRad(double compassDeg) {
+    return M_PI / 2 - compassDeg * M_PI / 180;
+}
+
 void checkColorsLength(std::size_t colors, std::size_t nbins) {
     if (colors != nbins) throw InvalidValueError(msg::kColorsBinsLength);
 }

@@ -17,6 +17,10 @@ std::vector<double> evenEdges(const std::vector<double>& var, int n);
 /// Throws InvalidValueError when nsector < 1.
 std::vector<double> sectorAngles(int nsector);
 
+/// A compass direction (degrees, 0 north, clockwise) as a plot angle (radians, 0 east,
+/// counter-clockwise): pi/2 - compassDeg pi/180.
+double compassToPlotRad(double compassDeg);
+
 /// The colour map evaluated at n evenly spaced points from 0 to 1, both included (the single
 /// point 0 when n is 1; nothing when n < 1): value bin 0 gets the low end of the map.
 /// `cmap` is any callable taking a double in [0, 1], such as a colour-map function.

@@ -1,6 +1,9 @@
 #include "zephra/statistical_input.h"
 
+#include <QLatin1String>
 #include <cmath>
+#include <type_traits>
+#include <variant>
 
 #include "numeric/weibull.h"
 #include "zephra/errors.h"
@@ -47,7 +50,49 @@ SectorSamples generate(const std::vector<double>& direction,
     return out;
 }
 
+// Whether an option is given, and whether its value switches something on.
+std::optional<bool> switchOf(const Options& options, const char* name) {
+    for (const auto& item : options.items()) {
+        if (item.name != QLatin1String(name)) continue;
+        return std::visit(
+            [](const auto& v) -> bool {
+                using V = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<V, bool>)
+                    return v;
+                else if constexpr (std::is_same_v<V, int> || std::is_same_v<V, double>)
+                    return v != 0;
+                else if constexpr (std::is_same_v<V, chart::Axes*>)
+                    return v != nullptr;
+                else if constexpr (std::is_same_v<V, QColor> || std::is_same_v<V, ColorMap>)
+                    return true;
+                else if constexpr (std::is_same_v<V, QString>)
+                    return !v.isEmpty();
+                else
+                    return !v.empty();
+            },
+            static_cast<const OptionValue::Base&>(item.value));
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<SectorSamples> takeStatisticalInput(const std::vector<double>& direction,
+                                                  const std::vector<double>& var,
+                                                  Options& options) {
+    const StatisticalKind kind = statisticalKind(switchOf(options, opt::weibull_factors),
+                                                 switchOf(options, opt::mean_values));
+    std::optional<WeibullFactors> factors;
+    if (options.holds<WeibullFactors>({opt::weibull_factors}))
+        factors = options.take<WeibullFactors>({opt::weibull_factors});
+    discard(options, {opt::weibull_factors, opt::mean_values});
+    if (kind == StatisticalKind::None) return std::nullopt;
+
+    const std::optional<std::vector<double>> frequency =
+        options.take<std::vector<double>>({opt::frequency});
+    if (kind == StatisticalKind::Mean) return meanSectorSamples(direction, var, frequency);
+    return weibullSectorSamples(direction, factors.value_or(WeibullFactors{}), frequency);
+}
 
 StatisticalKind statisticalKind(std::optional<bool> weibull_factors,
                                 std::optional<bool> mean_values) {

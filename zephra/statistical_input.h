@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "zephra/options.h"
+
 namespace zephra {
 
 /// Which statistical sector input the options ask for.
@@ -42,5 +44,17 @@ SectorSamples weibullSectorSamples(const std::vector<double>& direction,
 SectorSamples meanSectorSamples(const std::vector<double>& direction,
                                 const std::vector<double>& means,
                                 const std::optional<std::vector<double>>& frequency);
+
+/// The statistical-input step of a wind-rose drawing: when the options ask for it, takes out
+/// `weibull_factors` or `mean_values` and `frequency` and returns the samples generated from
+/// the description; otherwise returns none and leaves the options as they are (a `frequency`
+/// stays when the switch is off). A switch is on when its value is true, a non-zero number or
+/// a non-empty list. `direction` holds the direction of each sector entry; Weibull input takes
+/// the (scale, shape) pair of each entry from `weibull_factors` itself (Weibull factors; a
+/// plain true gives none, so the lengths differ), mean input the mean of each entry from
+/// `var`. Errors as statisticalKind and weibullSectorSamples / meanSectorSamples, whose
+/// "len(direction) != len(var)" compares the directions with the factors or the means.
+std::optional<SectorSamples> takeStatisticalInput(const std::vector<double>& direction,
+                                                  const std::vector<double>& var, Options& options);
 
 }  // namespace zephra

@@ -14,6 +14,7 @@
 #include "zephra/errors.h"
 #include "zephra/legend_labels.h"
 #include "zephra/plot_prep.h"
+#include "zephra/statistical_input.h"
 
 namespace zephra {
 
@@ -160,6 +161,10 @@ PlotPrep ZephraAxes::_init_plot(std::vector<double> direction, std::vector<doubl
                                 Options options) {
     // Statistical sector input (weibull_factors, mean_values, frequency) is taken out here,
     // first, and may replace the samples by generated ones.
+    if (std::optional<SectorSamples> generated = takeStatisticalInput(direction, var, options)) {
+        direction = std::move(generated->direction);
+        var = std::move(generated->var);
+    }
 
     discard(options, {opt::zorder});
     PlotPrep prep;
@@ -218,6 +223,32 @@ void ZephraAxes::drawCells(const std::vector<double>& direction, const std::vect
     _update();
 }
 
+void ZephraAxes::contour(const std::vector<double>& direction, const std::vector<double>& var,
+                         Options options) {
+    drawRings(direction, var, std::move(options), /*filled=*/false);
+}
+
+void ZephraAxes::contourf(const std::vector<double>& direction, const std::vector<double>& var,
+                          Options options) {
+    drawRings(direction, var, std::move(options), /*filled=*/true);
+}
+
+void ZephraAxes::drawRings(const std::vector<double>& direction, const std::vector<double>& var,
+                           Options options, bool filled) {
+    PlotPrep prep = _init_plot(direction, var, std::move(options));
+    Options& rest = prep.options;
+    if (filled) discard(rest, {opt::facecolor, opt::fc, opt::edgecolor, opt::ec});
+    const double start = _calm_circle();
+    const Rings rings = contourRings(_info.table, prep.angles, start);
+    for (std::size_t i = 0; i < prep.nbins; ++i) {
+        const int zorder = ZBASE + static_cast<int>(prep.nbins - i);
+        for (const chart::Artist* item :
+             addRing(rings.angles, rings.radii[i], prep.colors[i], zorder, filled, rest))
+            patches_list.push_back(item);
+    }
+    _update();
+}
+
 // --- the chart layer ------------------------------------------------------------------------
 
 const chart::Artist& ZephraAxes::addCell(const SectorCell& cell, const QColor& face,
@@ -232,6 +263,28 @@ const chart::Artist& ZephraAxes::addCell(const SectorCell& cell, const QColor& f
 void ZephraAxes::addCalmDisc(double radius) {
     chart::disc(*this, QPointF(0, 0), radius,
                 {{chart::opt::color, CALM_CIRCLE_COLOR}, {chart::opt::alpha, CALM_CIRCLE_ALPHA}});
+}
+
+std::vector<const chart::Artist*> ZephraAxes::addRing(const std::vector<double>& angles,
+                                                      const std::vector<double>& radii,
+                                                      const QColor& color, int zorder, bool filled,
+                                                      const Options& rest) {
+    if (!filled && rest.has({opt::color, opt::c})) throw InvalidArgumentError(msg::kContourColor);
+    chart::Options o = toChart(rest, filled ? "a polygon" : "a line");
+    o.set(opt::zorder, zorder);
+    if (filled) {
+        // The polygon closes from the pole back to the ring's first point.
+        std::vector<double> theta = angles, r = radii;
+        theta.push_back(0.0);
+        r.push_back(0.0);
+        o.set(opt::facecolor, color);
+        o.set(opt::edgecolor, color);
+        const std::vector<chart::Polygon*> made = chart::fill(*this, theta, r, std::move(o));
+        return {made.begin(), made.end()};
+    }
+    o.set(opt::color, color);
+    const std::vector<chart::Line2D*> made = chart::plot(*this, angles, radii, std::move(o));
+    return {made.begin(), made.end()};
 }
 
 void ZephraAxes::setRings(const RadialGrid& grid, double angleDeg, const Options& textOptions) {

@@ -88,7 +88,10 @@ public:
     /// spread from the smallest to the largest value, or a list of edges), `nsector` (16),
     /// colours from `colors` (one text or one per bin) or `cmap` (jet), `normed`, `blowto`,
     /// `calm_limit` (samples at or below it are calm: counted into calm_count and left out);
-    /// `zorder` is dropped. Stores the sector histogram in _info.
+    /// `zorder` is dropped. Stores the sector histogram in _info. First of all, a description
+    /// of the wind climate (`weibull_factors` or `mean_values` with `frequency`, one entry per
+    /// sector) replaces the samples by generated ones (takeStatisticalInput); its errors are
+    /// InvalidArgumentErrors raised before anything else.
     PlotPrep _init_plot(std::vector<double> direction, std::vector<double> var, Options options);
 
     /// Draws the calm disc when there are calms; returns the radius stacking starts at.
@@ -104,6 +107,19 @@ public:
     /// As bar, with the width growing with the value bin from 0 to pi/16 and no `opening`.
     void box(const std::vector<double>& direction, const std::vector<double>& var,
              Options options = {});
+
+    /// One closed ring per value bin: the ring of bin i passes, at every sector centre, at the
+    /// start radius plus the sector's classes 0 to i, and closes at north. Drawn as a line in
+    /// the bin's colour at drawing order ZBASE + nbins - i, the other options handed to every
+    /// line; each line is appended to patches_list. InvalidArgumentError for a `color` option
+    /// (the bins colour the lines), raised when the first ring is drawn.
+    void contour(const std::vector<double>& direction, const std::vector<double>& var,
+                 Options options = {});
+    /// As contour, with each ring filled from the pole (a polygon of nsector + 2 vertices, the
+    /// last at the pole) in the bin's colour, face and edge; `facecolor` and `edgecolor` are
+    /// ignored. The lower bins lie on top, so each bin shows as the band between two rings.
+    void contourf(const std::vector<double>& direction, const std::vector<double>& var,
+                  Options options = {});
 
     /// The record of the last sector histogram (empty after cla()).
     SectorHistogram _info;
@@ -125,11 +141,16 @@ private:
     enum class Mode { Bar, Box };
     void drawCells(const std::vector<double>& direction, const std::vector<double>& var,
                    Options options, Mode mode);
+    void drawRings(const std::vector<double>& direction, const std::vector<double>& var,
+                   Options options, bool filled);
 
     // The calls into the chart layer's drawing, kept together.
     const chart::Artist& addCell(const SectorCell& cell, const QColor& face,
                                  const std::optional<QString>& edge, const Options& rest);
     void addCalmDisc(double radius);
+    std::vector<const chart::Artist*> addRing(const std::vector<double>& angles,
+                                              const std::vector<double>& radii, const QColor& color,
+                                              int zorder, bool filled, const Options& rest);
     void setRings(const RadialGrid& grid, double angleDeg, const Options& textOptions);
     chart::Legend& attachLegend(const std::vector<QColor>& swatches, const QStringList& labels,
                                 Options options);

@@ -141,6 +141,7 @@ QRectF Legend::box(const DrawContext& ctx, const std::vector<const Artist*>& art
 
 void Legend::draw(QPainter& p, const DrawContext& ctx,
                   const std::vector<const Artist*>& artists) const {
+    if (m_entries.empty() && m_spec.title.isEmpty()) return;  // nothing to show, not even a frame
     const QRectF b = box(ctx, artists);
     const double fsPt = entrySizePt(ctx);
     const double fs = ctx.px(fsPt);

@@ -1,0 +1,15 @@
+# The guide shows the example program in full: the first ```cpp block of the guide must be the
+# source file, character for character.
+file(READ ${GUIDE} guide)
+file(READ ${SOURCE} source)
+string(FIND "${guide}" "```cpp\n" start)
+if(start EQUAL -1)
+  message(FATAL_ERROR "${GUIDE} has no ```cpp block")
+endif()
+math(EXPR start "${start} + 7")
+string(SUBSTRING "${guide}" ${start} -1 rest)
+string(FIND "${rest}" "```" end)
+string(SUBSTRING "${rest}" 0 ${end} block)
+if(NOT block STREQUAL source)
+  message(FATAL_ERROR "the example in ${GUIDE} differs from ${SOURCE}; copy the source into the guide")
+endif()

@@ -1,0 +1,13 @@
+# Runs the guide's example program and checks that it wrote a JPEG image.
+file(REMOVE ${OUT})
+execute_process(COMMAND ${PROGRAM} ${CSV} ${OUT} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the example program failed (${rc})")
+endif()
+if(NOT EXISTS ${OUT})
+  message(FATAL_ERROR "the example program wrote no ${OUT}")
+endif()
+file(READ ${OUT} head LIMIT 3 HEX)
+if(NOT head STREQUAL "ffd8ff")
+  message(FATAL_ERROR "${OUT} is not a JPEG image")
+endif()

@@ -1,0 +1,98 @@
+#include "zephra/convenience.h"
+
+#include <QString>
+
+#include "chart/plot/polar_items.h"
+#include "zephra/errors.h"
+#include "zephra/plot_prep.h"
+
+namespace zephra {
+
+namespace {
+
+enum class Mode { Contour, Contourf, Box, Bar };
+
+std::shared_ptr<ZephraAxes> rose(Mode mode, const std::vector<double>& direction,
+                                 const std::vector<double>& var, std::shared_ptr<ZephraAxes> ax,
+                                 std::optional<double> rmax, Options options) {
+    std::shared_ptr<ZephraAxes> area = ZephraAxes::from_ax(std::move(ax), nullptr, rmax);
+    switch (mode) {
+        case Mode::Contour:
+            area->contour(direction, var, std::move(options));
+            break;
+        case Mode::Contourf:
+            area->contourf(direction, var, std::move(options));
+            break;
+        case Mode::Box:
+            area->box(direction, var, std::move(options));
+            break;
+        case Mode::Bar:
+            area->bar(direction, var, std::move(options));
+            break;
+    }
+    area->set_legend();
+    return area;
+}
+
+}  // namespace
+
+const std::vector<std::string>& WindAxesFactory::keys() {
+    static const std::vector<std::string> keys{"zephraaxes", "windaxes"};
+    return keys;
+}
+
+std::shared_ptr<chart::Axes> WindAxesFactory::create(const std::string& typ,
+                                                     std::shared_ptr<chart::Axes> ax,
+                                                     std::shared_ptr<chart::Figure> fig,
+                                                     Options options) {
+    const std::string t = QString::fromStdString(typ).toLower().toStdString();
+    if (t != keys()[0] && t != keys()[1])
+        throw NotImplementedError(msg::unknownTypeMessage(t, keys()));
+    // A given area comes back as it is, also one of the other class.
+    if (ax) return ax;
+    if (t == keys()[1]) return WindAxes::from_ax(nullptr, std::move(fig), std::move(options));
+    const std::optional<double> rmax = options.take<double>({opt::rmax});
+    const std::optional<QStringList> labels = options.take<QStringList>({opt::theta_labels});
+    return ZephraAxes::from_ax(nullptr, std::move(fig), rmax, labels, std::nullopt,
+                               std::move(options));
+}
+
+std::shared_ptr<ZephraAxes> zpcontour(const std::vector<double>& direction,
+                                      const std::vector<double>& var,
+                                      std::shared_ptr<ZephraAxes> ax, std::optional<double> rmax,
+                                      Options options) {
+    return rose(Mode::Contour, direction, var, std::move(ax), rmax, std::move(options));
+}
+
+std::shared_ptr<ZephraAxes> zpcontourf(const std::vector<double>& direction,
+                                       const std::vector<double>& var,
+                                       std::shared_ptr<ZephraAxes> ax, std::optional<double> rmax,
+                                       Options options) {
+    return rose(Mode::Contourf, direction, var, std::move(ax), rmax, std::move(options));
+}
+
+std::shared_ptr<ZephraAxes> zpbox(const std::vector<double>& direction,
+                                  const std::vector<double>& var, std::shared_ptr<ZephraAxes> ax,
+                                  std::optional<double> rmax, Options options) {
+    return rose(Mode::Box, direction, var, std::move(ax), rmax, std::move(options));
+}
+
+std::shared_ptr<ZephraAxes> zpbar(const std::vector<double>& direction,
+                                  const std::vector<double>& var, std::shared_ptr<ZephraAxes> ax,
+                                  std::optional<double> rmax, Options options) {
+    return rose(Mode::Bar, direction, var, std::move(ax), rmax, std::move(options));
+}
+
+std::shared_ptr<ZephraAxes> zpscatter(const std::vector<double>& direction,
+                                      const std::vector<double>& var,
+                                      std::shared_ptr<ZephraAxes> ax, std::optional<double> rmax,
+                                      Options options) {
+    std::shared_ptr<ZephraAxes> area = ZephraAxes::from_ax(std::move(ax), nullptr, rmax);
+    std::vector<double> theta;
+    theta.reserve(direction.size());
+    for (double d : direction) theta.push_back(compassToPlotRad(d));
+    chart::scatter(*area, std::move(theta), var, toChart(options, "a scatter"));
+    return area;
+}
+
+}  // namespace zephra

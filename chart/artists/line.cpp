@@ -199,6 +199,10 @@ void Line2D::setAutoColor(const QColor& c) {
     if (!m_style.color) m_style.color = c;
 }
 
+void Line2D::setAutoDash(Dash d) {
+    if (!m_style.dashGiven && m_style.dash == Dash::Solid) m_style.dash = d;
+}
+
 QColor Line2D::color() const {
     return m_style.color.value_or(cycleColor(0));
 }

@@ -28,6 +28,8 @@ public:
     const LineStyle& style() const { return m_style; }
     /// Fills the automatic colour (series cycle); called by the plot area when it adds the line.
     void setAutoColor(const QColor& c);
+    /// Sets the automatic dash pattern of a series, unless the style asked for one.
+    void setAutoDash(Dash d);
 
     /// The device polyline pieces (split at gaps) after the per-column reduction; exposed for
     /// tests and benchmarks. Each piece keeps, per pixel column, the first, lowest, highest

@@ -40,6 +40,15 @@ TEST(CartesianArtists, GroupedBarsHistogramsAndBoxesBuildTheRightShapes) {
     EXPECT_EQ(total, 4.0);  // NaN skipped
     EXPECT_EQ(hs[0]->style().alpha, 0.75);
 
+    // One distinct value lies in the middle of a bin, not on an edge.
+    CartesianAxes one;
+    const auto single = hist(one, {{"a", {5, 5, kNaN}}}, 10);
+    for (const auto& bin : single[0]->bars()) {
+        if (bin.y1 == 0) continue;
+        EXPECT_NEAR((bin.x0 + bin.x1) / 2, 5.0, 1e-12);
+        EXPECT_EQ(bin.y1, 2.0);
+    }
+
     CartesianAxes b;
     const BoxPlot& box = boxplot(b, {{"one", {1, 2, 3, 4, 100}}, {"empty", {kNaN}}});
     ASSERT_EQ(box.boxes().size(), 2u);

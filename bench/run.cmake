@@ -1,3 +1,7 @@
 # Run layer: the chart pipeline of a run (read, reshape, draw, save) without the window.
 add_executable(bench_run ${CMAKE_CURRENT_LIST_DIR}/bench_run.cpp)
 target_link_libraries(bench_run PRIVATE korvane::run Qt5::Gui)
+
+# The layout cases (many series, long names, extreme sizes) drawn through the run's chart step.
+add_executable(gallery_layout ${CMAKE_CURRENT_LIST_DIR}/gallery_layout.cpp)
+target_link_libraries(gallery_layout PRIVATE korvane::run Qt5::Gui)

@@ -52,6 +52,7 @@ private:
         QRectF area;
         std::vector<std::vector<QPointF>> pieces;
         std::vector<Chunk> chunks;  // the pieces cut for stroking
+        std::vector<QPointF> dots;  // values with no finite neighbour, drawn as dots
         struct Centre {
             std::int32_t qx, qy;  // quarter pixels: an eighth of a pixel at worst is invisible
         };

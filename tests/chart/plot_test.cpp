@@ -55,6 +55,19 @@ TEST(CartesianArtists, GroupedBarsHistogramsAndBoxesBuildTheRightShapes) {
     EXPECT_EQ(box.boxes()[0].stats.median, 3.0);
     EXPECT_EQ(box.boxes()[1].stats.count, 0u);
     EXPECT_EQ(b.axis(AxisId::X).categories, QStringList({"one", "empty"}));
+
+    // A single box is as wide as one among three, in the middle of a padded x range.
+    auto share = [](int n) {
+        CartesianAxes a;
+        std::vector<Series> s(static_cast<std::size_t>(n), Series{"v", {1, 2, 3}});
+        boxplot(a, s);
+        const auto [lo, hi] = a.limits(AxisId::X);
+        EXPECT_NEAR(lo + hi, n - 1.0, 1e-9);
+        return 0.5 / (hi - lo);
+    };
+    EXPECT_NEAR(share(1), share(3), 1e-12);
+    EXPECT_LT(share(1), 0.2);
+    EXPECT_GT(share(3), share(7));
 }
 
 TEST(CartesianArtists, FortySeriesLookDifferentOnThePlotAndInTheLegend) {

@@ -225,6 +225,10 @@ std::shared_ptr<const Line2D::Cache> Line2D::cached(const Projection& proj, cons
     {
         std::lock_guard<std::mutex> lock(m_cacheMutex);
         if (m_cache && m_cache->key == key) return m_cache;
+        if (m_previousCache && m_previousCache->key == key) {
+            std::swap(m_cache, m_previousCache);
+            return m_cache;
+        }
     }
     auto cache = std::make_shared<Cache>();
     cache->key = std::move(key);
@@ -336,6 +340,7 @@ std::shared_ptr<const Line2D::Cache> Line2D::cached(const Projection& proj, cons
                         ? QRectF()
                         : bounds.adjusted(-grow, -grow, grow, grow);
     std::lock_guard<std::mutex> lock(m_cacheMutex);
+    m_previousCache = std::move(m_cache);
     m_cache = cache;
     return cache;
 }

@@ -69,6 +69,9 @@ private:
                            double reach) const;
     mutable std::mutex m_cacheMutex;
     mutable std::shared_ptr<const Cache> m_cache;
+    // The one before: the legend is placed on the line as seen at a layout resolution while
+    // the strips are painted at the device's, and neither should push the other out.
+    mutable std::shared_ptr<const Cache> m_previousCache;
 };
 
 }  // namespace chart

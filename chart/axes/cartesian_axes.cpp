@@ -180,8 +180,8 @@ void CartesianAxes::draw(QPainter& p, const FigureContext& fig) const {
     if (titleExtent(ctx, f.box, f.titleRaisePx).intersects(fig.clip))
         drawTitle(p, ctx, f.box, f.titleRaisePx);
     if (const Legend* lg = currentLegend())
-        if (lg->box(ctx, order).adjusted(-2, -2, 2, 2).intersects(fig.clip))
-            lg->draw(p, ctx, order);
+        if (f.legendBox.adjusted(-2, -2, 2, 2).intersects(fig.clip))
+            lg->drawAt(p, ctx, f.legendBox);
 }
 
 QRectF CartesianAxes::deviceExtent(const FigureContext& fig) const {
@@ -192,7 +192,7 @@ QRectF CartesianAxes::deviceExtent(const FigureContext& fig) const {
     grow(extent, artistsExtent(ctx));
     for (const PlacedText& t : f.texts) grow(extent, t.box);
     grow(extent, titleExtent(ctx, f.box, f.titleRaisePx));
-    if (const Legend* lg = currentLegend()) grow(extent, lg->box(ctx, drawOrder()));
+    grow(extent, f.legendBox);
     return extent;
 }
 

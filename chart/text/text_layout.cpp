@@ -9,6 +9,7 @@
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace chart {
 
@@ -39,15 +40,31 @@ QPaintDevice* measuringDevice() {
 // The glyphs of `text` placed by their unhinted advances at the reference resolution, scaled
 // to `dpi`: drawn so, a text keeps its proportions at every dpi. Empty when the font lacks a
 // glyph (the text is then drawn with font fallback).
+// The raw font of `font` at `pixelSize`, kept per thread: making one builds a font engine.
+QRawFont rawFont(const QFont& font, double pixelSize) {
+    struct Entry {
+        QFont font;
+        double pixelSize;
+        QRawFont raw;
+    };
+    thread_local std::vector<Entry> cache;
+    for (auto it = cache.rbegin(); it != cache.rend(); ++it)
+        if (it->pixelSize == pixelSize && it->font == font) return it->raw;
+    QRawFont raw = QRawFont::fromFont(font);
+    if (raw.isValid()) raw.setPixelSize(pixelSize);
+    if (cache.size() >= 64) cache.erase(cache.begin());
+    cache.push_back({font, pixelSize, raw});
+    return raw;
+}
+
 QGlyphRun glyphRun(const QString& text, const QFont& font, double sizePt, double dpi,
                    double& advancePx) {
-    QRawFont raw = QRawFont::fromFont(font);
-    if (!raw.isValid()) return {};
-    raw.setPixelSize(sizePt * kMeasureDpi / 72.0);
-    const QVector<quint32> ids = raw.glyphIndexesForString(text);
+    const QRawFont ref = rawFont(font, sizePt * kMeasureDpi / 72.0);
+    if (!ref.isValid()) return {};
+    const QVector<quint32> ids = ref.glyphIndexesForString(text);
     if (ids.isEmpty() || std::find(ids.begin(), ids.end(), 0u) != ids.end()) return {};
     const QVector<QPointF> advances =
-        raw.advancesForGlyphIndexes(ids, QRawFont::KernedAdvances | QRawFont::UseDesignMetrics);
+        ref.advancesForGlyphIndexes(ids, QRawFont::KernedAdvances | QRawFont::UseDesignMetrics);
     const double k = dpi / kMeasureDpi;
     QVector<QPointF> pos(ids.size());
     double x = 0;
@@ -55,9 +72,8 @@ QGlyphRun glyphRun(const QString& text, const QFont& font, double sizePt, double
         pos[i] = QPointF(x * k, 0);
         x += advances[i].x();
     }
-    raw.setPixelSize(sizePt * dpi / 72.0);
     QGlyphRun run;
-    run.setRawFont(raw);
+    run.setRawFont(rawFont(font, sizePt * dpi / 72.0));
     run.setGlyphIndexes(ids);
     run.setPositions(pos);
     advancePx = x * k;

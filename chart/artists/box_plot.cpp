@@ -11,6 +11,8 @@ namespace chart {
 
 namespace {
 
+constexpr double kLeastSlots = 3.0;  // the x range spans at least this many box slots
+
 constexpr double kLineWidthPt = 1.0;
 constexpr double kMeanSizePt = 6.0;
 constexpr double kOutlierSizePt = 6.0;
@@ -68,11 +70,13 @@ void BoxPlot::draw(QPainter& p, const DrawContext& ctx) const {
 }
 
 std::optional<DataBounds> BoxPlot::dataBounds() const {
+    // Each box has a slot of its own, twice its width: boxes one apart fill their slots.
+    const double slot = 2 * m_width;
     double x0 = std::numeric_limits<double>::infinity(), x1 = -x0, y0 = x0, y1 = -x0;
     for (const Box& b : m_boxes) {
         if (!std::isfinite(b.position)) continue;
-        x0 = std::min(x0, b.position - m_width / 2);
-        x1 = std::max(x1, b.position + m_width / 2);
+        x0 = std::min(x0, b.position - slot / 2);
+        x1 = std::max(x1, b.position + slot / 2);
         if (!usable(b)) continue;
         y0 = std::min(y0, b.stats.whiskerLow);
         y1 = std::max(y1, b.stats.whiskerHigh);
@@ -84,6 +88,12 @@ std::optional<DataBounds> BoxPlot::dataBounds() const {
         }
     }
     if (!(x0 <= x1)) return std::nullopt;
+    // One or two boxes keep the width they would have among three.
+    if (x1 - x0 < kLeastSlots * slot) {
+        const double c = x0 / 2 + x1 / 2;
+        x0 = c - kLeastSlots * slot / 2;
+        x1 = c + kLeastSlots * slot / 2;
+    }
     if (!(y0 <= y1)) {  // no values at all: the x places still count
         y0 = 0;
         y1 = 1;

@@ -124,8 +124,13 @@ QRectF Legend::boxAt(LegendLoc loc, const DrawContext& ctx) const {
 }
 
 QRectF Legend::box(const DrawContext& ctx, const std::vector<const Artist*>& artists) const {
-    if (m_spec.loc != LegendLoc::Best) return boxAt(m_spec.loc, ctx);
-    QRectF best;
+    return boxAt(placement(ctx, artists), ctx);
+}
+
+LegendLoc Legend::placement(const DrawContext& ctx,
+                            const std::vector<const Artist*>& artists) const {
+    if (m_spec.loc != LegendLoc::Best) return m_spec.loc;
+    LegendLoc best = LegendLoc::UpperRight;
     double bestScore = std::numeric_limits<double>::infinity();
     for (std::size_t i = 1; i < kLocNames.size(); ++i) {  // every place but "best" itself
         const QRectF b = boxAt(kLocNames[i].loc, ctx);
@@ -133,7 +138,7 @@ QRectF Legend::box(const DrawContext& ctx, const std::vector<const Artist*>& art
         for (const Artist* a : artists) score += a->overlap(b, ctx);
         if (score < bestScore) {
             bestScore = score;
-            best = b;
+            best = kLocNames[i].loc;
         }
     }
     return best;
@@ -141,8 +146,11 @@ QRectF Legend::box(const DrawContext& ctx, const std::vector<const Artist*>& art
 
 void Legend::draw(QPainter& p, const DrawContext& ctx,
                   const std::vector<const Artist*>& artists) const {
+    drawAt(p, ctx, box(ctx, artists));
+}
+
+void Legend::drawAt(QPainter& p, const DrawContext& ctx, const QRectF& b) const {
     if (m_entries.empty() && m_spec.title.isEmpty()) return;  // nothing to show, not even a frame
-    const QRectF b = box(ctx, artists);
     const double fsPt = entrySizePt(ctx);
     const double fs = ctx.px(fsPt);
     p.save();

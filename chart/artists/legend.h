@@ -55,6 +55,11 @@ public:
     /// against the `artists` it should hide least of).
     QRectF box(const DrawContext& ctx, const std::vector<const Artist*>& artists) const;
     void draw(QPainter& p, const DrawContext& ctx, const std::vector<const Artist*>& artists) const;
+    /// Draws the legend into the device box `b` (one that box() or boxAt() gave).
+    void drawAt(QPainter& p, const DrawContext& ctx, const QRectF& b) const;
+    /// The location the legend takes: its own, or for "best" the one hiding least of
+    /// `artists` in `ctx`.
+    LegendLoc placement(const DrawContext& ctx, const std::vector<const Artist*>& artists) const;
 
     /// The box at a fixed location (not Best).
     QRectF boxAt(LegendLoc loc, const DrawContext& ctx) const;

@@ -199,6 +199,10 @@ void Line2D::setAutoColor(const QColor& c) {
     if (!m_style.color) m_style.color = c;
 }
 
+void Line2D::setAutoDash(Dash d) {
+    if (!m_style.dashGiven && m_style.dash == Dash::Solid) m_style.dash = d;
+}
+
 QColor Line2D::color() const {
     return m_style.color.value_or(cycleColor(0));
 }
@@ -221,6 +225,10 @@ std::shared_ptr<const Line2D::Cache> Line2D::cached(const Projection& proj, cons
     {
         std::lock_guard<std::mutex> lock(m_cacheMutex);
         if (m_cache && m_cache->key == key) return m_cache;
+        if (m_previousCache && m_previousCache->key == key) {
+            std::swap(m_cache, m_previousCache);
+            return m_cache;
+        }
     }
     auto cache = std::make_shared<Cache>();
     cache->key = std::move(key);
@@ -240,6 +248,13 @@ std::shared_ptr<const Line2D::Cache> Line2D::cached(const Projection& proj, cons
         for (std::size_t i = 0; i < m_x.size(); ++i) {
             const QPointF q = proj.map(m_x[i], m_y[i]);
             const bool ok = std::isfinite(q.x()) && std::isfinite(q.y());
+            // A value between two gaps (or alone) has no segment: it shows as a dot.
+            if (ok && !prevOk && box.contains(q) &&
+                (i + 1 == m_x.size() || !std::isfinite(m_x[i + 1]) || !std::isfinite(m_y[i + 1]))) {
+                cache->dots.push_back(q);
+                const QRectF d = QRectF(q, q).adjusted(-0.5, -0.5, 0.5, 0.5);
+                bounds = bounds.isNull() ? d : bounds.united(d);
+            }
             if (ok && prevOk) {
                 double t0 = 0.0, t1 = 1.0;
                 const bool inside = box.contains(prev) && box.contains(q);
@@ -325,6 +340,7 @@ std::shared_ptr<const Line2D::Cache> Line2D::cached(const Projection& proj, cons
                         ? QRectF()
                         : bounds.adjusted(-grow, -grow, grow, grow);
     std::lock_guard<std::mutex> lock(m_cacheMutex);
+    m_previousCache = std::move(m_cache);
     m_cache = cache;
     return cache;
 }
@@ -373,6 +389,12 @@ void Line2D::draw(QPainter& p, const DrawContext& ctx) const {
             }
             flushPart();
         }
+    }
+    if (!cache->dots.empty()) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(col);
+        for (const QPointF& d : cache->dots)
+            if (clip.contains(d)) p.drawEllipse(d, lw / 2, lw / 2);
     }
     if (!cache->markers.empty()) {
         const double ms = markerSizePx(ctx.dpi);
@@ -540,6 +562,7 @@ double Line2D::overlap(const QRectF& box, const DrawContext& ctx) const {
     }
     auto [it, end] = markersBetween(cache->markers, box.top(), box.bottom());
     for (; it != end; ++it) n += box.contains(QPointF(it->qx, it->qy) / 4.0) ? 1.0 : 0.0;
+    for (const QPointF& d : cache->dots) n += box.contains(d) ? 1.0 : 0.0;
     return n;
 }
 

@@ -28,6 +28,8 @@ public:
     const LineStyle& style() const { return m_style; }
     /// Fills the automatic colour (series cycle); called by the plot area when it adds the line.
     void setAutoColor(const QColor& c);
+    /// Sets the automatic dash pattern of a series, unless the style asked for one.
+    void setAutoDash(Dash d);
 
     /// The device polyline pieces (split at gaps) after the per-column reduction; exposed for
     /// tests and benchmarks. Each piece keeps, per pixel column, the first, lowest, highest
@@ -50,6 +52,7 @@ private:
         QRectF area;
         std::vector<std::vector<QPointF>> pieces;
         std::vector<Chunk> chunks;  // the pieces cut for stroking
+        std::vector<QPointF> dots;  // values with no finite neighbour, drawn as dots
         struct Centre {
             std::int32_t qx, qy;  // quarter pixels: an eighth of a pixel at worst is invisible
         };
@@ -66,6 +69,9 @@ private:
                            double reach) const;
     mutable std::mutex m_cacheMutex;
     mutable std::shared_ptr<const Cache> m_cache;
+    // The one before: the legend is placed on the line as seen at a layout resolution while
+    // the strips are painted at the device's, and neither should push the other out.
+    mutable std::shared_ptr<const Cache> m_previousCache;
 };
 
 }  // namespace chart

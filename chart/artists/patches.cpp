@@ -152,6 +152,10 @@ std::shared_ptr<const BarSet::Cache> BarSet::cached(const DrawContext& ctx) cons
     {
         std::lock_guard<std::mutex> lock(m_cacheMutex);
         if (m_cache && m_cache->key == key) return m_cache;
+        if (m_previousCache && m_previousCache->key == key) {
+            std::swap(m_cache, m_previousCache);
+            return m_cache;
+        }
     }
     auto cache = std::make_shared<Cache>();
     cache->key = std::move(key);
@@ -192,6 +196,7 @@ std::shared_ptr<const BarSet::Cache> BarSet::cached(const DrawContext& ctx) cons
         cache->bounds = cache->bounds.isNull() ? r : cache->bounds.united(r);
     cache->rects.shrink_to_fit();
     std::lock_guard<std::mutex> lock(m_cacheMutex);
+    m_previousCache = std::move(m_cache);
     m_cache = cache;
     return cache;
 }

@@ -85,6 +85,8 @@ private:
     PatchStyle m_style;
     mutable std::mutex m_cacheMutex;
     mutable std::shared_ptr<const Cache> m_cache;
+    // The one before, as in Line2D: the legend's layout resolution and the device's.
+    mutable std::shared_ptr<const Cache> m_previousCache;
 };
 
 }  // namespace chart

@@ -59,10 +59,6 @@ void Axes::clear() {
     m_colorIndex = 0;
 }
 
-QColor Axes::nextColor() {
-    return cycleColor(m_colorIndex++);
-}
-
 void Axes::drawArtists(QPainter& p, const DrawContext& ctx) const {
     for (const Artist* a : drawOrder()) {
         p.save();

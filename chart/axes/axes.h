@@ -7,6 +7,7 @@
 
 #include "chart/artists/artist.h"
 #include "chart/artists/legend.h"
+#include "chart/style/color.h"
 #include "chart/style/styles.h"
 
 class QPainter;
@@ -71,7 +72,10 @@ public:
 
     /// The next colour of the series cycle, for an item that leaves its colour automatic;
     /// clear() starts the cycle again.
-    QColor nextColor();
+    QColor nextColor() { return seriesColor(nextSeries()); }
+    /// The index of the next automatic series (seriesColor(), seriesDash()); clear() starts
+    /// again at 0.
+    int nextSeries() { return m_colorIndex++; }
 
 protected:
     /// Draws the artists in z-order, each clipped to `ctx.area` when it asks for it.

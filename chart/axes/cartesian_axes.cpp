@@ -14,7 +14,6 @@ namespace chart {
 namespace {
 
 constexpr double kMargin = 0.05;  // automatic limits: fraction of the data span added
-constexpr double kGridZ = 1.5;    // grid lines lie over patches and under lines
 constexpr double kDaySeconds = 86400.0;
 
 double clampFinite(double v) {
@@ -173,18 +172,16 @@ void CartesianAxes::draw(QPainter& p, const FigureContext& fig) const {
     const CartesianFrame f = layoutFrame(*this, fig);
     const CartesianProjection proj = projection(fig.sizePx);
     const DrawContext ctx{proj, f.box, fig.dpi, fig.theme, fig.clip};
-    // artists below the grid, the grid, the rest
+    // The grid lies under everything drawn from data.
     const std::vector<const Artist*> order = drawOrder();
-    std::size_t i = 0;
-    for (; i < order.size() && order[i]->zOrder < kGridZ; ++i) paintArtist(p, *order[i], ctx);
     paintGrid(p, f, fig);
-    for (; i < order.size(); ++i) paintArtist(p, *order[i], ctx);
+    for (const Artist* a : order) paintArtist(p, *a, ctx);
     paintFrame(p, f, fig);
     if (titleExtent(ctx, f.box, f.titleRaisePx).intersects(fig.clip))
         drawTitle(p, ctx, f.box, f.titleRaisePx);
     if (const Legend* lg = currentLegend())
-        if (lg->box(ctx, order).adjusted(-2, -2, 2, 2).intersects(fig.clip))
-            lg->draw(p, ctx, order);
+        if (f.legendBox.adjusted(-2, -2, 2, 2).intersects(fig.clip))
+            lg->drawAt(p, ctx, f.legendBox);
 }
 
 QRectF CartesianAxes::deviceExtent(const FigureContext& fig) const {
@@ -195,7 +192,7 @@ QRectF CartesianAxes::deviceExtent(const FigureContext& fig) const {
     grow(extent, artistsExtent(ctx));
     for (const PlacedText& t : f.texts) grow(extent, t.box);
     grow(extent, titleExtent(ctx, f.box, f.titleRaisePx));
-    if (const Legend* lg = currentLegend()) grow(extent, lg->box(ctx, drawOrder()));
+    grow(extent, f.legendBox);
     return extent;
 }
 

@@ -16,6 +16,7 @@ namespace chart {
 namespace {
 
 constexpr double kYTickSpacingIn = 0.5;  // least distance between major y ticks
+constexpr double kLayoutDpi = 72.0;      // where layout choices are made on device geometry
 
 struct AxisLayout {
     TickSet ticks;
@@ -85,7 +86,7 @@ AxisLayout layoutAxis(const CartesianAxes& ax, AxisId a, const QRectF& box, doub
                                   measure, 0.05, spacingIn);
     const Scale1D scale = a == AxisId::X ? Scale1D{lo, hi, box.left(), box.right()}
                                          : Scale1D{lo, hi, box.bottom(), box.top()};
-    const double tol = 0.5;  // pixels: ticks just inside the ends still count
+    const double tol = 0.36 * dpi / 72.0;  // ticks just inside the ends still count
     const double pMin = (a == AxisId::X ? box.left() : box.top()) - tol;
     const double pMax = (a == AxisId::X ? box.right() : box.bottom()) + tol;
     for (std::size_t i = 0; i < out.ticks.major.size(); ++i) {
@@ -101,6 +102,26 @@ AxisLayout layoutAxis(const CartesianAxes& ax, AxisId a, const QRectF& box, doub
         if (p >= pMin && p <= pMax) out.minorPos.push_back(p);
     }
     return out;
+}
+
+// The legend's box. "Best" is chosen at one reference resolution, so that a draft and a print
+// put the legend at the same place (how much of a line a box hides is counted on the line
+// as reduced for a device, which differs a little with the dpi).
+QRectF legendBox(const CartesianAxes& ax, const FigureContext& fig) {
+    const Legend* lg = ax.currentLegend();
+    if (!lg) return {};
+    const std::vector<const Artist*> order = ax.drawOrder();
+    LegendLoc loc = lg->legendSpec().loc;
+    if (loc == LegendLoc::Best) {
+        const QSizeF refSize = fig.sizePx * (kLayoutDpi / fig.dpi);
+        const CartesianProjection proj = ax.projection(refSize);
+        const DrawContext ref{proj, ax.plotBox(refSize), kLayoutDpi, fig.theme,
+                              QRectF(QPointF(0, 0), refSize)};
+        loc = lg->placement(ref, order);
+    }
+    const CartesianProjection proj = ax.projection(fig.sizePx);
+    const DrawContext ctx{proj, ax.plotBox(fig.sizePx), fig.dpi, fig.theme, fig.clip};
+    return lg->boxAt(loc, ctx);
 }
 
 }  // namespace
@@ -188,6 +209,7 @@ CartesianFrame layoutFrame(const CartesianAxes& ax, const FigureContext& fig) {
               QPointF(box.center().x(), xLabelsBottom + labelPad));
     axisLabel(yAxis, HAlign::Right, VAlign::Center, 90,
               QPointF(yLabelsLeft - labelPad, box.center().y()));
+    f.legendBox = legendBox(ax, fig);
     return f;
 }
 

@@ -28,6 +28,7 @@ struct CartesianFrame {
     std::vector<PlacedText> texts;  ///< tick labels, offset texts, axis labels in drawing order;
                                     ///< only those with a non-empty box
     double titleRaisePx = 0;        ///< the title's baseline gap above the box
+    QRectF legendBox;               ///< where the legend goes; empty = no legend
 };
 
 /// The frame of `ax` laid out for `fig`: ticks from the axis settings and limits, the labels

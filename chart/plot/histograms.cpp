@@ -1,5 +1,8 @@
 #include "chart/plot/histograms.h"
 
+#include <cmath>
+#include <optional>
+
 #include "chart/errors.h"
 #include "chart/plot/plot_item.h"
 #include "numeric/histogram.h"
@@ -8,7 +11,28 @@ namespace chart {
 
 namespace {
 const ItemKind<PatchStyle> kHistogram{"a histogram", patchStyleFrom, 1.0, /*labelled=*/false};
+
+// When every value is the same, the bins around it get one more of the same width if that
+// puts the value in the middle of a bin rather than on an edge.
+std::vector<double> centredOnSingleValue(std::vector<double> edges,
+                                         const std::vector<std::vector<double>>& values) {
+    std::optional<double> only;
+    for (const auto& s : values)
+        for (double v : s) {
+            if (!std::isfinite(v)) continue;
+            if (only && *only != v) return edges;
+            only = v;
+        }
+    const std::size_t bins = edges.size() - 1;
+    if (!only || bins % 2 == 1) return edges;
+    const double w = (edges.back() - edges.front()) / static_cast<double>(bins);
+    const double lo = *only - w * static_cast<double>(bins + 1) / 2.0;
+    if (!std::isfinite(w) || !std::isfinite(lo) || !(w > 0)) return edges;
+    std::vector<double> out(bins + 2);
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = lo + w * static_cast<double>(i);
+    return out;
 }
+}  // namespace
 
 std::vector<BarSet*> hist(CartesianAxes& ax, const std::vector<Series>& series, int bins,
                           Options o) {
@@ -16,7 +40,8 @@ std::vector<BarSet*> hist(CartesianAxes& ax, const std::vector<Series>& series, 
     ItemSpec<PatchStyle> spec = takeItem(o, kHistogram);
     std::vector<std::vector<double>> values;
     for (const Series& s : series) values.push_back(s.values);
-    const std::vector<double> edges = numeric::histogramEdges(values, bins);
+    const std::vector<double> edges =
+        centredOnSingleValue(numeric::histogramEdges(values, bins), values);
     std::vector<BarSet*> out;
     for (const Series& s : series) {
         const auto counts = numeric::histogramCounts(s.values, edges);

@@ -41,6 +41,11 @@ inline bool colourIsSet(const TextStyle&) {
     return true;
 }
 template <class A, class = void>
+struct TakesAutoDash : std::false_type {};
+template <class A>
+struct TakesAutoDash<A, std::void_t<decltype(std::declval<A&>().setAutoDash(Dash()))>>
+    : std::true_type {};
+template <class A, class = void>
 struct TakesAutoColour : std::false_type {};
 template <class A>
 struct TakesAutoColour<A, std::void_t<decltype(std::declval<A&>().setAutoColor(QColor()))>>
@@ -60,14 +65,18 @@ ItemSpec<Style> takeItem(Options& o, const ItemKind<Style>& kind) {
 }
 
 /// The shared last step: gives `artist` the label and drawing order of `spec` and, when the
-/// style leaves its colour automatic, the area's next series colour; adds it to `ax`, which
-/// owns it.
+/// style leaves its colour automatic, the area's next series colour (and for lines the dash
+/// pattern of that series, unless one was asked for); adds it to `ax`, which owns it.
 template <class A, class Style>
 A& addItem(Axes& ax, std::unique_ptr<A> artist, const ItemSpec<Style>& spec) {
     artist->zOrder = spec.zOrder;
     artist->label = spec.label;
     if constexpr (detail::TakesAutoColour<A>::value)
-        if (!detail::colourIsSet(spec.style)) artist->setAutoColor(ax.nextColor());
+        if (!detail::colourIsSet(spec.style)) {
+            const int series = ax.nextSeries();
+            artist->setAutoColor(seriesColor(series));
+            if constexpr (detail::TakesAutoDash<A>::value) artist->setAutoDash(seriesDash(series));
+        }
     return ax.add(std::move(artist));
 }
 

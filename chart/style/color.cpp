@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "chart/errors.h"
 
@@ -83,6 +87,103 @@ QColor cycleColor(int i) {
                                                 0x8c564b, 0xe377c2, 0x7f7f7f, 0xbcbd22, 0x17becf};
     const int n = static_cast<int>(kCycle.size());
     return QColor(kCycle[static_cast<std::size_t>(((i % n) + n) % n)]);
+}
+
+namespace {
+
+struct Lab {
+    double l, a, b;
+};
+
+double linearised(double c) {
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double labF(double t) {
+    return t > 216.0 / 24389.0 ? std::cbrt(t) : (24389.0 / 27.0 * t + 16.0) / 116.0;
+}
+
+double labFInverse(double f) {
+    return f * f * f > 216.0 / 24389.0 ? f * f * f : (116.0 * f - 16.0) * 27.0 / 24389.0;
+}
+
+Lab toLab(const QColor& c) {
+    const double r = linearised(c.redF()), g = linearised(c.greenF()), b = linearised(c.blueF());
+    const double x = (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047;
+    const double y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    const double z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883;
+    const double fx = labF(x), fy = labF(y), fz = labF(z);
+    return {116.0 * fy - 16.0, 500.0 * (fx - fy), 200.0 * (fy - fz)};
+}
+
+// The sRGB colour of `lab`, or nothing when it lies outside the gamut.
+std::optional<QColor> fromLab(const Lab& lab) {
+    const double fy = (lab.l + 16.0) / 116.0;
+    const double x = 0.95047 * labFInverse(fy + lab.a / 500.0);
+    const double y = labFInverse(fy);
+    const double z = 1.08883 * labFInverse(fy - lab.b / 200.0);
+    const double lin[3] = {3.2406 * x - 1.5372 * y - 0.4986 * z,
+                           -0.9689 * x + 1.8758 * y + 0.0415 * z,
+                           0.0557 * x - 0.2040 * y + 1.0570 * z};
+    double rgb[3];
+    for (int i = 0; i < 3; ++i) {
+        if (lin[i] < -1e-9 || lin[i] > 1.0 + 1e-9) return std::nullopt;
+        const double c = std::clamp(lin[i], 0.0, 1.0);
+        rgb[i] = c <= 0.0031308 ? 12.92 * c : 1.055 * std::pow(c, 1.0 / 2.4) - 0.055;
+    }
+    return QColor::fromRgbF(rgb[0], rgb[1], rgb[2]);
+}
+
+double distance(const Lab& p, const Lab& q) {
+    return std::sqrt((p.l - q.l) * (p.l - q.l) + (p.a - q.a) * (p.a - q.a) +
+                     (p.b - q.b) * (p.b - q.b));
+}
+
+// The ten cycle colours, then each further colour the candidate farthest from all chosen so
+// far. Candidates are mid-light (they must show on white and under grid lines) and not grey.
+std::vector<QColor> makeSeriesColors() {
+    std::vector<QColor> out;
+    std::vector<Lab> chosen;
+    for (int i = 0; i < 10; ++i) {
+        out.push_back(cycleColor(i));
+        chosen.push_back(toLab(out.back()));
+    }
+    std::vector<std::pair<QColor, Lab>> candidates;
+    for (double l = 30; l <= 80; l += 5)
+        for (double a = -90; a <= 90; a += 6)
+            for (double b = -90; b <= 90; b += 6) {
+                if (std::hypot(a, b) < 25) continue;
+                if (auto c = fromLab({l, a, b})) {
+                    const QColor rgb = QColor(c->rgb());  // as it is stored: 8 bits a channel
+                    candidates.push_back({rgb, toLab(rgb)});
+                }
+            }
+    std::vector<double> nearest(candidates.size(), std::numeric_limits<double>::infinity());
+    for (std::size_t k = 0; k < candidates.size(); ++k)
+        for (const Lab& c : chosen)
+            nearest[k] = std::min(nearest[k], distance(candidates[k].second, c));
+    while (static_cast<int>(out.size()) < kSeriesColors) {
+        std::size_t best = 0;
+        for (std::size_t k = 1; k < candidates.size(); ++k)
+            if (nearest[k] > nearest[best]) best = k;
+        out.push_back(candidates[best].first);
+        const Lab picked = candidates[best].second;
+        for (std::size_t k = 0; k < candidates.size(); ++k)
+            nearest[k] = std::min(nearest[k], distance(candidates[k].second, picked));
+    }
+    return out;
+}
+
+}  // namespace
+
+QColor seriesColor(int i) {
+    static const std::vector<QColor> kColors = makeSeriesColors();
+    const int n = kSeriesColors;
+    return kColors[static_cast<std::size_t>(((i % n) + n) % n)];
+}
+
+double colorDistance(const QColor& a, const QColor& b) {
+    return distance(toLab(a), toLab(b));
 }
 
 QColor jet(double t) {

@@ -78,12 +78,21 @@ double nonNegative(std::optional<double> v, const char* name) {
 
 }  // namespace
 
+Dash seriesDash(int i) {
+    static constexpr Dash kRounds[] = {Dash::Solid, Dash::Dashed, Dash::DashDot, Dash::Dotted};
+    const int round = (((i % kSeriesColors) + kSeriesColors) % kSeriesColors) / 10;
+    return kRounds[round];
+}
+
 LineStyle lineStyleFrom(Options& o) {
     LineStyle s;
     if (auto c = o.take<QColor>({opt::color, opt::c})) s.color = *c;
     if (auto w = o.take<double>({opt::linewidth, opt::lw}))
         s.widthPt = nonNegative(w, opt::linewidth);
-    if (auto d = o.take<QString>({opt::linestyle, opt::ls})) s.dash = parseDash(*d);
+    if (auto d = o.take<QString>({opt::linestyle, opt::ls})) {
+        s.dash = parseDash(*d);
+        s.dashGiven = true;
+    }
     if (auto m = o.take<QString>({opt::marker})) s.marker = parseMarker(*m);
     if (auto ms = o.take<double>({opt::markersize, opt::ms}))
         s.markerSizePt = nonNegative(ms, opt::markersize);

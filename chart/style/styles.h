@@ -19,6 +19,7 @@ struct LineStyle {
     std::optional<QColor> color;
     std::optional<double> widthPt;
     Dash dash = Dash::Solid;
+    bool dashGiven = false;  ///< the dash was asked for, so no automatic pattern replaces it
     Marker marker = Marker::None;
     std::optional<double> markerSizePt;  ///< marker diameter in points
     std::optional<QColor> markerFace;
@@ -51,6 +52,10 @@ TextStyle textStyle(double sizePt, std::optional<FontWeight> weight = std::nullo
 /// Parses a line style text: "-", "--", "-.", ":", "none"/"" (and the names "solid",
 /// "dashed", "dashdot", "dotted"). Throws OptionError for anything else.
 Dash parseDash(const QString& text);
+/// The dash pattern of the i-th automatic series: one per round of ten (solid, dashed,
+/// dash-dot, dotted), so that together with seriesColor() 40 lines all look different.
+Dash seriesDash(int i);
+
 /// Parses a marker text: "o", ".", "s", "D", "^", "v", "+", "x", "none"/"". Throws OptionError.
 Marker parseMarker(const QString& text);
 /// Parses "normal"/"bold" (and the numbers 400/700). Throws OptionError.

@@ -1,11 +1,15 @@
 #include "chart/text/text_layout.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
+#include <QRawFont>
 #include <QStringList>
 #include <QTransform>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace chart {
 
@@ -15,16 +19,65 @@ constexpr double kScriptScale = 0.7;
 constexpr double kSubDrop = 0.22;  // of the normal font's pixel size
 constexpr double kSupRise = 0.42;
 
-// A tiny image per thread whose resolution is the drawing dpi, so that text is measured at
-// the resolution it is drawn at (a device-less QFontMetricsF uses the screen's).
-QPaintDevice* measuringDevice(double dpi) {
-    thread_local QImage image(1, 1, QImage::Format_RGB32);
-    const int dpm = static_cast<int>(std::lround(dpi / 0.0254));
-    if (image.dotsPerMeterX() != dpm) {
-        image.setDotsPerMeterX(dpm);
-        image.setDotsPerMeterY(dpm);
-    }
+// Text is measured at one fixed, fine resolution and scaled to the drawing dpi, so that a
+// text has the same size in points at every dpi: font metrics rounded to whole pixels (the
+// ascent, say) would otherwise change the layout between a draft and a print.
+constexpr int kMeasureDpi = 7200;
+
+// A tiny image per thread of the measuring resolution (a device-less QFontMetricsF would use
+// the screen's).
+QPaintDevice* measuringDevice() {
+    thread_local QImage image = [] {
+        QImage im(1, 1, QImage::Format_RGB32);
+        const int dpm = static_cast<int>(std::lround(kMeasureDpi / 0.0254));
+        im.setDotsPerMeterX(dpm);
+        im.setDotsPerMeterY(dpm);
+        return im;
+    }();
     return &image;
+}
+
+// The glyphs of `text` placed by their unhinted advances at the reference resolution, scaled
+// to `dpi`: drawn so, a text keeps its proportions at every dpi. Empty when the font lacks a
+// glyph (the text is then drawn with font fallback).
+// The raw font of `font` at `pixelSize`, kept per thread: making one builds a font engine.
+QRawFont rawFont(const QFont& font, double pixelSize) {
+    struct Entry {
+        QFont font;
+        double pixelSize;
+        QRawFont raw;
+    };
+    thread_local std::vector<Entry> cache;
+    for (auto it = cache.rbegin(); it != cache.rend(); ++it)
+        if (it->pixelSize == pixelSize && it->font == font) return it->raw;
+    QRawFont raw = QRawFont::fromFont(font);
+    if (raw.isValid()) raw.setPixelSize(pixelSize);
+    if (cache.size() >= 64) cache.erase(cache.begin());
+    cache.push_back({font, pixelSize, raw});
+    return raw;
+}
+
+QGlyphRun glyphRun(const QString& text, const QFont& font, double sizePt, double dpi,
+                   double& advancePx) {
+    const QRawFont ref = rawFont(font, sizePt * kMeasureDpi / 72.0);
+    if (!ref.isValid()) return {};
+    const QVector<quint32> ids = ref.glyphIndexesForString(text);
+    if (ids.isEmpty() || std::find(ids.begin(), ids.end(), 0u) != ids.end()) return {};
+    const QVector<QPointF> advances =
+        ref.advancesForGlyphIndexes(ids, QRawFont::KernedAdvances | QRawFont::UseDesignMetrics);
+    const double k = dpi / kMeasureDpi;
+    QVector<QPointF> pos(ids.size());
+    double x = 0;
+    for (int i = 0; i < ids.size(); ++i) {
+        pos[i] = QPointF(x * k, 0);
+        x += advances[i].x();
+    }
+    QGlyphRun run;
+    run.setRawFont(rawFont(font, sizePt * dpi / 72.0));
+    run.setGlyphIndexes(ids);
+    run.setPositions(pos);
+    advancePx = x * k;
+    return run;
 }
 
 QTransform rotation(double deg) {
@@ -48,10 +101,20 @@ QFont TextLayout::makeFont(const QString& family, double sizePt, FontWeight weig
 TextLayout::TextLayout(const QString& text, double sizePt, FontWeight weight, const QString& family,
                        double dpi) {
     if (text.isEmpty() || !(sizePt > 0) || !std::isfinite(sizePt)) return;
-    QPaintDevice* dev = measuringDevice(dpi);
+    QPaintDevice* dev = measuringDevice();
     const QFont normal = makeFont(family, sizePt, weight, dpi);
     const QFont script = makeFont(family, sizePt * kScriptScale, weight, dpi);
-    const QFontMetricsF fmNormal(normal, dev), fmScript(script, dev);
+    const QFontMetricsF fmN(normal, dev), fmS(script, dev);
+    const double k = dpi / kMeasureDpi;  // measured pixels -> drawing pixels
+    struct Metrics {
+        const QFontMetricsF& fm;
+        double k;
+        double ascent() const { return fm.ascent() * k; }
+        double descent() const { return fm.descent() * k; }
+        double leading() const { return fm.leading() * k; }
+        double horizontalAdvance(const QString& s) const { return fm.horizontalAdvance(s) * k; }
+    };
+    const Metrics fmNormal{fmN, k}, fmScript{fmS, k};
     const double em = sizePt * dpi / 72.0;
     // Lines ('\n') stack downwards, each at least the normal font's height apart; the first
     // line's baseline is the text's baseline.
@@ -62,12 +125,17 @@ TextLayout::TextLayout(const QString& text, double sizePt, FontWeight weight, co
         const std::size_t first = m_pieces.size();
         for (const TextRun& r : parseMathText(lines[li])) {
             const bool small = r.script != Script::None;
-            const QFontMetricsF& fm = small ? fmScript : fmNormal;
+            const Metrics& fm = small ? fmScript : fmNormal;
             const double dy = r.script == Script::Sub   ? kSubDrop * em
                               : r.script == Script::Sup ? -kSupRise * em
                                                         : 0.0;
-            m_pieces.push_back({r.text, small ? script : normal, x, dy, li});
-            x += fm.horizontalAdvance(r.text);
+            const QFont& font = small ? script : normal;
+            double advance = 0;
+            QGlyphRun glyphs =
+                glyphRun(r.text, font, (small ? kScriptScale : 1.0) * sizePt, dpi, advance);
+            if (glyphs.glyphIndexes().isEmpty()) advance = fm.horizontalAdvance(r.text);
+            m_pieces.push_back({r.text, font, std::move(glyphs), x, dy, li});
+            x += advance;
             ascent = std::max(ascent, fm.ascent() - dy);
             descent = std::max(descent, fm.descent() + dy);
         }
@@ -133,8 +201,12 @@ void TextLayout::draw(QPainter& p, QPointF anchor, const TextStyle& style) const
                          : style.halign == HAlign::Right ? 1.0
                                                          : 0.5;
     for (const Piece& piece : m_pieces) {
-        p.setFont(piece.font);
         const double indent = (m_width - m_lineWidths[piece.line]) * shift;
+        if (!piece.glyphs.glyphIndexes().isEmpty()) {
+            p.drawGlyphRun(QPointF(piece.x + indent, piece.dy), piece.glyphs);
+            continue;
+        }
+        p.setFont(piece.font);
         p.drawText(QPointF(piece.x + indent, piece.dy), piece.text);
     }
     p.restore();

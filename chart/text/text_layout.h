@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QGlyphRun>
 #include <QPointF>
 #include <QRectF>
 
@@ -16,8 +17,8 @@ namespace chart {
 class TextLayout {
 public:
     /// Lays out `text` (label notation; '\n' starts a new line) at `sizePt` points for `dpi`,
-    /// measured on a private image of that resolution (one per thread), so that the sizes are
-    /// those the text is drawn at on any device of the same dpi.
+    /// measured unhinted at one fine reference resolution and scaled to `dpi`, so that its
+    /// sizes in points are the same at every dpi (a draft lays out as the print).
     TextLayout(const QString& text, double sizePt, FontWeight weight, const QString& family,
                double dpi);
 
@@ -43,9 +44,10 @@ private:
     struct Piece {
         QString text;
         QFont font;
-        double x;   // pen position from the text's left edge
-        double dy;  // baseline shift from the first line's baseline, pixels, down positive
-        int line;   // index into m_lineWidths
+        QGlyphRun glyphs;  // placed glyphs; empty = drawn as text with font fallback
+        double x;          // pen position from the text's left edge
+        double dy;         // baseline shift from the first line's baseline, pixels, down positive
+        int line;          // index into m_lineWidths
     };
     QPointF origin(const TextStyle& style) const;  // baseline start relative to the anchor
     std::vector<Piece> m_pieces;

@@ -126,6 +126,11 @@ NumberFormat chooseFormat(const std::vector<double>& ticks) {
     return f;
 }
 
+// A label shows the typographic minus sign, not the hyphen that number formatting gives.
+QString withMinusSigns(QString s) {
+    return s.replace(QLatin1Char('-'), QChar(0x2212));
+}
+
 }  // namespace
 
 std::vector<double> NumberLocator::ticks(Interval view, double axisLengthIn,
@@ -177,7 +182,7 @@ std::vector<QString> NumberFormatter::labels(const std::vector<double>& ticks) c
         if (s.startsWith(QLatin1Char('-')) &&
             s.count(QLatin1Char('0')) == s.size() - 1 - (f.decimals > 0))
             s.remove(0, 1);  // "-0.00" after rounding
-        out.push_back(s);
+        out.push_back(withMinusSigns(s));
     }
     return out;
 }
@@ -190,7 +195,7 @@ QString NumberFormatter::offsetText(const std::vector<double>& ticks) const {
         if (!text.isEmpty()) text += QLatin1Char(' ');
         text += (f.offset > 0.0 ? QStringLiteral("+") : QString()) + sciText(f.offset);
     }
-    return text;
+    return withMinusSigns(text);
 }
 
 }  // namespace chart

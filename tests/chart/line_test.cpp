@@ -88,6 +88,33 @@ TEST(LineReduction, GapsAtNonFiniteValuesAndClippingOfFarPoints) {
     }
 }
 
+TEST(LineReduction, AValueWithNoNeighbourIsADotOfTheLineWidthAndColour) {
+    const double nan = std::nan("");
+    LineStyle st;
+    st.color = QColor(Qt::red);
+    st.widthPt = 6.0;  // 6 px at 72 dpi
+    // Alone at the start, between two gaps, alone at the end; and a joined pair.
+    const Line2D line({0.2, 0.3, 0.5, 0.6, 0.8, 0.85, 0.9}, {0.5, nan, 0.5, nan, 0.2, 0.2, nan},
+                      st);
+    const auto proj = unitProjection();
+    QImage img(100, 100, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    const Theme theme;
+    line.draw(p, DrawContext{proj, kArea, 72.0, theme, kArea});
+    p.end();
+    auto red = [&](int x, int y) {
+        const QColor c = img.pixelColor(x, y);
+        return c.red() > 200 && c.green() < 80;
+    };
+    EXPECT_TRUE(red(20, 50));
+    EXPECT_TRUE(red(50, 50));
+    EXPECT_FALSE(red(35, 50));  // no line across the gaps
+    EXPECT_FALSE(red(54, 50));  // a dot as wide as the line, no wider
+    EXPECT_TRUE(red(82, 80));   // the pair is a line
+    EXPECT_TRUE(line.deviceExtent(DrawContext{proj, kArea, 72.0, theme, kArea}).contains(20, 50));
+}
+
 // Dense clouds of small markers are composed per quarter-pixel position; the image must look
 // as if every marker were drawn in turn: same places, same colours, later series on top.
 TEST(MarkerReduction, LooksLikeDrawingEveryMarker) {

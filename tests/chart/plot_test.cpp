@@ -7,6 +7,7 @@
 
 #include "chart/axes/cartesian_axes.h"
 #include "chart/errors.h"
+#include "chart/style/color.h"
 
 using namespace chart;
 
@@ -39,12 +40,66 @@ TEST(CartesianArtists, GroupedBarsHistogramsAndBoxesBuildTheRightShapes) {
     EXPECT_EQ(total, 4.0);  // NaN skipped
     EXPECT_EQ(hs[0]->style().alpha, 0.75);
 
+    // One distinct value lies in the middle of a bin, not on an edge.
+    CartesianAxes one;
+    const auto single = hist(one, {{"a", {5, 5, kNaN}}}, 10);
+    for (const auto& bin : single[0]->bars()) {
+        if (bin.y1 == 0) continue;
+        EXPECT_NEAR((bin.x0 + bin.x1) / 2, 5.0, 1e-12);
+        EXPECT_EQ(bin.y1, 2.0);
+    }
+
     CartesianAxes b;
     const BoxPlot& box = boxplot(b, {{"one", {1, 2, 3, 4, 100}}, {"empty", {kNaN}}});
     ASSERT_EQ(box.boxes().size(), 2u);
     EXPECT_EQ(box.boxes()[0].stats.median, 3.0);
     EXPECT_EQ(box.boxes()[1].stats.count, 0u);
     EXPECT_EQ(b.axis(AxisId::X).categories, QStringList({"one", "empty"}));
+
+    // A single box is as wide as one among three, in the middle of a padded x range.
+    auto share = [](int n) {
+        CartesianAxes a;
+        std::vector<Series> s(static_cast<std::size_t>(n), Series{"v", {1, 2, 3}});
+        boxplot(a, s);
+        const auto [lo, hi] = a.limits(AxisId::X);
+        EXPECT_NEAR(lo + hi, n - 1.0, 1e-9);
+        return 0.5 / (hi - lo);
+    };
+    EXPECT_NEAR(share(1), share(3), 1e-12);
+    EXPECT_LT(share(1), 0.2);
+    EXPECT_GT(share(3), share(7));
+}
+
+TEST(CartesianArtists, FortySeriesLookDifferentOnThePlotAndInTheLegend) {
+    CartesianAxes ax;
+    std::vector<const Line2D*> lines;
+    for (int i = 0; i < 40; ++i)
+        lines.push_back(&plot(ax, {0, 1}, {0, double(i)}, {{"label", "s"}}));
+    const Line2D& given = plot(ax, {0, 1}, {1, 1}, {{"linestyle", "-"}});  // series 40
+    ax.legend();
+    double least = 1e9;
+    for (int i = 0; i < 40; ++i) {
+        if (i < 10) {
+            EXPECT_EQ(lines[i]->color(), cycleColor(i));
+        }
+        EXPECT_EQ(lines[i]->style().dash, seriesDash(i));
+        for (int j = i + 1; j < 40; ++j)
+            least = std::min(least, colorDistance(lines[i]->color(), lines[j]->color()));
+    }
+    // Colour alone tells every pair apart (a CIELAB distance of 20 is plain at a glance), and
+    // each round of ten has its own dash pattern.
+    EXPECT_GT(least, 20.0) << least;
+    EXPECT_EQ(seriesDash(9), Dash::Solid);
+    EXPECT_EQ(seriesDash(10), Dash::Dashed);
+    EXPECT_EQ(seriesDash(20), Dash::DashDot);
+    EXPECT_EQ(seriesDash(39), Dash::Dotted);
+    EXPECT_EQ(given.style().dash, Dash::Solid);  // a dash asked for stays
+    // Bars and histograms take the same colours.
+    CartesianAxes h;
+    std::vector<Series> many;
+    for (int i = 0; i < 40; ++i) many.push_back({"s", {double(i)}});
+    const auto hs = hist(h, many, 10);
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(hs[i]->color(), lines[i]->color());
 }
 
 TEST(CartesianArtists, OptionErrorsNameTheProperty) {

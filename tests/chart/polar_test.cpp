@@ -245,7 +245,8 @@ TEST(PolarAxes, ClippedAtTheRim) {
     EXPECT_TRUE(near(pixel(img, s.plane(10.6 * std::cos(0.2), 10.6 * std::sin(0.2))),
                      Qt::white));  // past the rim
     EXPECT_TRUE(near(pixel(img, s.plane(0, -9)), Qt::red));
-    EXPECT_TRUE(near(pixel(img, s.plane(0, -10.6)), Qt::white));
+    // past the rim, above the "270°" label
+    EXPECT_TRUE(near(pixel(img, s.plane(0, -10.45)), Qt::white));
 }
 
 // Dark pixels (text) in a small box of the image.

@@ -44,7 +44,7 @@ void expectSaneTicks(const chart::Locator& loc, const chart::Formatter& fmt, Int
     // and no label reads as a negative zero.
     for (std::size_t i = 1; i < labels.size(); ++i)
         EXPECT_NE(labels[i - 1], labels[i]) << joined(labels).toStdString();
-    const QRegularExpression negativeZero(QStringLiteral("^-0(\\.0*)?$"));
+    const QRegularExpression negativeZero(QStringLiteral("^[-\u2212]0(\\.0*)?$"));
     for (const auto& l : labels) EXPECT_FALSE(negativeZero.match(l).hasMatch()) << l.toStdString();
     const auto minor = loc.minorTicks(view, lengthIn);
     for (std::size_t i = 0; i < minor.size(); ++i) {
@@ -65,17 +65,17 @@ TEST(NumberTicks, NiceStepsAndLabelsOverRanges) {
     const std::vector<LabelCase> cases = {
         {{0, 1}, 6, "0.0 0.2 0.4 0.6 0.8 1.0", ""},
         {{0, 0.3}, 6, "0.00 0.05 0.10 0.15 0.20 0.25 0.30", ""},  // no 0.30000000000000004
-        {{-3, 7}, 4, "-2 0 2 4 6", ""},
-        {{7, -3}, 4, "-2 0 2 4 6", ""},  // reversed axis
+        {{-3, 7}, 4, "−2 0 2 4 6", ""},
+        {{7, -3}, 4, "−2 0 2 4 6", ""},  // reversed axis
         {{0, 2.5}, 6, "0.0 0.5 1.0 1.5 2.0 2.5", ""},
         {{0.95, 1.05}, 6, "0.96 0.98 1.00 1.02 1.04", ""},
         {{0, 3.3e7}, 6, "0.0 0.5 1.0 1.5 2.0 2.5 3.0", "1e7"},
-        {{-0.001, 0.001}, 6, "-1.00 -0.75 -0.50 -0.25 0.00 0.25 0.50 0.75 1.00", "1e-3"},
-        {{1e-12, 3e-12}, 6, "1.00 1.25 1.50 1.75 2.00 2.25 2.50 2.75 3.00", "1e-12"},
+        {{-0.001, 0.001}, 6, "−1.00 −0.75 −0.50 −0.25 0.00 0.25 0.50 0.75 1.00", "1e−3"},
+        {{1e-12, 3e-12}, 6, "1.00 1.25 1.50 1.75 2.00 2.25 2.50 2.75 3.00", "1e−12"},
         {{1000000.1, 1000000.2}, 6, "0.10 0.12 0.14 0.16 0.18 0.20", "+1e6"},
-        {{-1000000.2, -1000000.1}, 6, "-0.20 -0.18 -0.16 -0.14 -0.12 -0.10", "-1e6"},
+        {{-1000000.2, -1000000.1}, 6, "−0.20 −0.18 −0.16 −0.14 −0.12 −0.10", "−1e6"},
         {{123456, 123457}, 6, "6.0 6.2 6.4 6.6 6.8 7.0", "+1.2345e5"},
-        {{-1e308, 1e308}, 6, "-1.00 -0.75 -0.50 -0.25 0.00 0.25 0.50 0.75 1.00", "1e308"},
+        {{-1e308, 1e308}, 6, "−1.00 −0.75 −0.50 −0.25 0.00 0.25 0.50 0.75 1.00", "1e308"},
         {{0, 1.7e308}, 6, "0.00 0.25 0.50 0.75 1.00 1.25 1.50", "1e308"},
     };
     chart::NumberLocator loc;
@@ -120,7 +120,7 @@ TEST(NumberTicks, DegenerateViewsNeverHang) {
     EXPECT_GE(loc.ticks({0, 1}, -kInf).size(), 1u);
     EXPECT_TRUE(fmt.labels({}).empty());
     // Float noise at zero from a sum of steps.
-    EXPECT_EQ(joined(fmt.labels({-0.1, 0.1 - 0.2 + 0.1, 0.1})), "-0.1 0.0 0.1");
+    EXPECT_EQ(joined(fmt.labels({-0.1, 0.1 - 0.2 + 0.1, 0.1})), "−0.1 0.0 0.1");
 }
 
 TEST(NumberTicks, MinorTicksSubdivideTheStep) {

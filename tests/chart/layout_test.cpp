@@ -1,0 +1,111 @@
+// The frame's layout as values (inches), compared across resolutions and checked for texts
+// that cover one another.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "chart/axes/cartesian_frame.h"
+#include "chart/figure.h"
+#include "chart/plot/plot.h"
+
+using namespace chart;
+
+namespace {
+
+constexpr double kHairIn = 0.002;
+
+struct Laid {
+    std::vector<QRectF> texts;  // inches
+    std::vector<double> xTicks, yTicks;
+    QRectF legend;
+};
+
+QRectF inches(const QRectF& r, double dpi) {
+    return QRectF(r.x() / dpi, r.y() / dpi, r.width() / dpi, r.height() / dpi);
+}
+
+Laid layoutAt(const Figure& fig, const CartesianAxes& ax, double dpi) {
+    const Theme theme = Theme::current();
+    const FigureContext ctx{fig.sizePx(dpi), dpi, theme, QRectF(-1e9, -1e9, 2e9, 2e9)};
+    const CartesianFrame f = layoutFrame(ax, ctx);
+    Laid out;
+    for (const PlacedText& t : f.texts) out.texts.push_back(inches(t.box, dpi));
+    for (double x : f.x.major) out.xTicks.push_back(x / dpi);
+    for (double y : f.y.major) out.yTicks.push_back(y / dpi);
+    out.legend = inches(f.legendBox, dpi);
+    return out;
+}
+
+void expectNear(const QRectF& a, const QRectF& b, const char* what) {
+    EXPECT_NEAR(a.left(), b.left(), kHairIn) << what;
+    EXPECT_NEAR(a.top(), b.top(), kHairIn) << what;
+    EXPECT_NEAR(a.right(), b.right(), kHairIn) << what;
+    EXPECT_NEAR(a.bottom(), b.bottom(), kHairIn) << what;
+}
+
+std::vector<double> wave(int n, int k) {
+    std::vector<double> v(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        v[static_cast<std::size_t>(i)] = 20 + k + 8 * std::sin(i * 0.13 + k);
+    return v;
+}
+
+// A line chart of `series` series over ten days and a bar chart of long station names.
+void lineChart(CartesianAxes& ax, int series) {
+    std::vector<double> t(240);
+    for (int i = 0; i < 240; ++i) t[static_cast<std::size_t>(i)] = 1709251200.0 + 3600.0 * i;
+    ax.setDateTime(AxisId::X, true);
+    for (int k = 0; k < series; ++k)
+        plot(ax, t, wave(240, k), {{"label", QString("PM$_{10}$ S %1").arg(k + 1)}});
+    ax.legend();
+    ax.setLabel(AxisId::X, "Date", textStyle(12.0, FontWeight::Bold));
+    ax.setLabel(AxisId::Y, "Concentration (µg/m$^{3}$)", textStyle(12.0, FontWeight::Bold));
+    ax.setTitle("Concentrations", textStyle(14.0, FontWeight::Bold));
+    ax.setGrid(AxisId::Y, GridWhich::Both, 0.2);
+}
+
+void barChart(CartesianAxes& ax, int stations) {
+    QStringList names;
+    std::vector<Series> s{{"PM10", {}}, {"NO2", {}}};
+    for (int i = 0; i < stations; ++i) {
+        names << QString("Monitoring station number %1 at the river").arg(i);
+        s[0].values.push_back(10 + i % 7);
+        s[1].values.push_back(5 + i % 5);
+    }
+    groupedBars(ax, names, s, 0);
+    ax.legend();
+    ax.setTitle("Stations", textStyle(14.0, FontWeight::Bold));
+}
+
+}  // namespace
+
+TEST(Layout, TheSameAtEveryResolution) {
+    const std::function<void(CartesianAxes&)> charts[] = {
+        [](CartesianAxes& ax) { lineChart(ax, 3); },
+        [](CartesianAxes& ax) { lineChart(ax, 25); },
+        [](CartesianAxes& ax) { barChart(ax, 3); },
+    };
+    for (std::size_t c = 0; c < std::size(charts); ++c) {
+        Figure fig(10, 5, 100);
+        CartesianAxes& ax = fig.addSubplot();
+        charts[c](ax);
+        const Laid draft = layoutAt(fig, ax, 100);
+        for (double dpi : {300.0, 1000.0, 3000.0}) {
+            SCOPED_TRACE(testing::Message() << "chart " << c << " at " << dpi << " dpi");
+            const Laid print = layoutAt(fig, ax, dpi);
+            EXPECT_EQ(ax.tickLabels(AxisId::X, FigureContext{fig.sizePx(dpi), dpi, Theme::current(),
+                                                             QRectF()}),
+                      ax.tickLabels(AxisId::X, FigureContext{fig.sizePx(100), 100, Theme::current(),
+                                                             QRectF()}));
+            ASSERT_EQ(print.texts.size(), draft.texts.size());
+            for (std::size_t i = 0; i < draft.texts.size(); ++i)
+                expectNear(print.texts[i], draft.texts[i], "text");
+            ASSERT_EQ(print.xTicks.size(), draft.xTicks.size());
+            ASSERT_EQ(print.yTicks.size(), draft.yTicks.size());
+            for (std::size_t i = 0; i < draft.xTicks.size(); ++i)
+                EXPECT_NEAR(print.xTicks[i], draft.xTicks[i], kHairIn);
+            expectNear(print.legend, draft.legend, "legend");
+        }
+    }
+}

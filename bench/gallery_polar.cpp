@@ -45,7 +45,7 @@ void compass(PolarAxes& ax, double rmax)
 std::shared_ptr<Figure> rose()
 {
     auto fig = newFigure(8, 8, 80, Qt::white, Qt::white);
-    auto& ax = static_cast<PolarAxes&>(addAxes(*fig, "polar", QRectF(0.1, 0.1, 0.8, 0.8)));
+    auto& ax = fig->addAxes(makeAxes<PolarAxes>("polar", QRectF(0.1, 0.1, 0.8, 0.8)));
     ax.addDisc(QPointF(0, 0), kCalm, {{opt::color, "red"}, {opt::alpha, 0.4}});
     const int nsector = 16;
     const double width = 2 * M_PI / nsector;
@@ -84,7 +84,7 @@ std::shared_ptr<Figure> rose()
 std::shared_ptr<Figure> linesAndFills()
 {
     auto fig = newFigure(8, 8, 80, Qt::white, Qt::white);
-    auto& ax = static_cast<PolarAxes&>(addAxes(*fig, "polar", QRectF(0.1, 0.1, 0.8, 0.8)));
+    auto& ax = fig->addAxes(makeAxes<PolarAxes>("polar", QRectF(0.1, 0.1, 0.8, 0.8)));
     const int nsector = 16;
     std::vector<double> theta, inner, outer;
     for (int j = 0; j <= nsector; ++j) {  // the last point closes the ring at north

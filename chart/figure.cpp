@@ -47,12 +47,11 @@ void Figure::setDpi(double dpi) {
     m_dpi = dpi;
 }
 
-Axes& Figure::addAxes(std::unique_ptr<Axes> axes) {
-    m_axes.push_back(std::move(axes));
-    return *m_axes.back();
+void Figure::throwNoAxes() {
+    throw OptionError("No plot area to add to the figure");
 }
 
-QRectF Figure::subplotRect(int rows, int cols, int index) {
+QRectF subplotRect(int rows, int cols, int index) {
     if (rows < 1 || cols < 1 || index < 1 || index > rows * cols)
         throw OptionError("Invalid subplot cell " + std::to_string(index) + " of a " +
                           std::to_string(rows) + " x " + std::to_string(cols) + " grid");
@@ -66,10 +65,7 @@ QRectF Figure::subplotRect(int rows, int cols, int index) {
 }
 
 CartesianAxes& Figure::addSubplot(int rows, int cols, int index) {
-    auto ax = std::make_unique<CartesianAxes>(subplotRect(rows, cols, index));
-    CartesianAxes& ref = *ax;
-    addAxes(std::move(ax));
-    return ref;
+    return addAxes<CartesianAxes>(subplotRect(rows, cols, index));
 }
 
 void Figure::clear() {

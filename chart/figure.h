@@ -4,6 +4,8 @@
 #include <QSizeF>
 #include <QString>
 #include <memory>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "chart/axes/axes.h"
@@ -44,13 +46,26 @@ public:
     QColor edgeColor() const { return m_edge; }
     void setEdgeColor(QColor c) { m_edge = c; }
 
-    /// Adds a plot area; the figure owns it. Returns it.
-    Axes& addAxes(std::unique_ptr<Axes> axes);
+    /// Makes a plot area of class `T` from `args` (its constructor's, a rectangle in figure
+    /// fractions first) and adds it; the figure owns it. Returns it as a `T`.
+    template <class T, class... Args,
+              class = std::enable_if_t<std::is_base_of_v<Axes, T> &&
+                                       std::is_constructible_v<T, Args&&...>>>
+    T& addAxes(Args&&... args) {
+        return addAxes(std::make_unique<T>(std::forward<Args>(args)...));
+    }
+    /// Adds a plot area made elsewhere (by makeAxes<T>() of a projection, say); the figure owns
+    /// it. Returns it as a `T`. Throws OptionError for a null pointer.
+    template <class T>
+    T& addAxes(std::unique_ptr<T> axes) {
+        static_assert(std::is_base_of_v<Axes, T>, "addAxes: T is not a plot area");
+        T& ref = checked(axes.get());
+        m_axes.push_back(std::move(axes));
+        return ref;
+    }
     /// Adds a Cartesian area in cell `index` (from 1, row by row) of a rows x cols grid.
     /// Throws OptionError for a grid or index out of range.
     CartesianAxes& addSubplot(int rows = 1, int cols = 1, int index = 1);
-    /// The rect (left, bottom, width, height in figure fractions) of that grid cell.
-    static QRectF subplotRect(int rows, int cols, int index);
     const std::vector<std::unique_ptr<Axes>>& axes() const { return m_axes; }
     /// Removes every plot area.
     void clear();
@@ -74,11 +89,22 @@ public:
     void save(const QString& path, const SaveOptions& opts) const;
 
 private:
+    template <class T>
+    static T& checked(T* axes) {
+        if (!axes) throwNoAxes();
+        return *axes;
+    }
+    [[noreturn]] static void throwNoAxes();
+
     QSizeF m_sizeIn;
     double m_dpi;
     QColor m_face, m_edge;
     std::vector<std::unique_ptr<Axes>> m_axes;
 };
+
+/// The rect (left, bottom, width, height in figure fractions) of cell `index` (from 1, row by
+/// row) of a rows x cols grid of plot areas. Throws OptionError for a grid or index out of range.
+QRectF subplotRect(int rows, int cols, int index);
 
 /// Makes a new figure and makes it current.
 std::shared_ptr<Figure> newFigure(double widthIn = 6.4, double heightIn = 4.8, double dpi = 100.0,

@@ -1,27 +1,22 @@
 #include "chart/artists/disc.h"
 
+#include <QPainter>
+#include <cmath>
+
 #include "chart/artists/pens.h"
 #include "chart/style/color.h"
 #include "chart/transform/polar_projection.h"
 
-#include <QPainter>
-
-#include <cmath>
-
 namespace chart {
 
 Disc::Disc(QPointF centre, double radius, PatchStyle style)
-    : m_centre(centre), m_radius(radius), m_style(style)
-{
-}
+    : m_centre(centre), m_radius(radius), m_style(style) {}
 
-QColor Disc::color() const
-{
+QColor Disc::color() const {
     return m_style.face.value_or(cycleColor(0));
 }
 
-QRectF Disc::deviceBox(const DrawContext& ctx) const
-{
+QRectF Disc::deviceBox(const DrawContext& ctx) const {
     if (!(m_radius > 0.0) || !std::isfinite(m_radius) || !std::isfinite(m_centre.x()) ||
         !std::isfinite(m_centre.y()))
         return {};
@@ -35,11 +30,9 @@ QRectF Disc::deviceBox(const DrawContext& ctx) const
     return QRectF(a, b).normalized();
 }
 
-void Disc::draw(QPainter& p, const DrawContext& ctx) const
-{
+void Disc::draw(QPainter& p, const DrawContext& ctx) const {
     const QRectF box = deviceBox(ctx);
-    if (box.isEmpty() || !box.adjusted(-2, -2, 2, 2).intersects(ctx.clip))
-        return;
+    if (box.isEmpty() || !box.adjusted(-2, -2, 2, 2).intersects(ctx.clip)) return;
     p.setBrush(withAlpha(color(), m_style.alpha));
     if (m_style.edge && m_style.edgeWidthPt > 0)
         p.setPen(makePen(withAlpha(*m_style.edge, m_style.alpha), ctx.px(m_style.edgeWidthPt),
@@ -49,17 +42,14 @@ void Disc::draw(QPainter& p, const DrawContext& ctx) const
     p.drawEllipse(box);
 }
 
-QRectF Disc::deviceExtent(const DrawContext& ctx) const
-{
+QRectF Disc::deviceExtent(const DrawContext& ctx) const {
     const QRectF box = deviceBox(ctx);
-    if (box.isEmpty())
-        return {};
+    if (box.isEmpty()) return {};
     const double g = m_style.edge ? ctx.px(m_style.edgeWidthPt) / 2 + 1 : 1.0;
     return box.adjusted(-g, -g, g, g);
 }
 
-bool Disc::drawSwatch(QPainter& p, const QRectF& box, const DrawContext& ctx) const
-{
+bool Disc::drawSwatch(QPainter& p, const QRectF& box, const DrawContext& ctx) const {
     (void)ctx;
     p.setBrush(withAlpha(color(), m_style.alpha));
     p.setPen(Qt::NoPen);
@@ -68,10 +58,11 @@ bool Disc::drawSwatch(QPainter& p, const QRectF& box, const DrawContext& ctx) co
     return true;
 }
 
-double Disc::overlap(const QRectF& box, const DrawContext& ctx) const
-{
+double Disc::overlap(const QRectF& box, const DrawContext& ctx) const {
     const QRectF r = deviceBox(ctx).intersected(box);
-    return r.isEmpty() ? 0.0 : 1.0 + r.width() * r.height() / std::max(1.0, box.width() * box.height()) * 10;
+    return r.isEmpty()
+               ? 0.0
+               : 1.0 + r.width() * r.height() / std::max(1.0, box.width() * box.height()) * 10;
 }
 
 }  // namespace chart

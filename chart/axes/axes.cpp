@@ -66,8 +66,8 @@ QColor Axes::nextColor() {
 }
 
 Line2D& Axes::addLine(std::vector<double> a, std::vector<double> b, Options o) {
-    const auto label = o.takeText({opt::label});
-    const auto z = o.takeNumber({opt::zorder});
+    const auto label = o.take<QString>({opt::label});
+    const auto z = o.take<double>({opt::zorder});
     LineStyle style = lineStyleFrom(o);
     o.expectEmpty("a line");
     auto line = std::make_unique<Line2D>(std::move(a), std::move(b), style);
@@ -78,8 +78,8 @@ Line2D& Axes::addLine(std::vector<double> a, std::vector<double> b, Options o) {
 }
 
 Rectangle& Axes::addDataRectangle(double a0, double b0, double da, double db, Options o) {
-    const auto label = o.takeText({opt::label});
-    const auto z = o.takeNumber({opt::zorder});
+    const auto label = o.take<QString>({opt::label});
+    const auto z = o.take<double>({opt::zorder});
     const PatchStyle style = patchStyleFrom(o);
     o.expectEmpty("a rectangle");
     auto r = std::make_unique<Rectangle>(a0, b0, da, db, style);

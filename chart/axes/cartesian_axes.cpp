@@ -49,7 +49,7 @@ Line2D& CartesianAxes::plot(std::vector<double> x, std::vector<double> y, Option
 }
 
 Line2D& CartesianAxes::scatter(std::vector<double> x, std::vector<double> y, Options o) {
-    if (auto s = o.takeNumber({opt::s})) {
+    if (auto s = o.take<double>({opt::s})) {
         if (*s < 0) throw OptionError("Property 's' must not be negative");
         o.set(QString::fromUtf8(opt::markersize), std::sqrt(*s));
     }
@@ -62,8 +62,8 @@ Line2D& CartesianAxes::scatter(std::vector<double> x, std::vector<double> y, Opt
 BarSet& CartesianAxes::bar(const std::vector<double>& x, const std::vector<double>& heights,
                            double width, Options o) {
     if (x.size() != heights.size()) throw OptionError("x and heights must have the same length");
-    const auto label = o.takeText({opt::label});
-    const auto z = o.takeNumber({opt::zorder});
+    const auto label = o.take<QString>({opt::label});
+    const auto z = o.take<double>({opt::zorder});
     PatchStyle style = patchStyleFrom(o);
     o.expectEmpty("a bar");
     std::vector<BarSet::Bar> bars;
@@ -80,7 +80,7 @@ BarSet& CartesianAxes::bar(const std::vector<double>& x, const std::vector<doubl
 std::vector<BarSet*> CartesianAxes::groupedBars(const QStringList& categories,
                                                 const std::vector<Series>& series,
                                                 double labelRotationDeg, Options o) {
-    const auto z = o.takeNumber({opt::zorder});
+    const auto z = o.take<double>({opt::zorder});
     const PatchStyle common = patchStyleFrom(o);
     o.expectEmpty("grouped bars");
     for (const Series& s : series)
@@ -110,7 +110,7 @@ std::vector<BarSet*> CartesianAxes::groupedBars(const QStringList& categories,
 
 std::vector<BarSet*> CartesianAxes::hist(const std::vector<Series>& series, int bins, Options o) {
     if (bins < 1) throw OptionError("A histogram needs at least one bin");
-    const auto z = o.takeNumber({opt::zorder});
+    const auto z = o.take<double>({opt::zorder});
     const PatchStyle common = patchStyleFrom(o);
     o.expectEmpty("a histogram");
     std::vector<std::vector<double>> values;
@@ -132,7 +132,7 @@ std::vector<BarSet*> CartesianAxes::hist(const std::vector<Series>& series, int 
 }
 
 BoxPlot& CartesianAxes::boxplot(const std::vector<Series>& series, Options o) {
-    const auto z = o.takeNumber({opt::zorder});
+    const auto z = o.take<double>({opt::zorder});
     const PatchStyle style = patchStyleFrom(o);
     o.expectEmpty("a box plot");
     std::vector<BoxPlot::Box> boxes;
@@ -152,8 +152,8 @@ Rectangle& CartesianAxes::rectangle(double x, double y, double width, double hei
 }
 
 Polygon& CartesianAxes::fill(const QPolygonF& points, Options o) {
-    const auto label = o.takeText({opt::label});
-    const auto z = o.takeNumber({opt::zorder});
+    const auto label = o.take<QString>({opt::label});
+    const auto z = o.take<double>({opt::zorder});
     const PatchStyle style = patchStyleFrom(o);
     o.expectEmpty("a polygon");
     auto poly = std::make_unique<Polygon>(points, style);
@@ -164,7 +164,7 @@ Polygon& CartesianAxes::fill(const QPolygonF& points, Options o) {
 }
 
 TextArtist& CartesianAxes::text(double x, double y, const QString& str, Options o, Coords coords) {
-    const auto z = o.takeNumber({opt::zorder});
+    const auto z = o.take<double>({opt::zorder});
     const TextStyle style = textStyleFrom(o);
     o.expectEmpty("a text");
     auto t = std::make_unique<TextArtist>(x, y, str, style, coords);
@@ -441,7 +441,7 @@ QRectF CartesianAxes::decorate(QPainter* p, const FigureContext& fig) const {
             p->restore();
         }
         // frame
-        QPen framePen = makePen(theme.textColor, px(theme.frameWidthPt), Dash::Solid);
+        QPen framePen = makePen(theme.frameColor, px(theme.frameWidthPt), Dash::Solid);
         framePen.setJoinStyle(Qt::MiterJoin);
         p->setPen(framePen);
         p->setBrush(Qt::NoBrush);

@@ -1,15 +1,14 @@
 #include "chart/axes/polar_axes.h"
 
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
 #include "chart/artists/pens.h"
 #include "chart/errors.h"
 #include "chart/style/color.h"
 #include "chart/text/text_layout.h"
 #include "chart/ticks/number_ticks.h"
-
-#include <QPainter>
-
-#include <algorithm>
-#include <cmath>
 
 namespace chart {
 
@@ -18,109 +17,99 @@ namespace {
 constexpr double kDegToRad = M_PI / 180.0;
 constexpr double kGridWidthPt = 0.8;
 
-QStringList degreeLabels(const std::vector<double>& anglesDeg)
-{
+QStringList degreeLabels(const std::vector<double>& anglesDeg) {
     QStringList out;
-    for (double a : anglesDeg)
-        out << QString::number(a, 'g', 6) + QChar(0x00B0);
+    for (double a : anglesDeg) out << QString::number(a, 'g', 6) + QChar(0x00B0);
     return out;
 }
 
 // Text alignment that puts a label on the outward side of the point at angle theta.
-TextStyle outwardStyle(TextStyle s, double theta)
-{
+TextStyle outwardStyle(TextStyle s, double theta) {
     const double c = std::cos(theta), sn = std::sin(theta);
     s.halign = c > 0.1 ? HAlign::Left : (c < -0.1 ? HAlign::Right : HAlign::Center);
     s.valign = sn > 0.1 ? VAlign::Bottom : (sn < -0.1 ? VAlign::Top : VAlign::Center);
     return s;
 }
 
-TextLayout layoutFor(const QString& text, const TextStyle& s, double defaultPt, const DrawContext& ctx)
-{
+TextLayout layoutFor(const QString& text, const TextStyle& s, double defaultPt,
+                     const DrawContext& ctx) {
     return TextLayout(text, s.sizePt.value_or(defaultPt), s.weight.value_or(ctx.theme.weight),
                       ctx.theme.fontFamily, ctx.dpi);
 }
 
-QRectF unite(const QRectF& a, const QRectF& b)
-{
-    if (b.isEmpty())
-        return a;
+QRectF unite(const QRectF& a, const QRectF& b) {
+    if (b.isEmpty()) return a;
     return a.isNull() ? b : a.united(b);
 }
 
 }  // namespace
 
-PolarAxes::PolarAxes(QRectF rect) : Axes(rect)
-{
+PolarAxes::PolarAxes(QRectF rect) : Axes(rect) {
     clear();
 }
 
-double PolarAxes::rmax() const
-{
-    if (m_rmax)
-        return *m_rmax;
+double PolarAxes::rmax() const {
+    if (m_rmax) return *m_rmax;
     double maxR = 0.0;
     for (const auto& a : artists()) {
         if (const auto* disc = dynamic_cast<const Disc*>(a.get())) {
             const double r = std::hypot(disc->centre().x(), disc->centre().y()) + disc->radius();
-            if (std::isfinite(r))
-                maxR = std::max(maxR, r);
+            if (std::isfinite(r)) maxR = std::max(maxR, r);
         } else if (const auto b = a->dataBounds()) {
-            if (std::isfinite(b->y1))
-                maxR = std::max(maxR, b->y1);
+            if (std::isfinite(b->y1)) maxR = std::max(maxR, b->y1);
         }
     }
-    if (!(maxR > 0.0))
-        return 1.0;
+    if (!(maxR > 0.0)) return 1.0;
     const double step = NumberLocator::niceStep(maxR, 5);
     const double rounded = std::ceil(maxR / step - 1e-9) * step;
     return std::isfinite(rounded) ? rounded : maxR;
 }
 
-void PolarAxes::setRmax(double r)
-{
+void PolarAxes::setRmax(double r) {
     if (!std::isfinite(r) || r < 0.0)
-        throw OptionError("The outer radius must be a finite number >= 0, not " + std::to_string(r));
+        throw OptionError("The outer radius must be a finite number >= 0, not " +
+                          std::to_string(r));
     m_rmax = r;
 }
 
-void PolarAxes::setThetaGrid(std::vector<double> anglesDeg, QStringList labels)
-{
+void PolarAxes::setThetaOffsetRad(double rad) {
+    if (!std::isfinite(rad)) throw OptionError("The angle offset must be a finite number");
+    m_thetaOffsetRad = rad;
+}
+
+void PolarAxes::setThetaGrid(std::vector<double> anglesDeg, QStringList labels) {
     m_thetaDeg = std::move(anglesDeg);
     m_thetaLabels = std::move(labels);
 }
 
 void PolarAxes::setRadialGrid(std::vector<double> radii, QStringList labels, double labelAngleDeg,
-                              Options textOptions)
-{
+                              Options textOptions) {
     m_rLabelKeepH = textOptions.has({opt::ha});
     m_rLabelKeepV = textOptions.has({opt::va});
     TextStyle style = textStyleFrom(textOptions);
     textOptions.expectEmpty("radial grid labels");
     std::vector<Ring> rings;
     for (std::size_t i = 0; i < radii.size(); ++i)
-        rings.push_back({radii[i], i < static_cast<std::size_t>(labels.size()) ? labels[static_cast<int>(i)] : QString()});
+        rings.push_back({radii[i], i < static_cast<std::size_t>(labels.size())
+                                       ? labels[static_cast<int>(i)]
+                                       : QString()});
     m_rings = std::move(rings);
     m_rLabelDeg = labelAngleDeg;
     m_rLabelStyle = style;
 }
 
-void PolarAxes::autoRadialGrid()
-{
+void PolarAxes::autoRadialGrid() {
     m_rings.reset();
 }
 
-std::vector<PolarAxes::Ring> PolarAxes::rings() const
-{
-    if (m_rings)
-        return *m_rings;
+std::vector<PolarAxes::Ring> PolarAxes::rings() const {
+    if (m_rings) return *m_rings;
     const double R = rmax();
     NumberLocator loc;
     // About five rings: the outer radius spread over 5 intervals at most.
     std::vector<double> radii;
     for (double t : loc.ticks({0.0, R}, 5 * kDefaultTickSpacingIn))
-        if (t > 0.0)
-            radii.push_back(t);
+        if (t > 0.0) radii.push_back(t);
     const NumberFormatter fmt;
     auto labels = fmt.labels(radii);
     // A ring label stands alone, with no axis end to carry an exponent or offset text.
@@ -128,78 +117,64 @@ std::vector<PolarAxes::Ring> PolarAxes::rings() const
         for (std::size_t i = 0; i < radii.size(); ++i)
             labels[i] = QString::number(radii[i], 'g', 6);
     std::vector<Ring> out;
-    for (std::size_t i = 0; i < radii.size(); ++i)
-        out.push_back({radii[i], labels[i]});
+    for (std::size_t i = 0; i < radii.size(); ++i) out.push_back({radii[i], labels[i]});
     return out;
 }
 
-std::vector<double> PolarAxes::radialGridRadii() const
-{
+std::vector<double> PolarAxes::radialGridRadii() const {
     std::vector<double> out;
-    for (const Ring& r : rings())
-        out.push_back(r.r);
+    for (const Ring& r : rings()) out.push_back(r.r);
     return out;
 }
 
-QStringList PolarAxes::radialGridLabels() const
-{
+QStringList PolarAxes::radialGridLabels() const {
     QStringList out;
-    for (const Ring& r : rings())
-        out << r.label;
+    for (const Ring& r : rings()) out << r.label;
     return out;
 }
 
-Rectangle& PolarAxes::addRectangle(double theta0, double r0, double dTheta, double dR, Options o)
-{
+Rectangle& PolarAxes::addRectangle(double theta0, double r0, double dTheta, double dR, Options o) {
     return addDataRectangle(theta0, r0, dTheta, dR, std::move(o));
 }
 
-std::vector<Line2D*> PolarAxes::plot(std::vector<double> theta, std::vector<double> r, Options o)
-{
+std::vector<Line2D*> PolarAxes::plot(std::vector<double> theta, std::vector<double> r, Options o) {
     return {&addLine(std::move(theta), std::move(r), std::move(o))};
 }
 
-std::vector<Polygon*> PolarAxes::fill(const std::vector<double>& theta, const std::vector<double>& r,
-                                      Options o)
-{
+std::vector<Polygon*> PolarAxes::fill(const std::vector<double>& theta,
+                                      const std::vector<double>& r, Options o) {
     if (theta.size() != r.size())
         throw OptionError("theta and r must have the same length (" + std::to_string(theta.size()) +
                           " and " + std::to_string(r.size()) + ")");
-    const auto label = o.takeText({opt::label});
-    const auto z = o.takeNumber({opt::zorder});
+    const auto label = o.take<QString>({opt::label});
+    const auto z = o.take<double>({opt::zorder});
     const PatchStyle style = patchStyleFrom(o);
     o.expectEmpty("a polygon");
     QPolygonF points;
     points.reserve(static_cast<int>(theta.size()));
-    for (std::size_t i = 0; i < theta.size(); ++i)
-        points << QPointF(theta[i], r[i]);
+    for (std::size_t i = 0; i < theta.size(); ++i) points << QPointF(theta[i], r[i]);
     auto poly = std::make_unique<Polygon>(std::move(points), style);
     poly->zOrder = z.value_or(1.0);
     poly->label = label.value_or(QString());
-    if (!style.face)
-        poly->setAutoColor(nextColor());
+    if (!style.face) poly->setAutoColor(nextColor());
     return {&add(std::move(poly))};
 }
 
-Disc& PolarAxes::addDisc(QPointF centre, double radius, Options o)
-{
-    const auto label = o.takeText({opt::label});
-    const auto z = o.takeNumber({opt::zorder});
+Disc& PolarAxes::addDisc(QPointF centre, double radius, Options o) {
+    const auto label = o.take<QString>({opt::label});
+    const auto z = o.take<double>({opt::zorder});
     PatchStyle style = patchStyleFrom(o);
     o.expectEmpty("a disc");
-    if (!style.face)
-        style.face = nextColor();
+    if (!style.face) style.face = nextColor();
     auto disc = std::make_unique<Disc>(centre, radius, style);
     disc->zOrder = z.value_or(1.0);
     disc->label = label.value_or(QString());
     return add(std::move(disc));
 }
 
-Line2D& PolarAxes::scatter(std::vector<double> theta, std::vector<double> r, Options o)
-{
-    if (auto s = o.takeNumber({opt::s})) {
-        if (*s < 0)
-            throw OptionError("Property 's' must not be negative");
+Line2D& PolarAxes::scatter(std::vector<double> theta, std::vector<double> r, Options o) {
+    if (auto s = o.take<double>({opt::s})) {
+        if (*s < 0) throw OptionError("Property 's' must not be negative");
         o.set(QString::fromUtf8(opt::markersize), std::sqrt(*s));
     }
     o.setDefault({opt::marker}, "o");
@@ -207,8 +182,7 @@ Line2D& PolarAxes::scatter(std::vector<double> theta, std::vector<double> r, Opt
     return *plot(std::move(theta), std::move(r), std::move(o)).front();
 }
 
-void PolarAxes::clear()
-{
+void PolarAxes::clear() {
     Axes::clear();
     m_rmax.reset();
     m_thetaDeg = {0, 45, 90, 135, 180, 225, 270, 315};
@@ -219,8 +193,7 @@ void PolarAxes::clear()
     m_rLabelKeepH = m_rLabelKeepV = false;
 }
 
-QRectF PolarAxes::polarBox(QSizeF sizePx) const
-{
+QRectF PolarAxes::polarBox(QSizeF sizePx) const {
     QRectF box = plotBox(sizePx);
     if (m_equalAspect) {
         const double side = std::min(box.width(), box.height());
@@ -229,15 +202,14 @@ QRectF PolarAxes::polarBox(QSizeF sizePx) const
     return box;
 }
 
-PolarProjection PolarAxes::projection(QSizeF sizePx) const
-{
+PolarProjection PolarAxes::projection(QSizeF sizePx) const {
     const QRectF box = polarBox(sizePx);
-    return PolarProjection(box.center(), box.width() / 2, box.height() / 2, rmax());
+    return PolarProjection(box.center(), box.width() / 2, box.height() / 2, rmax(),
+                           m_thetaOffsetRad, m_thetaDirection);
 }
 
 QRectF PolarAxes::decorate(QPainter* p, const DrawContext& ctx, const PolarProjection& proj,
-                           bool overArtists) const
-{
+                           bool overArtists) const {
     const QPointF c = proj.centre();
     const double rx = proj.radiusXPx(), ry = proj.radiusYPx();
     const double R = proj.rmax();
@@ -254,7 +226,7 @@ QRectF PolarAxes::decorate(QPainter* p, const DrawContext& ctx, const PolarProje
                 p->drawEllipse(c, ring.r * proj.pxPerUnitX(), ring.r * proj.pxPerUnitY());
             }
             for (double deg : m_thetaDeg) {
-                const double t = deg * kDegToRad;
+                const double t = proj.screenAngle(deg * kDegToRad);
                 p->drawLine(c, QPointF(c.x() + rx * std::cos(t), c.y() - ry * std::sin(t)));
             }
         }
@@ -264,27 +236,28 @@ QRectF PolarAxes::decorate(QPainter* p, const DrawContext& ctx, const PolarProje
     // The rim.
     const double framePx = ctx.px(ctx.theme.frameWidthPt);
     if (p) {
-        p->setPen(makePen(Qt::black, framePx, Dash::Solid));
+        p->setPen(makePen(ctx.theme.frameColor, framePx, Dash::Solid));
         p->setBrush(Qt::NoBrush);
         p->drawEllipse(c, rx, ry);
     }
-    extent = QRectF(c.x() - rx - framePx, c.y() - ry - framePx, 2 * (rx + framePx), 2 * (ry + framePx));
+    extent =
+        QRectF(c.x() - rx - framePx, c.y() - ry - framePx, 2 * (rx + framePx), 2 * (ry + framePx));
 
     // Angle labels just outside the rim.
     TextStyle tickStyle;
     tickStyle.color = ctx.theme.textColor;
     const double padPx = ctx.px(ctx.theme.tickPadPt);
     std::vector<QRectF> taken;
-    for (std::size_t i = 0; i < m_thetaDeg.size() && i < static_cast<std::size_t>(m_thetaLabels.size()); ++i) {
+    for (std::size_t i = 0;
+         i < m_thetaDeg.size() && i < static_cast<std::size_t>(m_thetaLabels.size()); ++i) {
         const QString& text = m_thetaLabels[static_cast<int>(i)];
-        if (text.isEmpty())
-            continue;
-        const double t = m_thetaDeg[i] * kDegToRad;
-        const QPointF anchor(c.x() + (rx + padPx) * std::cos(t), c.y() - (ry + padPx) * std::sin(t));
+        if (text.isEmpty()) continue;
+        const double t = proj.screenAngle(m_thetaDeg[i] * kDegToRad);
+        const QPointF anchor(c.x() + (rx + padPx) * std::cos(t),
+                             c.y() - (ry + padPx) * std::sin(t));
         const TextStyle s = outwardStyle(tickStyle, t);
         const TextLayout layout = layoutFor(text, s, ctx.theme.tickLabelSizePt, ctx);
-        if (p)
-            layout.draw(*p, anchor, s);
+        if (p) layout.draw(*p, anchor, s);
         taken.push_back(layout.extent(anchor, s));
         extent = unite(extent, taken.back());
     }
@@ -296,30 +269,26 @@ QRectF PolarAxes::decorate(QPainter* p, const DrawContext& ctx, const PolarProje
     std::stable_sort(ringList.begin(), ringList.end(),
                      [](const Ring& a, const Ring& b) { return a.r > b.r; });
     for (const Ring& ring : ringList) {
-        if (ring.label.isEmpty() || !(ring.r > 0.0) || ring.r > R * (1 + 1e-12))
-            continue;
+        if (ring.label.isEmpty() || !(ring.r > 0.0) || ring.r > R * (1 + 1e-12)) continue;
         const QPointF anchor = proj.map(rayRad, ring.r);
-        TextStyle s = outwardStyle(m_rLabelStyle, rayRad);
-        if (m_rLabelKeepH)
-            s.halign = m_rLabelStyle.halign;
-        if (m_rLabelKeepV)
-            s.valign = m_rLabelStyle.valign;
+        TextStyle s = outwardStyle(m_rLabelStyle, proj.screenAngle(rayRad));
+        if (m_rLabelKeepH) s.halign = m_rLabelStyle.halign;
+        if (m_rLabelKeepV) s.valign = m_rLabelStyle.valign;
         const TextLayout layout = layoutFor(ring.label, s, ctx.theme.tickLabelSizePt, ctx);
         const QRectF box = layout.extent(anchor, s);
         // Text boxes carry the font's full ascent and descent; digits may come closer.
         const QRectF ink = box.adjusted(0, box.height() * 0.15, 0, -box.height() * 0.15);
-        if (std::any_of(taken.begin(), taken.end(), [&](const QRectF& o) { return o.intersects(ink); }))
+        if (std::any_of(taken.begin(), taken.end(),
+                        [&](const QRectF& o) { return o.intersects(ink); }))
             continue;
-        if (p)
-            layout.draw(*p, anchor, s);
+        if (p) layout.draw(*p, anchor, s);
         taken.push_back(ink);
         extent = unite(extent, box);
     }
     return extent;
 }
 
-void PolarAxes::draw(QPainter& p, const FigureContext& fig) const
-{
+void PolarAxes::draw(QPainter& p, const FigureContext& fig) const {
     const PolarProjection proj = projection(fig.sizePx);
     const QRectF box = polarBox(fig.sizePx);
     const DrawContext ctx{proj, box, fig.dpi, fig.theme, fig.clip};
@@ -329,7 +298,7 @@ void PolarAxes::draw(QPainter& p, const FigureContext& fig) const
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
+    p.setBrush(ctx.theme.faceColor);
     p.drawEllipse(c, rx, ry);
 
     // The rim clip is not antialiased: its edge lies half a pixel inside the outer side of the
@@ -341,11 +310,9 @@ void PolarAxes::draw(QPainter& p, const FigureContext& fig) const
     const auto order = drawOrder();
     auto drawRange = [&](bool underGrid) {
         for (const Artist* a : order) {
-            if ((a->zOrder < kGridZOrder) != underGrid)
-                continue;
+            if ((a->zOrder < kGridZOrder) != underGrid) continue;
             p.save();
-            if (a->clipToArea)
-                p.setClipPath(rim, Qt::IntersectClip);
+            if (a->clipToArea) p.setClipPath(rim, Qt::IntersectClip);
             a->draw(p, ctx);
             p.restore();
         }
@@ -355,14 +322,12 @@ void PolarAxes::draw(QPainter& p, const FigureContext& fig) const
     drawRange(false);
     const QRectF deco = decorate(&p, ctx, proj, true);
 
-    if (const Legend* legend = currentLegend())
-        legend->draw(p, ctx, order);
+    if (const Legend* legend = currentLegend()) legend->draw(p, ctx, order);
     drawTitle(p, ctx, box, std::max(0.0, box.top() - deco.top()) + ctx.px(ctx.theme.titlePadPt));
     p.restore();
 }
 
-QRectF PolarAxes::deviceExtent(const FigureContext& fig) const
-{
+QRectF PolarAxes::deviceExtent(const FigureContext& fig) const {
     const PolarProjection proj = projection(fig.sizePx);
     const QRectF box = polarBox(fig.sizePx);
     const DrawContext ctx{proj, box, fig.dpi, fig.theme, fig.clip};
@@ -370,12 +335,12 @@ QRectF PolarAxes::deviceExtent(const FigureContext& fig) const
     QRectF extent = deco;
     // Clipped artists stay inside the rim, which the decorations already cover.
     for (const auto& a : artists())
-        if (!a->clipToArea)
-            extent = unite(extent, a->deviceExtent(ctx));
+        if (!a->clipToArea) extent = unite(extent, a->deviceExtent(ctx));
     if (const Legend* legend = currentLegend())
         extent = unite(extent, legend->box(ctx, drawOrder()));
-    extent = unite(extent, titleExtent(ctx, box, std::max(0.0, box.top() - deco.top()) +
-                                                     ctx.px(ctx.theme.titlePadPt)));
+    extent = unite(
+        extent, titleExtent(ctx, box,
+                            std::max(0.0, box.top() - deco.top()) + ctx.px(ctx.theme.titlePadPt)));
     return extent;
 }
 

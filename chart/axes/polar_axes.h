@@ -1,16 +1,15 @@
 #pragma once
 
+#include <QStringList>
+#include <optional>
+#include <vector>
+
 #include "chart/artists/disc.h"
 #include "chart/artists/line.h"
 #include "chart/artists/patches.h"
 #include "chart/axes/axes.h"
 #include "chart/style/options.h"
 #include "chart/transform/polar_projection.h"
-
-#include <QStringList>
-
-#include <optional>
-#include <vector>
 
 namespace chart {
 
@@ -30,6 +29,13 @@ public:
     /// Equal units along x and y of the projected plane, the box shrunk about its centre.
     void setEqualAspect(bool on) { m_equalAspect = on; }
     bool equalAspect() const { return m_equalAspect; }
+    /// Where theta 0 points, radians counter-clockwise from east (0 = east, pi/2 = north), and
+    /// which way theta grows; the grids and their labels turn with the data. Not reset by clear().
+    /// setThetaOffsetRad() throws OptionError for a non-finite angle.
+    void setThetaOffsetRad(double rad);
+    double thetaOffsetRad() const { return m_thetaOffsetRad; }
+    void setThetaDirection(ThetaDirection d) { m_thetaDirection = d; }
+    ThetaDirection thetaDirection() const { return m_thetaDirection; }
     /// The r shown at the rim: fixed by setRmax(), else the largest r of the artists rounded
     /// up to a nice step (1 for an empty area). setRmax() throws OptionError for a negative or
     /// non-finite value; 0 is kept and maps as 1.
@@ -77,8 +83,9 @@ public:
     /// automatic; the aspect stays.
     void clear() override;
 
-    /// The projection for a figure of `sizePx`.
-    PolarProjection projection(QSizeF sizePx) const;
+    /// The projection for a figure of `sizePx`: the one mapping that drawing, the crop and the
+    /// grids use. A subclass reaches or adjusts the mapping by overriding it.
+    virtual PolarProjection projection(QSizeF sizePx) const;
     /// The device box of the round area (square under equal aspect).
     QRectF polarBox(QSizeF sizePx) const;
 
@@ -96,6 +103,8 @@ private:
                     bool overArtists) const;
 
     bool m_equalAspect = true;
+    double m_thetaOffsetRad = 0.0;
+    ThetaDirection m_thetaDirection = ThetaDirection::CounterClockwise;
     std::optional<double> m_rmax;
     std::vector<double> m_thetaDeg;
     QStringList m_thetaLabels;

@@ -1,12 +1,11 @@
 #include "chart/axes/projection_registry.h"
 
+#include <map>
+#include <mutex>
+
 #include "chart/axes/cartesian_axes.h"
 #include "chart/axes/polar_axes.h"
 #include "chart/errors.h"
-#include "chart/figure.h"
-
-#include <map>
-#include <mutex>
 
 namespace chart {
 namespace {
@@ -17,52 +16,53 @@ struct Registry {
     std::map<QString, AxesFactory> factories;
 };
 
-Registry::Registry()
-{
+Registry::Registry() {
     factories[QStringLiteral("polar")] = [](QRectF rect, Options& o) -> std::unique_ptr<Axes> {
         o.expectEmpty("a polar plot area");
         return std::make_unique<PolarAxes>(rect);
     };
-    factories[QStringLiteral("rectilinear")] = [](QRectF rect, Options& o) -> std::unique_ptr<Axes> {
+    factories[QStringLiteral("rectilinear")] = [](QRectF rect,
+                                                  Options& o) -> std::unique_ptr<Axes> {
         o.expectEmpty("a Cartesian plot area");
         return std::make_unique<CartesianAxes>(rect);
     };
 }
 
-Registry& registry()
-{
+Registry& registry() {
     static Registry r;
     return r;
 }
 
 }  // namespace
 
-void registerProjection(const QString& name, AxesFactory factory)
-{
+namespace detail {
+void throwWrongProjectionClass(const QString& name) {
+    throw OptionError("Projection '" + name.toStdString() + "' makes another kind of plot area");
+}
+}  // namespace detail
+
+void registerProjection(const QString& name, AxesFactory factory) {
     Registry& r = registry();
     std::lock_guard<std::mutex> lock(r.mutex);
-    r.factories[name] = std::move(factory);
+    if (!r.factories.emplace(name, std::move(factory)).second)
+        throw OptionError("Projection '" + name.toStdString() + "' is already registered");
 }
 
-bool hasProjection(const QString& name)
-{
+bool hasProjection(const QString& name) {
     Registry& r = registry();
     std::lock_guard<std::mutex> lock(r.mutex);
     return r.factories.count(name) > 0;
 }
 
-QStringList projectionNames()
-{
+QStringList projectionNames() {
     Registry& r = registry();
     std::lock_guard<std::mutex> lock(r.mutex);
     QStringList out;
-    for (const auto& [name, f] : r.factories)
-        out << name;
+    for (const auto& [name, f] : r.factories) out << name;
     return out;
 }
 
-std::unique_ptr<Axes> makeAxes(const QString& name, QRectF rect, Options options)
-{
+std::unique_ptr<Axes> makeAxes(const QString& name, QRectF rect, Options options) {
     AxesFactory factory;
     {
         Registry& r = registry();
@@ -72,12 +72,9 @@ std::unique_ptr<Axes> makeAxes(const QString& name, QRectF rect, Options options
             throw OptionError("Unknown projection '" + name.toStdString() + "'");
         factory = it->second;  // called unlocked: a factory may consult the registry
     }
-    return factory(rect, options);
-}
-
-Axes& addAxes(Figure& fig, const QString& name, QRectF rect, Options options)
-{
-    return fig.addAxes(makeAxes(name, rect, std::move(options)));
+    std::unique_ptr<Axes> made = factory(rect, options);
+    if (!made) throw OptionError("Projection '" + name.toStdString() + "' made no plot area");
+    return made;
 }
 
 }  // namespace chart

@@ -1,123 +1,32 @@
 #include "chart/style/options.h"
 
-#include <cmath>
-
-#include "chart/errors.h"
-#include "chart/style/color.h"
-
 namespace chart {
 
-namespace {
+namespace detail {
 
-std::string kindName(const OptionValue& v) {
-    switch (v.index()) {
-        case 0:
-            return "a number";
-        case 1:
-            return "a switch";
-        case 2:
-            return "a text";
-        default:
-            return "a colour";
-    }
+void throwWrongKind(const QString& name, const char* wanted, const char* held) {
+    throw OptionError("Property '" + name.toStdString() + "' needs " + wanted + ", not " + held);
 }
 
-[[noreturn]] void wrongKind(const QString& name, const OptionValue& v, const char* wanted) {
-    throw OptionError("Property '" + name.toStdString() + "' needs " + wanted + ", not " +
-                      kindName(v));
+void throwNotFinite(const QString& name) {
+    throw OptionError("Property '" + name.toStdString() + "' needs a finite number");
 }
 
-}  // namespace
-
-Options::Options(std::initializer_list<std::pair<const char*, OptionValue>> items) {
-    for (const auto& [name, value] : items) set(QString::fromUtf8(name), value);
+void throwInvalidColour(const QString& name) {
+    throw OptionError("Property '" + name.toStdString() + "' holds an invalid colour");
 }
 
-Options& Options::set(const QString& name, OptionValue value) {
-    for (Item& it : m_items) {
-        if (it.name == name) {
-            it.value = std::move(value);
-            return *this;
-        }
-    }
-    m_items.push_back({name, std::move(value)});
-    return *this;
+void throwBadColourText(const QString& name, const char* why) {
+    throw OptionError("Property '" + name.toStdString() + "': " + why);
 }
 
-Options& Options::setDefault(std::initializer_list<const char*> names, OptionValue value) {
-    if (!has(names)) set(QString::fromUtf8(*names.begin()), std::move(value));
-    return *this;
+void throwCannotHandDown(const QString& name, const char* held, const char* to) {
+    throw OptionError("Property '" + name.toStdString() + "' holds " + held + ", which " + to +
+                      " cannot take");
 }
 
-bool Options::has(std::initializer_list<const char*> names) const {
-    for (const Item& it : m_items)
-        for (const char* n : names)
-            if (it.name == QLatin1String(n)) return true;
-    return false;
-}
+}  // namespace detail
 
-std::vector<Options::Item>::iterator Options::find(std::initializer_list<const char*> names) {
-    for (auto it = m_items.begin(); it != m_items.end(); ++it)
-        for (const char* n : names)
-            if (it->name == QLatin1String(n)) return it;
-    return m_items.end();
-}
-
-std::optional<double> Options::takeNumber(std::initializer_list<const char*> names) {
-    auto it = find(names);
-    if (it == m_items.end()) return std::nullopt;
-    const Item item = *it;
-    m_items.erase(it);
-    if (const double* d = std::get_if<double>(&item.value)) {
-        if (!std::isfinite(*d))
-            throw OptionError("Property '" + item.name.toStdString() + "' needs a finite number");
-        return *d;
-    }
-    wrongKind(item.name, item.value, "a number");
-}
-
-std::optional<QString> Options::takeText(std::initializer_list<const char*> names) {
-    auto it = find(names);
-    if (it == m_items.end()) return std::nullopt;
-    const Item item = *it;
-    m_items.erase(it);
-    if (const QString* s = std::get_if<QString>(&item.value)) return *s;
-    wrongKind(item.name, item.value, "a text");
-}
-
-std::optional<QColor> Options::takeColor(std::initializer_list<const char*> names) {
-    auto it = find(names);
-    if (it == m_items.end()) return std::nullopt;
-    const Item item = *it;
-    m_items.erase(it);
-    if (const QColor* c = std::get_if<QColor>(&item.value)) {
-        if (!c->isValid())
-            throw OptionError("Property '" + item.name.toStdString() + "' holds an invalid colour");
-        return *c;
-    }
-    if (const QString* s = std::get_if<QString>(&item.value)) {
-        try {
-            return parseColor(*s);
-        } catch (const OptionError& e) {
-            throw OptionError("Property '" + item.name.toStdString() + "': " + e.what());
-        }
-    }
-    wrongKind(item.name, item.value, "a colour");
-}
-
-std::optional<bool> Options::takeBool(std::initializer_list<const char*> names) {
-    auto it = find(names);
-    if (it == m_items.end()) return std::nullopt;
-    const Item item = *it;
-    m_items.erase(it);
-    if (const bool* b = std::get_if<bool>(&item.value)) return *b;
-    wrongKind(item.name, item.value, "a switch");
-}
-
-void Options::expectEmpty(const char* what) const {
-    if (!m_items.empty())
-        throw OptionError("Unknown property '" + m_items.front().name.toStdString() + "' for " +
-                          what);
-}
+template class OptionBag<OptionValue>;
 
 }  // namespace chart

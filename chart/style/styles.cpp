@@ -66,7 +66,7 @@ FontWeight parseWeight(const QString& text) {
 namespace {
 
 double takeAlpha(Options& o) {
-    const auto a = o.takeNumber({opt::alpha});
+    const auto a = o.take<double>({opt::alpha});
     if (a && (*a < 0 || *a > 1)) throw OptionError("Property 'alpha' must lie between 0 and 1");
     return a.value_or(1.0);
 }
@@ -80,38 +80,38 @@ double nonNegative(std::optional<double> v, const char* name) {
 
 LineStyle lineStyleFrom(Options& o) {
     LineStyle s;
-    if (auto c = o.takeColor({opt::color, opt::c})) s.color = *c;
-    if (auto w = o.takeNumber({opt::linewidth, opt::lw}))
+    if (auto c = o.take<QColor>({opt::color, opt::c})) s.color = *c;
+    if (auto w = o.take<double>({opt::linewidth, opt::lw}))
         s.widthPt = nonNegative(w, opt::linewidth);
-    if (auto d = o.takeText({opt::linestyle, opt::ls})) s.dash = parseDash(*d);
-    if (auto m = o.takeText({opt::marker})) s.marker = parseMarker(*m);
-    if (auto ms = o.takeNumber({opt::markersize, opt::ms}))
+    if (auto d = o.take<QString>({opt::linestyle, opt::ls})) s.dash = parseDash(*d);
+    if (auto m = o.take<QString>({opt::marker})) s.marker = parseMarker(*m);
+    if (auto ms = o.take<double>({opt::markersize, opt::ms}))
         s.markerSizePt = nonNegative(ms, opt::markersize);
-    if (auto c = o.takeColor({opt::markerfacecolor})) s.markerFace = *c;
-    if (auto c = o.takeColor({opt::markeredgecolor})) s.markerEdge = *c;
+    if (auto c = o.take<QColor>({opt::markerfacecolor})) s.markerFace = *c;
+    if (auto c = o.take<QColor>({opt::markeredgecolor})) s.markerEdge = *c;
     s.alpha = takeAlpha(o);
     return s;
 }
 
 PatchStyle patchStyleFrom(Options& o) {
     PatchStyle s;
-    if (auto c = o.takeColor({opt::color, opt::c})) s.face = *c;
-    if (auto c = o.takeColor({opt::facecolor, opt::fc})) s.face = *c;
-    if (auto c = o.takeColor({opt::edgecolor, opt::ec})) s.edge = *c;
-    if (auto w = o.takeNumber({opt::linewidth, opt::lw}))
+    if (auto c = o.take<QColor>({opt::color, opt::c})) s.face = *c;
+    if (auto c = o.take<QColor>({opt::facecolor, opt::fc})) s.face = *c;
+    if (auto c = o.take<QColor>({opt::edgecolor, opt::ec})) s.edge = *c;
+    if (auto w = o.take<double>({opt::linewidth, opt::lw}))
         s.edgeWidthPt = nonNegative(w, opt::linewidth);
-    if (auto d = o.takeText({opt::linestyle, opt::ls})) s.dash = parseDash(*d);
+    if (auto d = o.take<QString>({opt::linestyle, opt::ls})) s.dash = parseDash(*d);
     s.alpha = takeAlpha(o);
     return s;
 }
 
 TextStyle textStyleFrom(Options& o) {
     TextStyle s;
-    if (auto v = o.takeNumber({opt::fontsize})) s.sizePt = nonNegative(v, opt::fontsize);
-    if (auto w = o.takeText({opt::fontweight})) s.weight = parseWeight(*w);
-    if (auto c = o.takeColor({opt::color, opt::c})) s.color = *c;
-    if (auto r = o.takeNumber({opt::rotation})) s.rotationDeg = *r;
-    if (auto h = o.takeText({opt::ha})) {
+    if (auto v = o.take<double>({opt::fontsize})) s.sizePt = nonNegative(v, opt::fontsize);
+    if (auto w = o.take<QString>({opt::fontweight})) s.weight = parseWeight(*w);
+    if (auto c = o.take<QColor>({opt::color, opt::c})) s.color = *c;
+    if (auto r = o.take<double>({opt::rotation})) s.rotationDeg = *r;
+    if (auto h = o.take<QString>({opt::ha})) {
         const QString t = h->toLower();
         if (t == QLatin1String("left"))
             s.halign = HAlign::Left;
@@ -122,7 +122,7 @@ TextStyle textStyleFrom(Options& o) {
         else
             throw OptionError("Invalid horizontal alignment '" + h->toStdString() + "'");
     }
-    if (auto v = o.takeText({opt::va})) {
+    if (auto v = o.take<QString>({opt::va})) {
         const QString t = v->toLower();
         if (t == QLatin1String("top"))
             s.valign = VAlign::Top;

@@ -84,6 +84,8 @@ struct Theme {
     double titlePadPt = 6.0;
     QColor gridColor = QColor(0xb0, 0xb0, 0xb0);
     QColor textColor = Qt::black;
+    QColor frameColor = Qt::black;  ///< the frame of a plot area (box or rim)
+    QColor faceColor = Qt::white;   ///< the inside of a plot area that paints its own face
 
     /// The defaults with the process-wide default weight.
     static Theme current();

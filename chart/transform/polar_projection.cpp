@@ -9,11 +9,14 @@ namespace {
 constexpr double kRadToDeg = 180.0 / M_PI;
 }
 
-PolarProjection::PolarProjection(QPointF centrePx, double radiusXPx, double radiusYPx, double rmax)
+PolarProjection::PolarProjection(QPointF centrePx, double radiusXPx, double radiusYPx, double rmax,
+                                 double thetaOffsetRad, ThetaDirection direction)
     : m_c(centrePx),
       m_rx(radiusXPx),
       m_ry(radiusYPx),
-      m_rmax(std::isfinite(rmax) && rmax > 0.0 ? rmax : 1.0) {}
+      m_rmax(std::isfinite(rmax) && rmax > 0.0 ? rmax : 1.0),
+      m_offset(std::isfinite(thetaOffsetRad) ? thetaOffsetRad : 0.0),
+      m_dir(direction == ThetaDirection::Clockwise ? -1.0 : 1.0) {}
 
 double PolarProjection::clampR(double r) const {
     // NaN passes through so that gaps stay gaps.
@@ -22,10 +25,21 @@ double PolarProjection::clampR(double r) const {
 
 QPointF PolarProjection::map(double theta, double r) const {
     r = r < 0.0 ? 0.0 : r;
-    return mapPlane(r * std::cos(theta), r * std::sin(theta));
+    const double a = screenAngle(theta);
+    return screenPlane(r * std::cos(a), r * std::sin(a));
 }
 
 QPointF PolarProjection::mapPlane(double x, double y) const {
+    if (turned()) {
+        // The plane point (x, y) lies at theta = atan2(y, x): turned and mirrored with theta.
+        const double c = std::cos(m_offset), s = std::sin(m_offset);
+        const double my = m_dir * y;
+        return screenPlane(c * x - s * my, s * x + c * my);
+    }
+    return screenPlane(x, y);
+}
+
+QPointF PolarProjection::screenPlane(double x, double y) const {
     return {m_c.x() + x * pxPerUnitX(), m_c.y() - y * pxPerUnitY()};
 }
 
@@ -60,7 +74,8 @@ QPainterPath PolarProjection::mapPath(const QPolygonF& data, bool closed) const 
             // Qt's positive angles turn counter-clockwise on screen, as theta does.
             const QRectF ellipse(m_c.x() - ra * pxPerUnitX(), m_c.y() - ra * pxPerUnitY(),
                                  2 * ra * pxPerUnitX(), 2 * ra * pxPerUnitY());
-            path.arcTo(ellipse, a.x() * kRadToDeg, std::clamp(sweep * kRadToDeg, -360.0, 360.0));
+            path.arcTo(ellipse, screenAngle(a.x()) * kRadToDeg,
+                       std::clamp(m_dir * sweep * kRadToDeg, -360.0, 360.0));
         } else if (i < 3) {
             path.lineTo(map(b.x(), rb));
         }
@@ -79,7 +94,11 @@ std::optional<QPointF> PolarProjection::inverse(QPointF device) const {
     if (!(m_rx > 0.0) || !(m_ry > 0.0)) return std::nullopt;
     const double x = (device.x() - m_c.x()) / pxPerUnitX();
     const double y = (m_c.y() - device.y()) / pxPerUnitY();
-    return QPointF(std::atan2(y, x), std::hypot(x, y));
+    const double screen = std::atan2(y, x);
+    if (!turned()) return QPointF(screen, std::hypot(x, y));
+    double theta = std::remainder(m_dir * (screen - m_offset), 2 * M_PI);
+    if (theta <= -M_PI) theta += 2 * M_PI;
+    return QPointF(theta, std::hypot(x, y));
 }
 
 }  // namespace chart

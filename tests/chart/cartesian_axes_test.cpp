@@ -189,13 +189,13 @@ TEST(CartesianAxes, LegendAndClearing) {
 }
 
 TEST(CartesianAxes, SubplotCellsAndFigureArguments) {
-    EXPECT_EQ(Figure::subplotRect(1, 1, 1), QRectF(0.125, 0.11, 0.775, 0.77));
-    const QRectF a = Figure::subplotRect(2, 2, 1), d = Figure::subplotRect(2, 2, 4);
+    EXPECT_EQ(subplotRect(1, 1, 1), QRectF(0.125, 0.11, 0.775, 0.77));
+    const QRectF a = subplotRect(2, 2, 1), d = subplotRect(2, 2, 4);
     EXPECT_LT(a.left(), d.left());
     EXPECT_GT(a.top(), d.top());
     EXPECT_LT(a.right(), d.left());
     for (auto [r, c, i] : {std::tuple{1, 1, 0}, std::tuple{1, 1, 2}, std::tuple{0, 1, 1}})
-        EXPECT_THROW(Figure::subplotRect(r, c, i), OptionError);
+        EXPECT_THROW(subplotRect(r, c, i), OptionError);
     EXPECT_THROW(Figure(0, 5), OptionError);
     EXPECT_THROW(Figure(5, std::nan("")), OptionError);
     auto f = newFigure(3, 2, 100);

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <limits>
 
+#include "chart/axes/axes.h"
 #include "chart/errors.h"
 #include "chart/style/color.h"
 #include "chart/style/options.h"
@@ -77,7 +80,7 @@ TEST(Options, TakesKnownNamesAndRefusesWrongKinds) {
     EXPECT_EQ(*s.widthPt, 2.0);
     EXPECT_EQ(*s.color, QColor(255, 0, 0));
     EXPECT_EQ(s.alpha, 0.5);
-    EXPECT_EQ(o.takeText({opt::label}).value(), "PM10");
+    EXPECT_EQ(o.take<QString>({opt::label}).value(), "PM10");
     EXPECT_TRUE(o.empty());
     EXPECT_NO_THROW(o.expectEmpty("a line"));
 
@@ -127,4 +130,89 @@ TEST(Styles, ParsesTextStyleAndWeights) {
     Options bad{{"ha", "middle"}};
     EXPECT_THROW(textStyleFrom(bad), OptionError);
     EXPECT_THROW(parseWeight("heavy"), OptionError);
+}
+
+TEST(OptionBag, WholeNumbersRealsAndListsAreKindsOfTheirOwn) {
+    using Take = std::function<QString(Options&)>;
+    auto asText = [](double d) { return QString::number(d); };
+    const Take whole = [](Options& o) { return QString::number(*o.take<int>({"bins"})); };
+    const Take real = [&](Options& o) { return asText(*o.take<double>({"bins"})); };
+    const Take edges = [&](Options& o) {
+        QStringList out;
+        const std::vector<double> v = o.take<std::vector<double>>({"bins"}).value();
+        for (double d : v) out << asText(d);
+        return out.join(',');
+    };
+    const Take texts = [](Options& o) { return o.take<QStringList>({"bins"})->join(','); };
+    const Take text = [](Options& o) { return *o.take<QString>({"bins"}); };
+    const Take colour = [](Options& o) { return o.take<QColor>({"bins"})->name(); };
+    const Take on = [](Options& o) { return QString(*o.take<bool>({"bins"}) ? "on" : "off"); };
+    struct Case {
+        Options given;
+        Take take;
+        const char* want;  // the value taken, or a part of the error
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {{{"bins", 6}}, whole, "6"},
+        {{{"bins", 6}}, real, "6"},  // a whole number is a number too
+        {{{"bins", std::vector<double>{0, 2, 4}}}, edges, "0,2,4"},
+        {{{"bins", QStringList{"E", "N"}}}, texts, "E,N"},
+        {{{"bins", "white"}}, text, "white"},
+        {{{"bins", "white"}}, colour, "#ffffff"},
+        {{{"bins", Qt::red}}, colour, "#ff0000"},
+        {{{"bins", true}}, on, "on"},
+        {{{"bins", 6.0}}, whole, "'bins' needs a whole number, not a real number"},
+        {{{"bins", std::vector<double>{0, 2}}}, whole, "'bins' needs a whole number, not a list"},
+        {{{"bins", 6}}, edges, "'bins' needs a list of numbers, not a number"},
+        {{{"bins", true}}, real, "'bins' needs a number, not a switch"},
+        {{{"bins", QStringList{"E"}}}, text, "'bins' needs a text, not a list of texts"},
+        {{{"bins", "E"}}, texts, "'bins' needs a list of texts, not a text"},
+        {{{"bins", 2}}, colour, "'bins' needs a colour, not a number"},
+        {{{"bins", "blurple"}}, colour, "'bins': "},
+        {{{"bins", inf}}, real, "'bins' needs a finite number"},
+    };
+    for (const Case& c : cases) {
+        Options o = c.given;
+        try {
+            EXPECT_EQ(c.take(o).toStdString(), c.want);
+        } catch (const OptionError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.want), std::string::npos) << e.what();
+        }
+        EXPECT_TRUE(o.empty()) << c.want;  // taken out either way
+    }
+}
+
+namespace {
+struct Palette {
+    QString name;
+};
+}  // namespace
+template <>
+struct chart::OptionKind<Palette> {
+    static constexpr const char* name = "a colour map";
+};
+
+TEST(OptionBag, AHigherLevelHandsItsLeftoversDown) {
+    using UpperOptions = OptionBag<BasicOptionValue<Palette, const Axes*>>;
+    UpperOptions upper{{"cmap", Palette{"jet"}}, {"bins", 6}, {"edgecolor", "white"}};
+    EXPECT_TRUE(upper.holds<int>({"bins"}));
+    EXPECT_TRUE(upper.holds<double>({"bins"}));
+    EXPECT_FALSE(upper.holds<std::vector<double>>({"bins"}));
+    EXPECT_EQ(upper.take<Palette>({"cmap"})->name, "jet");
+    EXPECT_EQ(upper.take<int>({"bins"}), 6);
+
+    Options lower(std::move(upper), "a ring piece");
+    EXPECT_TRUE(upper.empty());
+    EXPECT_EQ(lower.take<QColor>({"edgecolor"}), QColor(Qt::white));
+    EXPECT_TRUE(lower.empty());
+
+    const UpperOptions unknown{{"edgecolor", "white"}, {"cmap", Palette{"jet"}}};
+    try {
+        Options(unknown, "a ring piece");
+        FAIL() << "handed down a colour map";
+    } catch (const OptionError& e) {
+        EXPECT_STREQ(e.what(),
+                     "Property 'cmap' holds a colour map, which a ring piece cannot take");
+    }
 }

@@ -16,6 +16,7 @@
 
 #include "chart/export/jpeg_writer.h"
 #include "chart/figure.h"
+#include "chart/plot/plot.h"
 
 using namespace chart;
 using Clock = std::chrono::steady_clock;
@@ -39,8 +40,8 @@ std::unique_ptr<Figure> typicalChart(double wIn, double hIn, double dpi, std::si
         b[i] = 15 + 6 * std::sin(static_cast<double>(i) / 200.0) + noise(rng);
     }
     ax.setDateTime(AxisId::X, true);
-    ax.plot(t, a, {{"label", "PM$\\mathregular{_{10}}$ (µg/m$\\mathregular{^{3}}$)"}});
-    ax.plot(t, b, {{"label", "Temperature ($\\degree$C)"}});
+    plot(ax, t, a, {{"label", "PM$\\mathregular{_{10}}$ (µg/m$\\mathregular{^{3}}$)"}});
+    plot(ax, t, b, {{"label", "Temperature ($\\degree$C)"}});
     ax.setGrid(AxisId::X, GridWhich::Both, 0.2);
     ax.setGrid(AxisId::Y, GridWhich::Both, 0.2);
     ax.setLabel(AxisId::X, "Date", textStyle(12, FontWeight::Bold));

@@ -14,6 +14,7 @@
 
 #include "chart/artists/pens.h"
 #include "chart/figure.h"
+#include "chart/plot/plot.h"
 #include "chart/style/color.h"
 
 using namespace chart;
@@ -61,7 +62,7 @@ int main(int argc, char** argv) {
         series(5'000'000, x, y);
         Figure fig(10, 5, dpi);
         CartesianAxes& ax = fig.addSubplot();
-        ax.plot(x, y, {{"label", "5M points"}});
+        plot(ax, x, y, {{"label", "5M points"}});
         ax.setTitle("Five million points");
         ax.legend();
 
@@ -104,7 +105,7 @@ int main(int argc, char** argv) {
             CartesianAxes& ax = fig->addSubplot();
             Options o;
             if (!drawLine) o.set(opt::linestyle, "none");
-            ax.plot(x, y, o);
+            plot(ax, x, y, o);
             return fig;
         };
         const auto reduced = build(true);

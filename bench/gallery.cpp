@@ -7,6 +7,7 @@
 #include <random>
 
 #include "chart/figure.h"
+#include "chart/plot/plot.h"
 #include "chart/style/color.h"
 
 using namespace chart;
@@ -47,10 +48,10 @@ void linesOverDates(const char* name, double spanSeconds, std::size_t n) {
     std::vector<double> t(n);
     for (std::size_t i = 0; i < n; ++i)
         t[i] = kJan2024 + spanSeconds * static_cast<double>(i) / static_cast<double>(n - 1);
-    ax.plot(t, noisySeries(n, 40, 15, 1), {{"label", "PM10 (ug/m3)"}});
+    plot(ax, t, noisySeries(n, 40, 15, 1), {{"label", "PM10 (ug/m3)"}});
     auto pm25 = noisySeries(n, 20, 8, 2);
     for (std::size_t i = n / 3; i < n / 3 + n / 20; ++i) pm25[i] = std::nan("");  // a gap
-    ax.plot(t, pm25, {{"label", "PM$\\mathregular{_{2.5}}$ (µg/m$\\mathregular{^{3}}$)"}});
+    plot(ax, t, pm25, {{"label", "PM$\\mathregular{_{2.5}}$ (µg/m$\\mathregular{^{3}}$)"}});
     ax.legend();
     decorate(ax, "Concentrations", "Date", "Concentration (µg/m$\\mathregular{^{3}}$)");
     ax.setGrid(AxisId::X, GridWhich::Both, 0.2);
@@ -80,13 +81,13 @@ int main(int argc, char** argv) {
             const std::size_t n = 24 * 30;
             std::vector<double> t(n);
             for (std::size_t i = 0; i < n; ++i) t[i] = kJan2024 + 3600.0 * static_cast<double>(i);
-            ax.plot(t, noisySeries(n, 15, 8, 3),
-                    {{"marker", "o"},
-                     {"markersize", 1.5},
-                     {"linestyle", "none"},
-                     {"label", "Temperature ($\\degree$C)"}});
-            ax.plot(t, noisySeries(n, 60, 20, 4),
-                    {{"marker", "o"}, {"markersize", 1.5}, {"linestyle", "none"}, {"label", "O3"}});
+            plot(ax, t, noisySeries(n, 15, 8, 3),
+                 {{"marker", "o"},
+                  {"markersize", 1.5},
+                  {"linestyle", "none"},
+                  {"label", "Temperature ($\\degree$C)"}});
+            plot(ax, t, noisySeries(n, 60, 20, 4),
+                 {{"marker", "o"}, {"markersize", 1.5}, {"linestyle", "none"}, {"label", "O3"}});
             ax.legend();
             decorate(ax, "Markers", "Date", "Value");
             save(fig, "markers");
@@ -95,9 +96,10 @@ int main(int argc, char** argv) {
             Figure fig(10, 5, 100);
             auto& ax = fig.addSubplot();
             const QStringList cats{"Station A", "Station B", "Station C", "Station B", "Harbour"};
-            ax.groupedBars(cats, {{"PM10", {32, 41, 28, 39, 55}},
-                                  {"PM$\\mathregular{_{2.5}}$", {18, 22, std::nan(""), 20, 31}},
-                                  {"NO$\\mathregular{_{2}}$", {25, 30, 19, 27, 48}}});
+            groupedBars(ax, cats,
+                        {{"PM10", {32, 41, 28, 39, 55}},
+                         {"PM$\\mathregular{_{2.5}}$", {18, 22, std::nan(""), 20, 31}},
+                         {"NO$\\mathregular{_{2}}$", {25, 30, 19, 27, 48}}});
             ax.legend();
             decorate(ax, "Grouped bars", "Station", "µg/m$\\mathregular{^{3}}$");
             ax.setGrid(AxisId::Y, GridWhich::Both, 0.2);
@@ -106,9 +108,10 @@ int main(int argc, char** argv) {
         {
             Figure fig(10, 5, 100);
             auto& ax = fig.addSubplot();
-            ax.hist({{"PM10", noisySeries(2000, 40, 15, 5)},
-                     {"PM$\\mathregular{_{2.5}}$", noisySeries(2000, 25, 10, 6)}},
-                    10, {{"alpha", 0.75}});
+            hist(ax,
+                 {{"PM10", noisySeries(2000, 40, 15, 5)},
+                  {"PM$\\mathregular{_{2.5}}$", noisySeries(2000, 25, 10, 6)}},
+                 10, {{"alpha", 0.75}});
             ax.legend();
             decorate(ax, "Histograms", "µg/m$\\mathregular{^{3}}$", "Count");
             save(fig, "histograms");
@@ -119,9 +122,9 @@ int main(int argc, char** argv) {
             auto a = noisySeries(500, 40, 15, 7);
             a[3] = 150;
             a[9] = 140;
-            ax.boxplot({{"PM10", a},
-                        {"PM$\\mathregular{_{2.5}}$", noisySeries(500, 25, 10, 8)},
-                        {"Temperature ($\\degree$C)", noisySeries(500, 12, 6, 9)}});
+            boxplot(ax, {{"PM10", a},
+                         {"PM$\\mathregular{_{2.5}}$", noisySeries(500, 25, 10, 8)},
+                         {"Temperature ($\\degree$C)", noisySeries(500, 12, 6, 9)}});
             decorate(ax, "Boxes", "", "Value");
             ax.setGrid(AxisId::Y, GridWhich::Major, 0.2);
             save(fig, "boxes");
@@ -133,15 +136,15 @@ int main(int argc, char** argv) {
             std::vector<double> y(x.size());
             for (std::size_t i = 0; i < x.size(); ++i)
                 y[i] = 2 * x[i] + 3 * std::sin(static_cast<double>(i));
-            ax.scatter(x, y);
+            scatter(ax, x, y);
             decorate(ax, "Scatter", "Wind speed (m/s)", "NO$\\mathregular{_{x}}$");
             save(fig, "scatter");
         }
         {
             Figure fig(10, 5, 100);
             auto& ax = fig.addSubplot();
-            ax.plot(std::vector<double>{0, 1, 2, 3, 4, 5}, std::vector<double>{3, 8, 2, 9, 4, 7},
-                    {{"label", "With grid"}});
+            plot(ax, std::vector<double>{0, 1, 2, 3, 4, 5}, std::vector<double>{3, 8, 2, 9, 4, 7},
+                 {{"label", "With grid"}});
             ax.setGrid(AxisId::X, GridWhich::Both, std::nullopt);
             ax.setGrid(AxisId::Y, GridWhich::Both, 0.2);
             ax.setLow(AxisId::Y, 0);
@@ -152,7 +155,7 @@ int main(int argc, char** argv) {
         {
             Figure fig(10, 5, 100);
             auto& ax = fig.addSubplot();
-            ax.plot(std::vector<double>{0, 1, 2, 3, 4, 5}, std::vector<double>{3, 8, 2, 9, 4, 7});
+            plot(ax, std::vector<double>{0, 1, 2, 3, 4, 5}, std::vector<double>{3, 8, 2, 9, 4, 7});
             ax.setHigh(AxisId::Y, 5);
             decorate(ax, "No grid, upper y limit 5", "x", "y");
             save(fig, "grid_off_yhigh");
@@ -160,8 +163,8 @@ int main(int argc, char** argv) {
         {
             Figure fig(1, 1, 100);
             auto& ax = fig.addSubplot();
-            ax.plot(std::vector<double>{0, 1, 2}, std::vector<double>{1, 3, 2}, {{"label", "a"}});
-            ax.plot(std::vector<double>{0, 1, 2}, std::vector<double>{2, 1, 3}, {{"label", "b"}});
+            plot(ax, std::vector<double>{0, 1, 2}, std::vector<double>{1, 3, 2}, {{"label", "a"}});
+            plot(ax, std::vector<double>{0, 1, 2}, std::vector<double>{2, 1, 3}, {{"label", "b"}});
             ax.legend();
             decorate(ax, "Tiny", "x", "y");
             save(fig, "tiny_1x1_100dpi", 100);
@@ -173,8 +176,9 @@ int main(int argc, char** argv) {
             const std::size_t n = 24 * 60;
             std::vector<double> t(n);
             for (std::size_t i = 0; i < n; ++i) t[i] = kJan2024 + 3600.0 * static_cast<double>(i);
-            ax.plot(t, noisySeries(n, 40, 15, 11), {{"label", "PM10 (µg/m$\\mathregular{^{3}}$)"}});
-            ax.plot(t, noisySeries(n, 12, 6, 12), {{"label", "Temperature ($\\degree$C)"}});
+            plot(ax, t, noisySeries(n, 40, 15, 11),
+                 {{"label", "PM10 (µg/m$\\mathregular{^{3}}$)"}});
+            plot(ax, t, noisySeries(n, 12, 6, 12), {{"label", "Temperature ($\\degree$C)"}});
             ax.legend();
             decorate(ax, "Large: 20 x 10 in at 1000 dpi", "Date", "Value");
             ax.setGrid(AxisId::X, GridWhich::Both, 0.2);
@@ -184,9 +188,9 @@ int main(int argc, char** argv) {
         {
             Figure fig(8, 4, 100);
             auto& ax = fig.addSubplot();
-            ax.plot(std::vector<double>{1e-7, 2e-7, 3e-7}, std::vector<double>{1e9, 3e9, 2e9},
-                    {{"label", "tiny x, huge y"}});
-            ax.plot(std::vector<double>{}, std::vector<double>{}, {{"label", "empty"}});
+            plot(ax, std::vector<double>{1e-7, 2e-7, 3e-7}, std::vector<double>{1e9, 3e9, 2e9},
+                 {{"label", "tiny x, huge y"}});
+            plot(ax, std::vector<double>{}, std::vector<double>{}, {{"label", "empty"}});
             LegendSpec legendSpec;
             legendSpec.loc = LegendLoc::LowerRight;
             legendSpec.title = "Legend title";
@@ -197,10 +201,10 @@ int main(int argc, char** argv) {
         {
             Figure fig(6, 4, 100);
             auto& ax = fig.addSubplot();
-            ax.plot(std::vector<double>{0, 1, 2, 3}, std::vector<double>{5, 5, 5, 5});
+            plot(ax, std::vector<double>{0, 1, 2, 3}, std::vector<double>{5, 5, 5, 5});
             decorate(ax, "All equal values, NaN, inf and 1e308", "x", "y");
-            ax.plot(std::vector<double>{0, 1, 2, 3},
-                    std::vector<double>{std::nan(""), INFINITY, 1e308, -1e308});
+            plot(ax, std::vector<double>{0, 1, 2, 3},
+                 std::vector<double>{std::nan(""), INFINITY, 1e308, -1e308});
             save(fig, "degenerate");
         }
     } catch (const std::exception& e) {

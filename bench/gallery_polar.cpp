@@ -1,16 +1,16 @@
 // Polar gallery: hand-made wind roses and polar lines, each at 100 and at 1000 dpi.
 // Usage: gallery_polar [output folder] (default: the working directory).
 
+#include <QDir>
+#include <QGuiApplication>
+#include <cmath>
+#include <cstdio>
+
 #include "chart/axes/polar_axes.h"
 #include "chart/axes/projection_registry.h"
 #include "chart/figure.h"
+#include "chart/plot/plot.h"
 #include "chart/style/color.h"
-
-#include <QDir>
-#include <QGuiApplication>
-
-#include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -28,8 +28,7 @@ const char* const kBinNames[5] = {"[0.0 : 2.0)", "[2.0 : 4.0)", "[4.0 : 6.0)", "
                                   "[8.0 : inf)"};
 const double kCalm = 2.0;
 
-void compass(PolarAxes& ax, double rmax)
-{
+void compass(PolarAxes& ax, double rmax) {
     ax.setThetaGrid({0, 45, 90, 135, 180, 225, 270, 315},
                     {"E", "N-E", "N", "N-W", "W", "S-W", "S", "S-E"});
     ax.setRmax(rmax);
@@ -42,11 +41,10 @@ void compass(PolarAxes& ax, double rmax)
     ax.setRadialGrid(radii, labels, 67.5);
 }
 
-std::shared_ptr<Figure> rose()
-{
+std::shared_ptr<Figure> rose() {
     auto fig = newFigure(8, 8, 80, Qt::white, Qt::white);
     auto& ax = fig->addAxes(makeAxes<PolarAxes>("polar", QRectF(0.1, 0.1, 0.8, 0.8)));
-    ax.addDisc(QPointF(0, 0), kCalm, {{opt::color, "red"}, {opt::alpha, 0.4}});
+    disc(ax, QPointF(0, 0), kCalm, {{opt::color, "red"}, {opt::alpha, 0.4}});
     const int nsector = 16;
     const double width = 2 * M_PI / nsector;
     std::vector<const Artist*> handles;
@@ -56,19 +54,17 @@ std::shared_ptr<Figure> rose()
         double r = kCalm;
         for (int i = 0; i < 5; ++i) {
             const QColor face = jet(i / 4.0);
-            auto& rect = ax.addRectangle(theta - width / 2, r, width, kTable[i][j],
-                                         {{opt::facecolor, face}, {opt::edgecolor, "white"},
-                                          {opt::zorder, -1000 + 5 - i}});
-            if (j == 0)
-                handles.push_back(&rect);
+            auto& rect = rectangle(
+                ax, theta - width / 2, r, width, kTable[i][j],
+                {{opt::facecolor, face}, {opt::edgecolor, "white"}, {opt::zorder, -1000 + 5 - i}});
+            if (j == 0) handles.push_back(&rect);
             r += kTable[i][j];
         }
         maxTotal = std::max(maxTotal, r - kCalm);
     }
     compass(ax, std::ceil(maxTotal) + kCalm);
     std::vector<Legend::Entry> entries;
-    for (int i = 0; i < 5; ++i)
-        entries.push_back({handles[i], kBinNames[i]});
+    for (int i = 0; i < 5; ++i) entries.push_back({handles[i], kBinNames[i]});
     LegendSpec legendSpec;
     legendSpec.loc = LegendLoc::LowerLeft;
     legendSpec.borderPad = -0.10;
@@ -81,8 +77,7 @@ std::shared_ptr<Figure> rose()
     return fig;
 }
 
-std::shared_ptr<Figure> linesAndFills()
-{
+std::shared_ptr<Figure> linesAndFills() {
     auto fig = newFigure(8, 8, 80, Qt::white, Qt::white);
     auto& ax = fig->addAxes(makeAxes<PolarAxes>("polar", QRectF(0.1, 0.1, 0.8, 0.8)));
     const int nsector = 16;
@@ -91,18 +86,25 @@ std::shared_ptr<Figure> linesAndFills()
         const int s = j % nsector;
         theta.push_back(M_PI / 2 - j * 2 * M_PI / nsector);
         double a = 0, b = 0;
-        for (int i = 0; i < 5; ++i)
-            (i < 2 ? a : b) += kTable[i][s];
+        for (int i = 0; i < 5; ++i) (i < 2 ? a : b) += kTable[i][s];
         inner.push_back(a);
         outer.push_back(a + b);
     }
-    ax.fill(theta, outer, {{opt::facecolor, jet(0.85)}, {opt::edgecolor, "white"}, {opt::zorder, -999}, {opt::label, "all speeds"}});
-    ax.fill(theta, inner, {{opt::facecolor, jet(0.25)}, {opt::edgecolor, "white"}, {opt::zorder, -998}, {opt::label, "below 4 m/s"}});
-    ax.plot(theta, outer, {{opt::color, "k"}, {opt::linewidth, 1.5}, {opt::label, "outline"}});
-    ax.scatter(theta, inner, {{opt::color, "b"}, {opt::s, 25}});
+    fill(ax, theta, outer,
+         {{opt::facecolor, jet(0.85)},
+          {opt::edgecolor, "white"},
+          {opt::zorder, -999},
+          {opt::label, "all speeds"}});
+    fill(ax, theta, inner,
+         {{opt::facecolor, jet(0.25)},
+          {opt::edgecolor, "white"},
+          {opt::zorder, -998},
+          {opt::label, "below 4 m/s"}});
+    plot(ax, theta, outer, {{opt::color, "k"}, {opt::linewidth, 1.5}, {opt::label, "outline"}});
+    scatter(ax, theta, inner, {{opt::color, "b"}, {opt::s, 25}});
     // A radius beyond the rim ends at the rim.
-    ax.addRectangle(-0.15, 9.0, 0.3, 20.0, {{opt::facecolor, "green"}, {opt::alpha, 0.6}});
-    ax.addDisc(QPointF(0, 0), 1.0, {{opt::color, "red"}, {opt::alpha, 0.4}});
+    rectangle(ax, -0.15, 9.0, 0.3, 20.0, {{opt::facecolor, "green"}, {opt::alpha, 0.6}});
+    disc(ax, QPointF(0, 0), 1.0, {{opt::color, "red"}, {opt::alpha, 0.4}});
     compass(ax, 12.5);
     LegendSpec legendSpec;
     legendSpec.loc = LegendLoc::LowerLeft;
@@ -114,8 +116,7 @@ std::shared_ptr<Figure> linesAndFills()
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     QDir().mkpath(dir);

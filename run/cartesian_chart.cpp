@@ -93,7 +93,7 @@ void drawByDate(PlotKind kind, const InputTable& t, chart::CartesianAxes& ax) {
             o.set(opt::markersize, 1.5);
             o.set(opt::linestyle, QStringLiteral("none"));
         }
-        ax.plot(x, c.numbers(), std::move(o));
+        chart::plot(ax, x, c.numbers(), std::move(o));
     }
     ax.setLabel(AxisId::X, QString::fromStdString(index->name()));
     ax.legend();
@@ -107,7 +107,7 @@ void drawBars(const InputTable& t, chart::CartesianAxes& ax) {
         for (size_t i = 0; i < index->size(); ++i)
             categories << QString::fromStdString(index->toText(i));
     }
-    ax.groupedBars(categories, series, 0.0);
+    chart::groupedBars(ax, categories, series, 0.0);
     ax.legend();
 }
 
@@ -116,20 +116,20 @@ void drawScatter(const InputTable& t, chart::CartesianAxes& ax) {
     const std::vector<double>& x = t.column(1).numbers();
     const std::vector<double>& y = t.column(2).numbers();
     if (!anyFinitePair(x, y)) throw RunFailure(Message::NoData);
-    ax.scatter(x, y);
+    chart::scatter(ax, x, y);
 }
 
 void drawHistograms(const InputTable& t, chart::CartesianAxes& ax) {
     const std::vector<chart::Series> series = seriesOf(t);
     if (!anySeriesFinite(series)) throw RunFailure(Message::NoData);
-    ax.hist(series, 10, chart::Options{{opt::alpha, 0.75}});
+    chart::hist(ax, series, 10, chart::Options{{opt::alpha, 0.75}});
     ax.legend();
 }
 
 void drawBoxes(const InputTable& t, chart::CartesianAxes& ax) {
     const std::vector<chart::Series> series = seriesOf(t);
     if (!anySeriesFinite(series)) throw RunFailure(Message::NoData);
-    ax.boxplot(series);
+    chart::boxplot(ax, series);
 }
 
 void decorate(PlotKind kind, const InputTable& t, const ChartSettings& s,

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "chart/plot/plot.h"
 #include "run/chart_canvas.h"
 #include "run/input_table.h"
 #include "run/message_sink.h"

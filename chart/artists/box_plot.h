@@ -1,9 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "chart/artists/artist.h"
-#include "numeric/box_stats.h"
 
 namespace chart {
 
@@ -12,9 +12,16 @@ namespace chart {
 /// A series without values draws nothing at its place.
 class BoxPlot : public Artist {
 public:
+    /// What one box shows (NaN everywhere and count 0 for a series without values).
+    struct Stats {
+        double q1, median, q3, mean;
+        double whiskerLow, whiskerHigh;
+        std::vector<double> outliers;
+        std::size_t count;
+    };
     struct Box {
         double position;
-        numeric::BoxStats stats;
+        Stats stats;
     };
     BoxPlot(std::vector<Box> boxes, double widthData, PatchStyle boxStyle);
 

@@ -10,10 +10,10 @@
 namespace chart {
 
 Disc::Disc(QPointF centre, double radius, PatchStyle style)
-    : m_centre(centre), m_radius(radius), m_style(style) {}
+    : m_centre(centre), m_radius(radius), m_style(style), m_autoColor(cycleColor(0)) {}
 
 QColor Disc::color() const {
-    return m_style.face.value_or(cycleColor(0));
+    return m_style.face.value_or(m_autoColor);
 }
 
 QRectF Disc::deviceBox(const DrawContext& ctx) const {

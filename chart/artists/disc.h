@@ -19,6 +19,8 @@ public:
     QPointF centre() const { return m_centre; }
     double radius() const { return m_radius; }
     const PatchStyle& style() const { return m_style; }
+    /// Fills the automatic face colour (series cycle) used when the style sets none.
+    void setAutoColor(const QColor& c) { m_autoColor = c; }
 
 private:
     /// The device ellipse box; empty when the disc draws nothing.
@@ -26,6 +28,7 @@ private:
     QPointF m_centre;
     double m_radius;
     PatchStyle m_style;
+    QColor m_autoColor;
 };
 
 }  // namespace chart

@@ -3,8 +3,6 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "chart/artists/line.h"
-#include "chart/artists/patches.h"
 #include "chart/style/color.h"
 #include "chart/style/styles.h"
 #include "chart/text/text_layout.h"
@@ -63,30 +61,6 @@ void Axes::clear() {
 
 QColor Axes::nextColor() {
     return cycleColor(m_colorIndex++);
-}
-
-Line2D& Axes::addLine(std::vector<double> a, std::vector<double> b, Options o) {
-    const auto label = o.take<QString>({opt::label});
-    const auto z = o.take<double>({opt::zorder});
-    LineStyle style = lineStyleFrom(o);
-    o.expectEmpty("a line");
-    auto line = std::make_unique<Line2D>(std::move(a), std::move(b), style);
-    line->zOrder = z.value_or(2.0);
-    line->label = label.value_or(QString());
-    if (!style.color) line->setAutoColor(nextColor());
-    return add(std::move(line));
-}
-
-Rectangle& Axes::addDataRectangle(double a0, double b0, double da, double db, Options o) {
-    const auto label = o.take<QString>({opt::label});
-    const auto z = o.take<double>({opt::zorder});
-    const PatchStyle style = patchStyleFrom(o);
-    o.expectEmpty("a rectangle");
-    auto r = std::make_unique<Rectangle>(a0, b0, da, db, style);
-    r->zOrder = z.value_or(1.0);
-    r->label = label.value_or(QString());
-    if (!style.face) r->setAutoColor(nextColor());
-    return add(std::move(r));
 }
 
 void Axes::drawArtists(QPainter& p, const DrawContext& ctx) const {

@@ -7,7 +7,7 @@
 
 #include "chart/artists/artist.h"
 #include "chart/artists/legend.h"
-#include "chart/style/options.h"
+#include "chart/style/styles.h"
 
 class QPainter;
 
@@ -23,10 +23,7 @@ struct FigureContext {
 
 /// A plot area: a box in figure fractions holding artists (drawn in ascending z-order, equal
 /// orders in insertion order), a title and an optional legend. Subclasses give the projection
-/// and draw their own axes and grids.
-class Line2D;
-class Rectangle;
-
+/// and draw their own axes and grids; the plot kinds (chart/plot/) build the artists.
 class Axes {
 public:
     /// `rect` = (left, bottom, width, height) as fractions of the figure, y up.
@@ -72,15 +69,11 @@ public:
     /// Device extent of everything draw() paints (frame, labels, title, legend, texts).
     virtual QRectF deviceExtent(const FigureContext& fig) const = 0;
 
-protected:
-    /// The next colour of the series cycle; clear() starts the cycle again.
+    /// The next colour of the series cycle, for an item that leaves its colour automatic;
+    /// clear() starts the cycle again.
     QColor nextColor();
-    /// Adds a line through (a[i], b[i]) in the area's data coordinates, styled by `o` (label,
-    /// zorder and line properties; anything else throws OptionError naming it).
-    Line2D& addLine(std::vector<double> a, std::vector<double> b, Options o);
-    /// Adds the data rectangle from (a0, b0) spanning (da, db), styled by `o` (label, zorder
-    /// and patch properties; anything else throws OptionError naming it).
-    Rectangle& addDataRectangle(double a0, double b0, double da, double db, Options o);
+
+protected:
     /// Draws the artists in z-order, each clipped to `ctx.area` when it asks for it.
     void drawArtists(QPainter& p, const DrawContext& ctx) const;
     /// Union of the artists' device extents (clipped ones cut to the plot box).

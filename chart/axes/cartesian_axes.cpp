@@ -14,8 +14,6 @@
 #include "chart/ticks/date_ticks.h"
 #include "chart/ticks/number_ticks.h"
 #include "chart/ticks/tick_layout.h"
-#include "numeric/box_stats.h"
-#include "numeric/histogram.h"
 
 namespace chart {
 
@@ -40,137 +38,7 @@ void widen(double& lo, double& hi, bool dates) {
 
 }  // namespace
 
-// --- construction of chart kinds ------------------------------------------------------------
-
 CartesianAxes::CartesianAxes(QRectF rect) : Axes(rect) {}
-
-Line2D& CartesianAxes::plot(std::vector<double> x, std::vector<double> y, Options o) {
-    return addLine(std::move(x), std::move(y), std::move(o));
-}
-
-Line2D& CartesianAxes::scatter(std::vector<double> x, std::vector<double> y, Options o) {
-    if (auto s = o.take<double>({opt::s})) {
-        if (*s < 0) throw OptionError("Property 's' must not be negative");
-        o.set(QString::fromUtf8(opt::markersize), std::sqrt(*s));
-    }
-    o.setDefault({opt::marker}, "o");
-    o.setDefault({opt::linestyle, opt::ls}, "none");
-    o.setDefault({opt::markersize, opt::ms}, 6.0);
-    return plot(std::move(x), std::move(y), std::move(o));
-}
-
-BarSet& CartesianAxes::bar(const std::vector<double>& x, const std::vector<double>& heights,
-                           double width, Options o) {
-    if (x.size() != heights.size()) throw OptionError("x and heights must have the same length");
-    const auto label = o.take<QString>({opt::label});
-    const auto z = o.take<double>({opt::zorder});
-    PatchStyle style = patchStyleFrom(o);
-    o.expectEmpty("a bar");
-    std::vector<BarSet::Bar> bars;
-    bars.reserve(x.size());
-    for (std::size_t i = 0; i < x.size(); ++i)
-        bars.push_back({x[i] - width / 2, x[i] + width / 2, 0.0, heights[i]});
-    auto set = std::make_unique<BarSet>(std::move(bars), style);
-    set->zOrder = z.value_or(1.0);
-    set->label = label.value_or(QString());
-    if (!style.face) set->setAutoColor(nextColor());
-    return add(std::move(set));
-}
-
-std::vector<BarSet*> CartesianAxes::groupedBars(const QStringList& categories,
-                                                const std::vector<Series>& series,
-                                                double labelRotationDeg, Options o) {
-    const auto z = o.take<double>({opt::zorder});
-    const PatchStyle common = patchStyleFrom(o);
-    o.expectEmpty("grouped bars");
-    for (const Series& s : series)
-        if (s.values.size() != static_cast<std::size_t>(categories.size()))
-            throw OptionError("Series '" + s.label.toStdString() + "' has " +
-                              std::to_string(s.values.size()) + " values for " +
-                              std::to_string(categories.size()) + " categories");
-    setCategories(AxisId::X, categories);
-    setTickRotation(AxisId::X, labelRotationDeg);
-    std::vector<BarSet*> out;
-    const double groupWidth = 0.8;
-    const double w = series.empty() ? groupWidth : groupWidth / static_cast<double>(series.size());
-    for (std::size_t j = 0; j < series.size(); ++j) {
-        std::vector<BarSet::Bar> bars;
-        for (int c = 0; c < categories.size(); ++c) {
-            const double x0 = c - groupWidth / 2 + static_cast<double>(j) * w;
-            bars.push_back({x0, x0 + w, 0.0, series[j].values[static_cast<std::size_t>(c)]});
-        }
-        auto set = std::make_unique<BarSet>(std::move(bars), common);
-        set->zOrder = z.value_or(1.0);
-        set->label = series[j].label;
-        if (!common.face) set->setAutoColor(nextColor());
-        out.push_back(&add(std::move(set)));
-    }
-    return out;
-}
-
-std::vector<BarSet*> CartesianAxes::hist(const std::vector<Series>& series, int bins, Options o) {
-    if (bins < 1) throw OptionError("A histogram needs at least one bin");
-    const auto z = o.take<double>({opt::zorder});
-    const PatchStyle common = patchStyleFrom(o);
-    o.expectEmpty("a histogram");
-    std::vector<std::vector<double>> values;
-    for (const Series& s : series) values.push_back(s.values);
-    const std::vector<double> edges = numeric::histogramEdges(values, bins);
-    std::vector<BarSet*> out;
-    for (const Series& s : series) {
-        const auto counts = numeric::histogramCounts(s.values, edges);
-        std::vector<BarSet::Bar> bars;
-        for (std::size_t i = 0; i < counts.size() && i + 1 < edges.size(); ++i)
-            bars.push_back({edges[i], edges[i + 1], 0.0, static_cast<double>(counts[i])});
-        auto set = std::make_unique<BarSet>(std::move(bars), common);
-        set->zOrder = z.value_or(1.0);
-        set->label = s.label;
-        if (!common.face) set->setAutoColor(nextColor());
-        out.push_back(&add(std::move(set)));
-    }
-    return out;
-}
-
-BoxPlot& CartesianAxes::boxplot(const std::vector<Series>& series, Options o) {
-    const auto z = o.take<double>({opt::zorder});
-    const PatchStyle style = patchStyleFrom(o);
-    o.expectEmpty("a box plot");
-    std::vector<BoxPlot::Box> boxes;
-    QStringList names;
-    for (std::size_t i = 0; i < series.size(); ++i) {
-        boxes.push_back({static_cast<double>(i), numeric::boxStats(series[i].values)});
-        names << series[i].label;
-    }
-    setCategories(AxisId::X, names);
-    auto box = std::make_unique<BoxPlot>(std::move(boxes), 0.5, style);
-    box->zOrder = z.value_or(2.0);
-    return add(std::move(box));
-}
-
-Rectangle& CartesianAxes::rectangle(double x, double y, double width, double height, Options o) {
-    return addDataRectangle(x, y, width, height, std::move(o));
-}
-
-Polygon& CartesianAxes::fill(const QPolygonF& points, Options o) {
-    const auto label = o.take<QString>({opt::label});
-    const auto z = o.take<double>({opt::zorder});
-    const PatchStyle style = patchStyleFrom(o);
-    o.expectEmpty("a polygon");
-    auto poly = std::make_unique<Polygon>(points, style);
-    poly->zOrder = z.value_or(1.0);
-    poly->label = label.value_or(QString());
-    if (!style.face) poly->setAutoColor(nextColor());
-    return add(std::move(poly));
-}
-
-TextArtist& CartesianAxes::text(double x, double y, const QString& str, Options o, Coords coords) {
-    const auto z = o.take<double>({opt::zorder});
-    const TextStyle style = textStyleFrom(o);
-    o.expectEmpty("a text");
-    auto t = std::make_unique<TextArtist>(x, y, str, style, coords);
-    t->zOrder = z.value_or(3.0);
-    return add(std::move(t));
-}
 
 // --- decoration -------------------------------------------------------------------------------
 
@@ -378,145 +246,67 @@ CartesianAxes::AxisLayout CartesianAxes::layoutAxis(AxisId a, const QRectF& box,
     return out;
 }
 
-QRectF CartesianAxes::decorate(QPainter* p, const FigureContext& fig) const {
+CartesianFrame CartesianAxes::frame(const FigureContext& fig) const {
     const Theme& theme = fig.theme;
     const double dpi = fig.dpi;
-    const QRectF box = plotBox(fig.sizePx);
-    const CartesianProjection proj = projection(fig.sizePx);
-    const DrawContext ctx{proj, box, dpi, theme, fig.clip};
     auto px = [dpi](double pt) { return pt * dpi / 72.0; };
+    CartesianFrame f;
+    const QRectF box = plotBox(fig.sizePx);
+    f.box = box;
+    f.frameBox = box.adjusted(-px(theme.frameWidthPt), -px(theme.frameWidthPt),
+                              px(theme.frameWidthPt), px(theme.frameWidthPt));
 
-    const AxisLayout xl = layoutAxis(AxisId::X, box, dpi, theme);
-    const AxisLayout yl = layoutAxis(AxisId::Y, box, dpi, theme);
-    const bool xMinorTicks = m_x.minorTicks || m_x.minorGridPt;
-    const bool yMinorTicks = m_y.minorTicks || m_y.minorGridPt;
-
-    QRectF extent = box.adjusted(-px(theme.frameWidthPt), -px(theme.frameWidthPt),
-                                 px(theme.frameWidthPt), px(theme.frameWidthPt));
-    // Only what meets the painted region is drawn: at high dpi a glyph is a large path.
-    const QRectF clipRegion = fig.clip;
-    auto visible = [&clipRegion](const QRectF& r) { return r.intersects(clipRegion); };
-    auto grow = [&extent](const QRectF& r) {
-        if (!r.isEmpty() && std::isfinite(r.left()) && std::isfinite(r.right()))
-            extent = extent.united(r);
+    AxisLayout xl = layoutAxis(AxisId::X, box, dpi, theme);
+    AxisLayout yl = layoutAxis(AxisId::Y, box, dpi, theme);
+    f.x = {xl.pos, xl.minorPos, m_x.minorTicks || m_x.minorGridPt, m_x.majorGridPt,
+           m_x.minorGridPt};
+    f.y = {yl.pos, yl.minorPos, m_y.minorTicks || m_y.minorGridPt, m_y.majorGridPt,
+           m_y.minorGridPt};
+    auto addText = [&f](TextLayout layout, QPointF anchor, const TextStyle& style) {
+        const QRectF e = layout.extent(anchor, style);
+        if (!e.isEmpty()) f.texts.push_back({std::move(layout), anchor, style, e});
+        return e;
     };
 
-    const std::vector<const Artist*> order = drawOrder();
-    auto drawGrid = [&](QPainter& pp) {
-        pp.save();
-        pp.setClipRect(box, Qt::IntersectClip);
-        auto lines = [&](const std::vector<double>& pos, std::optional<double> wPt, bool vertical) {
-            if (!wPt || *wPt <= 0) return;
-            QPen pen = makePen(theme.gridColor, px(*wPt), Dash::Solid);
-            pen.setCapStyle(Qt::FlatCap);
-            pp.setPen(pen);
-            for (double v : pos) {
-                if (vertical)
-                    pp.drawLine(QPointF(v, box.top()), QPointF(v, box.bottom()));
-                else
-                    pp.drawLine(QPointF(box.left(), v), QPointF(box.right(), v));
-            }
-        };
-        lines(xl.minorPos, m_x.minorGridPt, true);
-        lines(yl.minorPos, m_y.minorGridPt, false);
-        lines(xl.pos, m_x.majorGridPt, true);
-        lines(yl.pos, m_y.majorGridPt, false);
-        pp.restore();
-    };
-
-    if (p) {
-        // artists below the grid, the grid, the rest
-        std::size_t i = 0;
-        for (; i < order.size() && order[i]->zOrder < kGridZ; ++i) {
-            p->save();
-            if (order[i]->clipToArea) p->setClipRect(box, Qt::IntersectClip);
-            order[i]->draw(*p, ctx);
-            p->restore();
-        }
-        drawGrid(*p);
-        for (; i < order.size(); ++i) {
-            p->save();
-            if (order[i]->clipToArea) p->setClipRect(box, Qt::IntersectClip);
-            order[i]->draw(*p, ctx);
-            p->restore();
-        }
-        // frame
-        QPen framePen = makePen(theme.frameColor, px(theme.frameWidthPt), Dash::Solid);
-        framePen.setJoinStyle(Qt::MiterJoin);
-        p->setPen(framePen);
-        p->setBrush(Qt::NoBrush);
-        p->drawRect(box);
-    }
-    grow(artistsExtent(ctx));
-
-    // ticks and their labels
-    const double majorLen = px(theme.majorTickLenPt), minorLen = px(theme.minorTickLenPt);
+    // tick labels
+    const double majorLen = px(theme.majorTickLenPt);
     const double pad = px(theme.tickPadPt);
     double xLabelsBottom = box.bottom() + majorLen;
     double yLabelsLeft = box.left() - majorLen;
-    {
-        const TextStyle xs = tickLabelStyle(AxisId::X, m_x.tickRotationDeg, theme);
-        const TextStyle ys = tickLabelStyle(AxisId::Y, m_y.tickRotationDeg, theme);
-        if (p) {
-            QPen major = makePen(theme.textColor, px(theme.majorTickWidthPt), Dash::Solid);
-            major.setCapStyle(Qt::FlatCap);
-            QPen minor = makePen(theme.textColor, px(theme.minorTickWidthPt), Dash::Solid);
-            minor.setCapStyle(Qt::FlatCap);
-            p->setPen(major);
-            for (double x : xl.pos)
-                p->drawLine(QPointF(x, box.bottom()), QPointF(x, box.bottom() + majorLen));
-            for (double y : yl.pos)
-                p->drawLine(QPointF(box.left(), y), QPointF(box.left() - majorLen, y));
-            p->setPen(minor);
-            if (xMinorTicks)
-                for (double x : xl.minorPos)
-                    p->drawLine(QPointF(x, box.bottom()), QPointF(x, box.bottom() + minorLen));
-            if (yMinorTicks)
-                for (double y : yl.minorPos)
-                    p->drawLine(QPointF(box.left(), y), QPointF(box.left() - minorLen, y));
-        }
-        for (std::size_t i = 0; i < xl.pos.size(); ++i) {
-            const QPointF a(xl.pos[i], box.bottom() + majorLen + pad);
-            const QRectF e = xl.labels[i].extent(a, xs);
-            if (e.isEmpty()) continue;
-            xLabelsBottom = std::max(xLabelsBottom, e.bottom());
-            grow(e);
-            if (p && visible(e)) xl.labels[i].draw(*p, a, xs);
-        }
-        for (std::size_t i = 0; i < yl.pos.size(); ++i) {
-            const QPointF a(box.left() - majorLen - pad, yl.pos[i]);
-            const QRectF e = yl.labels[i].extent(a, ys);
-            if (e.isEmpty()) continue;
-            yLabelsLeft = std::min(yLabelsLeft, e.left());
-            grow(e);
-            if (p && visible(e)) yl.labels[i].draw(*p, a, ys);
-        }
+    const TextStyle xs = tickLabelStyle(AxisId::X, m_x.tickRotationDeg, theme);
+    const TextStyle ys = tickLabelStyle(AxisId::Y, m_y.tickRotationDeg, theme);
+    for (std::size_t i = 0; i < xl.pos.size(); ++i) {
+        const QRectF e =
+            addText(std::move(xl.labels[i]), QPointF(xl.pos[i], box.bottom() + majorLen + pad), xs);
+        if (!e.isEmpty()) xLabelsBottom = std::max(xLabelsBottom, e.bottom());
+    }
+    for (std::size_t i = 0; i < yl.pos.size(); ++i) {
+        const QRectF e =
+            addText(std::move(yl.labels[i]), QPointF(box.left() - majorLen - pad, yl.pos[i]), ys);
+        if (!e.isEmpty()) yLabelsLeft = std::min(yLabelsLeft, e.left());
     }
 
     // offset / exponent texts at the axis ends
-    double titleRaise = px(theme.titlePadPt);
+    f.titleRaisePx = px(theme.titlePadPt);
     {
         TextStyle s;
         s.color = theme.textColor;
         if (!xl.ticks.offsetText.isEmpty()) {
-            const TextLayout t(xl.ticks.offsetText, theme.tickLabelSizePt, theme.weight,
-                               theme.fontFamily, dpi);
             s.halign = HAlign::Right;
             s.valign = VAlign::Top;
-            const QPointF a(box.right(), xLabelsBottom + px(1.0));
-            grow(t.extent(a, s));
-            if (p && visible(t.extent(a, s))) t.draw(*p, a, s);
-            xLabelsBottom = t.extent(a, s).bottom();
+            xLabelsBottom = addText(TextLayout(xl.ticks.offsetText, theme.tickLabelSizePt,
+                                               theme.weight, theme.fontFamily, dpi),
+                                    QPointF(box.right(), xLabelsBottom + px(1.0)), s)
+                                .bottom();
         }
         if (!yl.ticks.offsetText.isEmpty()) {
-            const TextLayout t(yl.ticks.offsetText, theme.tickLabelSizePt, theme.weight,
-                               theme.fontFamily, dpi);
             s.halign = HAlign::Left;
             s.valign = VAlign::Bottom;
-            const QPointF a(box.left(), box.top() - px(2.0));
-            grow(t.extent(a, s));
-            if (p && visible(t.extent(a, s))) t.draw(*p, a, s);
-            titleRaise = std::max(titleRaise, t.height() + px(4.0));
+            TextLayout t(yl.ticks.offsetText, theme.tickLabelSizePt, theme.weight, theme.fontFamily,
+                         dpi);
+            const double height = t.height();
+            addText(std::move(t), QPointF(box.left(), box.top() - px(2.0)), s);
+            f.titleRaisePx = std::max(f.titleRaisePx, height + px(4.0));
         }
     }
 
@@ -529,38 +319,124 @@ QRectF CartesianAxes::decorate(QPainter* p, const FigureContext& fig) const {
         s.halign = h;
         s.valign = v;
         s.rotationDeg = rotationDeg;
-        const TextLayout t(axis.label, s.sizePt.value_or(theme.axisLabelSizePt),
-                           s.weight.value_or(theme.weight), theme.fontFamily, dpi);
-        grow(t.extent(anchor, s));
-        if (p && visible(t.extent(anchor, s))) t.draw(*p, anchor, s);
+        addText(TextLayout(axis.label, s.sizePt.value_or(theme.axisLabelSizePt),
+                           s.weight.value_or(theme.weight), theme.fontFamily, dpi),
+                anchor, s);
     };
     axisLabel(m_x, HAlign::Center, VAlign::Top, 0,
               QPointF(box.center().x(), xLabelsBottom + labelPad));
     axisLabel(m_y, HAlign::Right, VAlign::Center, 90,
               QPointF(yLabelsLeft - labelPad, box.center().y()));
-
-    // title and legend
-    const QRectF titleBox = titleExtent(ctx, box, titleRaise);
-    grow(titleBox);
-    if (p && visible(titleBox)) drawTitle(*p, ctx, box, titleRaise);
-    if (const Legend* lg = currentLegend()) {
-        const QRectF lgBox = lg->box(ctx, order);
-        grow(lgBox);
-        if (p && visible(lgBox.adjusted(-2, -2, 2, 2))) lg->draw(*p, ctx, order);
-    }
-    return extent;
+    return f;
 }
+
+void CartesianAxes::paintFrame(QPainter& p, const CartesianFrame& f,
+                               const FigureContext& fig) const {
+    const Theme& theme = fig.theme;
+    auto px = [&fig](double pt) { return pt * fig.dpi / 72.0; };
+    const QRectF& box = f.box;
+
+    QPen framePen = makePen(theme.frameColor, px(theme.frameWidthPt), Dash::Solid);
+    framePen.setJoinStyle(Qt::MiterJoin);
+    p.setPen(framePen);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(box);
+
+    const double majorLen = px(theme.majorTickLenPt), minorLen = px(theme.minorTickLenPt);
+    QPen major = makePen(theme.textColor, px(theme.majorTickWidthPt), Dash::Solid);
+    major.setCapStyle(Qt::FlatCap);
+    QPen minor = makePen(theme.textColor, px(theme.minorTickWidthPt), Dash::Solid);
+    minor.setCapStyle(Qt::FlatCap);
+    p.setPen(major);
+    for (double x : f.x.major)
+        p.drawLine(QPointF(x, box.bottom()), QPointF(x, box.bottom() + majorLen));
+    for (double y : f.y.major)
+        p.drawLine(QPointF(box.left(), y), QPointF(box.left() - majorLen, y));
+    p.setPen(minor);
+    if (f.x.minorTicks)
+        for (double x : f.x.minor)
+            p.drawLine(QPointF(x, box.bottom()), QPointF(x, box.bottom() + minorLen));
+    if (f.y.minorTicks)
+        for (double y : f.y.minor)
+            p.drawLine(QPointF(box.left(), y), QPointF(box.left() - minorLen, y));
+
+    // Only what meets the painted region is drawn: at high dpi a glyph is a large path.
+    for (const CartesianFrame::Text& t : f.texts)
+        if (t.box.intersects(fig.clip)) t.layout.draw(p, t.anchor, t.style);
+}
+
+namespace {
+
+void paintGrid(QPainter& p, const CartesianFrame& f, const FigureContext& fig) {
+    const QRectF& box = f.box;
+    p.save();
+    p.setClipRect(box, Qt::IntersectClip);
+    auto lines = [&](const std::vector<double>& pos, std::optional<double> wPt, bool vertical) {
+        if (!wPt || *wPt <= 0) return;
+        QPen pen = makePen(fig.theme.gridColor, *wPt * fig.dpi / 72.0, Dash::Solid);
+        pen.setCapStyle(Qt::FlatCap);
+        p.setPen(pen);
+        for (double v : pos) {
+            if (vertical)
+                p.drawLine(QPointF(v, box.top()), QPointF(v, box.bottom()));
+            else
+                p.drawLine(QPointF(box.left(), v), QPointF(box.right(), v));
+        }
+    };
+    lines(f.x.minor, f.x.minorGridPt, true);
+    lines(f.y.minor, f.y.minorGridPt, false);
+    lines(f.x.major, f.x.majorGridPt, true);
+    lines(f.y.major, f.y.majorGridPt, false);
+    p.restore();
+}
+
+void paintArtist(QPainter& p, const Artist& a, const DrawContext& ctx) {
+    p.save();
+    if (a.clipToArea) p.setClipRect(ctx.area, Qt::IntersectClip);
+    a.draw(p, ctx);
+    p.restore();
+}
+
+// Grows `extent` by `r` when `r` is a real, non-empty box.
+void grow(QRectF& extent, const QRectF& r) {
+    if (!r.isEmpty() && std::isfinite(r.left()) && std::isfinite(r.right()))
+        extent = extent.united(r);
+}
+
+}  // namespace
 
 std::vector<QString> CartesianAxes::tickLabels(AxisId a, const FigureContext& fig) const {
     return layoutAxis(a, plotBox(fig.sizePx), fig.dpi, fig.theme).texts;
 }
 
 void CartesianAxes::draw(QPainter& p, const FigureContext& fig) const {
-    decorate(&p, fig);
+    const CartesianFrame f = frame(fig);
+    const CartesianProjection proj = projection(fig.sizePx);
+    const DrawContext ctx{proj, f.box, fig.dpi, fig.theme, fig.clip};
+    // artists below the grid, the grid, the rest
+    const std::vector<const Artist*> order = drawOrder();
+    std::size_t i = 0;
+    for (; i < order.size() && order[i]->zOrder < kGridZ; ++i) paintArtist(p, *order[i], ctx);
+    paintGrid(p, f, fig);
+    for (; i < order.size(); ++i) paintArtist(p, *order[i], ctx);
+    paintFrame(p, f, fig);
+    if (titleExtent(ctx, f.box, f.titleRaisePx).intersects(fig.clip))
+        drawTitle(p, ctx, f.box, f.titleRaisePx);
+    if (const Legend* lg = currentLegend())
+        if (lg->box(ctx, order).adjusted(-2, -2, 2, 2).intersects(fig.clip))
+            lg->draw(p, ctx, order);
 }
 
 QRectF CartesianAxes::deviceExtent(const FigureContext& fig) const {
-    return decorate(nullptr, fig);
+    const CartesianFrame f = frame(fig);
+    const CartesianProjection proj = projection(fig.sizePx);
+    const DrawContext ctx{proj, f.box, fig.dpi, fig.theme, fig.clip};
+    QRectF extent = f.frameBox;
+    grow(extent, artistsExtent(ctx));
+    for (const CartesianFrame::Text& t : f.texts) grow(extent, t.box);
+    grow(extent, titleExtent(ctx, f.box, f.titleRaisePx));
+    if (const Legend* lg = currentLegend()) grow(extent, lg->box(ctx, drawOrder()));
+    return extent;
 }
 
 }  // namespace chart

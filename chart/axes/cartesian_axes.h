@@ -5,24 +5,16 @@
 #include <utility>
 #include <vector>
 
-#include "chart/artists/box_plot.h"
-#include "chart/artists/line.h"
-#include "chart/artists/patches.h"
-#include "chart/artists/text_artist.h"
 #include "chart/axes/axes.h"
-#include "chart/style/options.h"
+#include "chart/style/styles.h"
+#include "chart/text/text_layout.h"
+#include "chart/transform/projection.h"
 
 namespace chart {
 
 enum class AxisId { X, Y };
 enum class AxisKind { Number, DateTime, Category };
 enum class GridWhich { Major, Minor, Both };
-
-/// One named data series.
-struct Series {
-    QString label;
-    std::vector<double> values;
-};
 
 /// The settings of one Cartesian axis.
 struct AxisSettings {
@@ -37,45 +29,35 @@ struct AxisSettings {
     bool minorTicks = false;  ///< minor tick marks (also on while a minor grid is)
 };
 
+/// Everything a Cartesian area draws around its plot box, laid out once for one figure size
+/// and dpi (device pixels): painted from it, or measured for the crop.
+struct CartesianFrame {
+    /// A text of the frame: a tick label, an offset text or an axis label.
+    struct Text {
+        TextLayout layout;
+        QPointF anchor;
+        TextStyle style;
+        QRectF box;  ///< its device extent
+    };
+    /// Where one axis puts its ticks and grid lines (device coordinates along the axis).
+    struct Marks {
+        std::vector<double> major, minor;
+        bool minorTicks = false;
+        std::optional<double> majorGridPt, minorGridPt;
+    };
+    QRectF box;       ///< the plot box
+    QRectF frameBox;  ///< the box with the frame line's width around it
+    Marks x, y;
+    std::vector<Text> texts;  ///< in drawing order; only those with a non-empty box
+    double titleRaisePx = 0;  ///< the title's baseline gap above the box
+};
+
 /// A Cartesian plot area: x and y axes with automatic limits (5 % margins), ticks, grids,
-/// labels, title, legend, and the chart kinds as functions that build artists.
-/// Every drawing function takes named options; unknown ones throw OptionError naming them.
+/// labels, title and legend. The chart kinds (chart/plot/) add the artists.
 class CartesianAxes : public Axes {
 public:
     /// `rect` = (left, bottom, width, height) in figure fractions.
     explicit CartesianAxes(QRectF rect = QRectF(0.125, 0.11, 0.775, 0.77));
-
-    // --- chart kinds -------------------------------------------------------------------
-    /// A line and/or markers through (x[i], y[i]); x and y must have the same length (else
-    /// OptionError). Options: color, linewidth, linestyle, marker, markersize, marker colours,
-    /// alpha, label, zorder. An unset colour takes the next colour of the series cycle.
-    Line2D& plot(std::vector<double> x, std::vector<double> y, Options o = {});
-    /// Markers only, one per finite (x, y) pair: circle "o" by default; options as plot() plus
-    /// "s" (marker area, points squared).
-    Line2D& scatter(std::vector<double> x, std::vector<double> y, Options o = {});
-    /// Bars centred at x with one width (data units), from 0 to height. Options: patch
-    /// options, label, zorder.
-    BarSet& bar(const std::vector<double>& x, const std::vector<double>& heights, double width,
-                Options o = {});
-    /// Grouped vertical bars: one group per category (in order, labelled on the x axis, label
-    /// rotation in degrees), one bar per series in its own cycle colour, named by its label.
-    /// NaN values leave a gap. Options apply to every series (patch options, zorder).
-    std::vector<BarSet*> groupedBars(const QStringList& categories,
-                                     const std::vector<Series>& series,
-                                     double labelRotationDeg = 0.0, Options o = {});
-    /// Overlaid histograms over common edges (`bins` equal bins over the joint finite range),
-    /// one per series in its own cycle colour. Options apply to all (alpha, patch options).
-    std::vector<BarSet*> hist(const std::vector<Series>& series, int bins = 10, Options o = {});
-    /// One box per series at x = 0..n-1, labelled with the series names on the x axis
-    /// (quartiles by linear interpolation, whiskers to the furthest value within 1.5 IQR,
-    /// mean marked, outliers as single points; NaN skipped).
-    BoxPlot& boxplot(const std::vector<Series>& series, Options o = {});
-    /// A data rectangle and a filled data polygon.
-    Rectangle& rectangle(double x, double y, double width, double height, Options o = {});
-    Polygon& fill(const QPolygonF& points, Options o = {});
-    /// A text at (x, y). Options: fontsize, fontweight, color, rotation, ha, va, zorder.
-    TextArtist& text(double x, double y, const QString& text, Options o = {},
-                     Coords coords = Coords::Data);
 
     // --- decoration --------------------------------------------------------------------
     /// Axis label (label notation); size and weight unset = theme's. An empty text removes it.
@@ -105,6 +87,8 @@ public:
 
     /// The texts of the major ticks `axis` shows in `fig` ('\n' between wrapped lines).
     std::vector<QString> tickLabels(AxisId axis, const FigureContext& fig) const;
+    /// The frame laid out for `fig`.
+    CartesianFrame frame(const FigureContext& fig) const;
 
     void draw(QPainter& p, const FigureContext& fig) const override;
     QRectF deviceExtent(const FigureContext& fig) const override;
@@ -113,7 +97,7 @@ private:
     struct AxisLayout;
     AxisSettings& settings(AxisId a) { return a == AxisId::X ? m_x : m_y; }
     AxisLayout layoutAxis(AxisId a, const QRectF& box, double dpi, const Theme& theme) const;
-    QRectF decorate(QPainter* p, const FigureContext& fig) const;
+    void paintFrame(QPainter& p, const CartesianFrame& f, const FigureContext& fig) const;
     AxisSettings m_x, m_y;
 };
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chart/artists/disc.h"
 #include "chart/artists/pens.h"
 #include "chart/errors.h"
 #include "chart/style/color.h"
@@ -131,55 +132,6 @@ QStringList PolarAxes::radialGridLabels() const {
     QStringList out;
     for (const Ring& r : rings()) out << r.label;
     return out;
-}
-
-Rectangle& PolarAxes::addRectangle(double theta0, double r0, double dTheta, double dR, Options o) {
-    return addDataRectangle(theta0, r0, dTheta, dR, std::move(o));
-}
-
-std::vector<Line2D*> PolarAxes::plot(std::vector<double> theta, std::vector<double> r, Options o) {
-    return {&addLine(std::move(theta), std::move(r), std::move(o))};
-}
-
-std::vector<Polygon*> PolarAxes::fill(const std::vector<double>& theta,
-                                      const std::vector<double>& r, Options o) {
-    if (theta.size() != r.size())
-        throw OptionError("theta and r must have the same length (" + std::to_string(theta.size()) +
-                          " and " + std::to_string(r.size()) + ")");
-    const auto label = o.take<QString>({opt::label});
-    const auto z = o.take<double>({opt::zorder});
-    const PatchStyle style = patchStyleFrom(o);
-    o.expectEmpty("a polygon");
-    QPolygonF points;
-    points.reserve(static_cast<int>(theta.size()));
-    for (std::size_t i = 0; i < theta.size(); ++i) points << QPointF(theta[i], r[i]);
-    auto poly = std::make_unique<Polygon>(std::move(points), style);
-    poly->zOrder = z.value_or(1.0);
-    poly->label = label.value_or(QString());
-    if (!style.face) poly->setAutoColor(nextColor());
-    return {&add(std::move(poly))};
-}
-
-Disc& PolarAxes::addDisc(QPointF centre, double radius, Options o) {
-    const auto label = o.take<QString>({opt::label});
-    const auto z = o.take<double>({opt::zorder});
-    PatchStyle style = patchStyleFrom(o);
-    o.expectEmpty("a disc");
-    if (!style.face) style.face = nextColor();
-    auto disc = std::make_unique<Disc>(centre, radius, style);
-    disc->zOrder = z.value_or(1.0);
-    disc->label = label.value_or(QString());
-    return add(std::move(disc));
-}
-
-Line2D& PolarAxes::scatter(std::vector<double> theta, std::vector<double> r, Options o) {
-    if (auto s = o.take<double>({opt::s})) {
-        if (*s < 0) throw OptionError("Property 's' must not be negative");
-        o.set(QString::fromUtf8(opt::markersize), std::sqrt(*s));
-    }
-    o.setDefault({opt::marker}, "o");
-    o.setDefault({opt::linestyle, opt::ls}, "none");
-    return *plot(std::move(theta), std::move(r), std::move(o)).front();
 }
 
 void PolarAxes::clear() {

@@ -4,20 +4,18 @@
 #include <optional>
 #include <vector>
 
-#include "chart/artists/disc.h"
-#include "chart/artists/line.h"
-#include "chart/artists/patches.h"
 #include "chart/axes/axes.h"
 #include "chart/style/options.h"
 #include "chart/transform/polar_projection.h"
 
 namespace chart {
 
-/// A polar plot area: data (theta, r) with theta in radians counter-clockwise from east and r
-/// from the pole (0) to the outer radius at the rim. Round under equal aspect (the default):
-/// the box shrinks to a square centred in its rectangle. Angle grid lines run from the pole
-/// with labels outside the rim; radial grid circles carry labels where they meet a ray.
+/// A polar plot area: data (theta, r) with theta in radians (by default counter-clockwise from
+/// east) and r from the pole (0) to the outer radius at the rim. Round under equal aspect (the
+/// default): the box shrinks to a square centred in its rectangle. Angle grid lines run from the
+/// pole with labels outside the rim; radial grid circles carry labels where they meet a ray.
 /// Artists below kGridZOrder draw under the grid, the rest over it; all are clipped at the rim.
+/// The polar items (ring pieces, lines, polygons, discs, markers) are made by chart/plot/.
 class PolarAxes : public Axes {
 public:
     static constexpr double kGridZOrder = -0.5;
@@ -61,23 +59,6 @@ public:
     std::vector<double> radialGridRadii() const;
     QStringList radialGridLabels() const;
     double radialLabelAngleDeg() const { return m_rLabelDeg; }
-
-    // --- items -------------------------------------------------------------------------
-    /// The ring piece from theta0 to theta0 + dTheta and r0 to r0 + dR, edges along arcs.
-    /// Options: facecolor/color, edgecolor, linewidth, linestyle, alpha, label, zorder.
-    /// Zero width or height draws nothing.
-    Rectangle& addRectangle(double theta0, double r0, double dTheta, double dR, Options o = {});
-    /// A polyline through (theta[i], r[i]) of straight segments. Options as a Cartesian line.
-    /// Throws OptionError for lengths that differ.
-    std::vector<Line2D*> plot(std::vector<double> theta, std::vector<double> r, Options o = {});
-    /// A filled polygon through (theta[i], r[i]); patch options, label, zorder.
-    std::vector<Polygon*> fill(const std::vector<double>& theta, const std::vector<double>& r,
-                               Options o = {});
-    /// A disc centred at `centre` of the projected plane with `radius` (same units as r).
-    /// Options: color/facecolor, edgecolor, linewidth, alpha, label, zorder.
-    Disc& addDisc(QPointF centre, double radius, Options o = {});
-    /// Markers at (theta[i], r[i]); circles "o" by default, "s" = marker area in points^2.
-    Line2D& scatter(std::vector<double> theta, std::vector<double> r, Options o = {});
 
     /// Removes the artists, legend and title and resets grids and the outer radius to
     /// automatic; the aspect stays.

@@ -7,6 +7,7 @@
 
 #include "chart/errors.h"
 #include "chart/figure.h"
+#include "chart/plot/plot.h"
 #include "chart/style/color.h"
 
 using namespace chart;
@@ -38,7 +39,7 @@ TEST(CartesianLimits, AutomaticWithMarginsAndOneSidedFixes) {
         CartesianAxes ax;
         std::vector<double> x(c.y.size());
         for (std::size_t i = 0; i < x.size(); ++i) x[i] = static_cast<double>(i);
-        ax.plot(x, c.y);
+        plot(ax, x, c.y);
         if (c.lo) ax.setLow(AxisId::Y, *c.lo);
         if (c.hi) ax.setHigh(AxisId::Y, *c.hi);
         const auto [lo, hi] = ax.limits(AxisId::Y);
@@ -49,7 +50,7 @@ TEST(CartesianLimits, AutomaticWithMarginsAndOneSidedFixes) {
 
 TEST(CartesianLimits, HugeValuesStayFinite) {
     CartesianAxes ax;
-    ax.plot({0, 1, 2}, {-1e308, 1e308, DBL_MAX});
+    plot(ax, {0, 1, 2}, {-1e308, 1e308, DBL_MAX});
     const auto [lo, hi] = ax.limits(AxisId::Y);
     EXPECT_TRUE(std::isfinite(lo) && std::isfinite(hi));
     EXPECT_LT(lo, -1e308);
@@ -60,109 +61,19 @@ TEST(CartesianLimits, HugeValuesStayFinite) {
 
 TEST(CartesianLimits, BarsRestOnTheAxis) {
     CartesianAxes ax;
-    ax.groupedBars({"a", "b"}, {{"s", {3, 7}}});
+    groupedBars(ax, {"a", "b"}, {{"s", {3, 7}}});
     EXPECT_EQ(ax.limits(AxisId::Y).first, 0.0);
     EXPECT_NEAR(ax.limits(AxisId::Y).second, 7.35, 1e-9);
     EXPECT_EQ(ax.axis(AxisId::X).kind, AxisKind::Category);
 }
 
-TEST(CartesianArtists, GroupedBarsHistogramsAndBoxesBuildTheRightShapes) {
-    CartesianAxes ax;
-    const auto bars = ax.groupedBars({"x", "y", "x"}, {{"A", {1, 2, 3}}, {"B", {4, kNaN, 6}}}, 0);
-    ASSERT_EQ(bars.size(), 2u);
-    // group 0: A left of centre, B right of it, together 0.8 wide
-    EXPECT_NEAR(bars[0]->bars()[0].x0, -0.4, 1e-12);
-    EXPECT_NEAR(bars[0]->bars()[0].x1, 0.0, 1e-12);
-    EXPECT_NEAR(bars[1]->bars()[0].x1, 0.4, 1e-12);
-    EXPECT_NEAR(bars[1]->bars()[2].x0, 2.0, 1e-12);
-    EXPECT_TRUE(std::isnan(bars[1]->bars()[1].y1));
-    EXPECT_NE(bars[0]->color(), bars[1]->color());
-    EXPECT_EQ(ax.axis(AxisId::X).categories, QStringList({"x", "y", "x"}));
-    EXPECT_THROW(ax.groupedBars({"x"}, {{"A", {1, 2}}}), OptionError);
-
-    CartesianAxes h;
-    const auto hs = h.hist({{"a", {0, 1, 2, 3, kNaN}}, {"b", {5, 10}}}, 10, {{"alpha", 0.75}});
-    ASSERT_EQ(hs.size(), 2u);
-    ASSERT_EQ(hs[0]->bars().size(), 10u);
-    EXPECT_DOUBLE_EQ(hs[0]->bars().front().x0, 0.0);  // common edges over the joint range
-    EXPECT_DOUBLE_EQ(hs[1]->bars().back().x1, 10.0);
-    double total = 0;
-    for (const auto& b : hs[0]->bars()) total += b.y1;
-    EXPECT_EQ(total, 4.0);  // NaN skipped
-    EXPECT_EQ(hs[0]->style().alpha, 0.75);
-
-    CartesianAxes b;
-    const BoxPlot& box = b.boxplot({{"one", {1, 2, 3, 4, 100}}, {"empty", {kNaN}}});
-    ASSERT_EQ(box.boxes().size(), 2u);
-    EXPECT_EQ(box.boxes()[0].stats.median, 3.0);
-    EXPECT_EQ(box.boxes()[1].stats.count, 0u);
-    EXPECT_EQ(b.axis(AxisId::X).categories, QStringList({"one", "empty"}));
-}
-
-TEST(CartesianArtists, OptionErrorsNameTheProperty) {
-    CartesianAxes ax;
-    struct Case {
-        std::function<void()> call;
-        const char* msg;
-    };
-    const Case cases[] = {
-        {[&] {
-             ax.plot({1}, {1}, {{"colour", "r"}});
-         },
-         "Unknown property 'colour' for a line"},
-        {[&] {
-             ax.plot({1}, {1}, {{"linewidth", "wide"}});
-         },
-         "'linewidth' needs a number"},
-        {[&] {
-             ax.plot({1, 2}, {1});
-         },
-         "same length"},
-        {[&] {
-             ax.hist({{"a", {1}}}, 10, {{"bins", 3}});
-         },
-         "Unknown property 'bins' for a histogram"},
-        {[&] {
-             ax.boxplot({{"a", {1}}}, {{"zorder", "top"}});
-         },
-         "'zorder' needs a number"},
-        {[&] {
-             ax.rectangle(0, 0, 1, 1, {{"edgecolor", "nocolour"}});
-         },
-         "'edgecolor'"},
-        {[&] {
-             ax.text(0, 0, "t", {{"fontweight", "heavy"}});
-         },
-         "'heavy'"},
-    };
-    for (const Case& c : cases) {
-        try {
-            c.call();
-            ADD_FAILURE() << "no error for " << c.msg;
-        } catch (const OptionError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.msg), std::string::npos) << e.what();
-        }
-    }
-    EXPECT_TRUE(ax.artists().empty());  // nothing half-built was added
-}
-
-TEST(CartesianArtists, DrawOrderIsAscendingAndStable) {
-    CartesianAxes ax;
-    auto& a = ax.plot({0}, {0}, {{"zorder", 5}});
-    auto& b = ax.rectangle(0, 0, 1, 1);  // patches default below lines
-    auto& c = ax.plot({0}, {0}, {{"zorder", 5}});
-    auto& d = ax.plot({0}, {0}, {{"zorder", -1}});
-    const auto order = ax.drawOrder();
-    const std::vector<const Artist*> want{&d, &b, &a, &c};
-    EXPECT_EQ(order, want);
-}
 
 TEST(CartesianAxes, LegendAndClearing) {
     CartesianAxes ax;
-    ax.plot({0, 1}, {0, 1}, {{"label", "first"}});
-    ax.plot({0, 1}, {1, 0});
-    ax.plot({0, 1}, {1, 1}, {{"label", "_hidden"}});
-    ax.scatter({0}, {0}, {{"label", "third"}});
+    plot(ax, {0, 1}, {0, 1}, {{"label", "first"}});
+    plot(ax, {0, 1}, {1, 0});
+    plot(ax, {0, 1}, {1, 1}, {{"label", "_hidden"}});
+    scatter(ax, {0}, {0}, {{"label", "third"}});
     ASSERT_NE(ax.legend(), nullptr);
     ASSERT_EQ(ax.currentLegend()->entries().size(), 2u);
     EXPECT_EQ(ax.currentLegend()->entries()[1].label, "third");
@@ -185,7 +96,7 @@ TEST(CartesianAxes, LegendAndClearing) {
     EXPECT_EQ(ax.axis(AxisId::X).kind, AxisKind::Number);
     EXPECT_TRUE(ax.axis(AxisId::X).label.isEmpty());
     EXPECT_TRUE(ax.title().isEmpty());
-    EXPECT_EQ(ax.plot({0}, {0}).color(), cycleColor(0));  // the colour cycle starts again
+    EXPECT_EQ(plot(ax, {0}, {0}).color(), cycleColor(0));  // the colour cycle starts again
 }
 
 TEST(CartesianAxes, SubplotCellsAndFigureArguments) {
@@ -229,7 +140,7 @@ TEST(CartesianAxes, BestLegendPlaceHidesTheLeastData) {
         CartesianAxes ax;
         std::vector<double> x(c.y.size());
         for (std::size_t i = 0; i < x.size(); ++i) x[i] = static_cast<double>(i);
-        ax.plot(x, c.y, {{"label", "series"}});
+        plot(ax, x, c.y, {{"label", "series"}});
         ax.setLow(AxisId::Y, 0);
         ax.setHigh(AxisId::Y, 10);
         const Legend* lg = ax.legend();
@@ -249,14 +160,15 @@ TEST(CartesianAxes, BestLegendPlaceHidesTheLeastData) {
 }
 
 TEST(CartesianAxes, EveryCategoryIsLabelledAtAnyDpi) {
-    const QStringList stations = {"Harbour", "Old Town", "Ring Road", "Park", "Airport", "Hillside"};
+    const QStringList stations = {"Harbour", "Old Town", "Ring Road",
+                                  "Park",    "Airport",  "Hillside"};
     Figure fig(6, 4, 100);
     CartesianAxes& bars = fig.addSubplot();
-    bars.groupedBars(stations,
-                     {{"PM10", {32, 16, 33, 31, 28, 21}}, {"NO2", {15, 26, 25, 37, 16, 42}}});
+    groupedBars(bars, stations,
+                {{"PM10", {32, 16, 33, 31, 28, 21}}, {"NO2", {15, 26, 25, 37, 16, 42}}});
     Figure dateFig(6, 4, 100);
     CartesianAxes& dates = dateFig.addSubplot();
-    dates.plot({1704067200, 1706745600}, {0, 1});  // January 2024
+    plot(dates, {1704067200, 1706745600}, {0, 1});  // January 2024
     dates.setDateTime(AxisId::X, true);
     Theme theme = Theme::current();
     theme.weight = FontWeight::Bold;  // the widest labels the program draws

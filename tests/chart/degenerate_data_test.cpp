@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "chart/figure.h"
+#include "chart/plot/plot.h"
 
 using namespace chart;
 
@@ -40,22 +41,22 @@ TEST(DegenerateData, EveryKindDrawsForAwkwardValues) {
                 x[i] = 1.7e9 + 3600.0 * static_cast<double>(i);
             const std::string k = kind;
             if (k == "line")
-                ax.plot(x, d.v, {{"label", "a"}});
+                plot(ax, x, d.v, {{"label", "a"}});
             else if (k == "dates") {
                 ax.setDateTime(AxisId::X, true);
-                ax.plot(x, d.v, {{"label", "a"}});
+                plot(ax, x, d.v, {{"label", "a"}});
             } else if (k == "markers")
-                ax.plot(x, d.v, {{"marker", "o"}, {"linestyle", "none"}, {"label", "a"}});
+                plot(ax, x, d.v, {{"marker", "o"}, {"linestyle", "none"}, {"label", "a"}});
             else if (k == "bars") {
                 QStringList cats;
                 for (std::size_t i = 0; i < d.v.size(); ++i) cats << QString::number(i);
-                ax.groupedBars(cats, {{"a", d.v}, {"b", d.v}});
+                groupedBars(ax, cats, {{"a", d.v}, {"b", d.v}});
             } else if (k == "scatter")
-                ax.scatter(d.v, d.v, {{"label", "a"}});
+                scatter(ax, d.v, d.v, {{"label", "a"}});
             else if (k == "hist")
-                ax.hist({{"a", d.v}, {"b", d.v}}, 10, {{"alpha", 0.75}});
+                hist(ax, {{"a", d.v}, {"b", d.v}}, 10, {{"alpha", 0.75}});
             else
-                ax.boxplot({{"a", d.v}, {"b", d.v}});
+                boxplot(ax, {{"a", d.v}, {"b", d.v}});
             ax.legend();
             ax.setTitle("t");
             for (AxisId a : {AxisId::X, AxisId::Y}) {
@@ -89,11 +90,11 @@ TEST(DegenerateData, AnyTextRenders) {
         SCOPED_TRACE(t);
         Figure fig(2, 1.5, 60);
         CartesianAxes& ax = fig.addSubplot();
-        ax.plot({0, 1}, {0, 1}, {{"label", t}});
+        plot(ax, {0, 1}, {0, 1}, {{"label", t}});
         ax.setTitle(QString::fromUtf8(t));
         ax.setLabel(AxisId::X, QString::fromUtf8(t));
         ax.setLabel(AxisId::Y, QString::fromUtf8(t));
-        ax.text(0.5, 0.5, QString::fromUtf8(t));
+        text(ax, 0.5, 0.5, QString::fromUtf8(t));
         ax.legend();
         EXPECT_FALSE(fig.render(SaveOptions{60}).isNull());
     }

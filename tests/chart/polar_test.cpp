@@ -9,6 +9,7 @@
 #include "chart/axes/projection_registry.h"
 #include "chart/errors.h"
 #include "chart/figure.h"
+#include "chart/plot/plot.h"
 #include "chart/transform/polar_projection.h"
 
 namespace {
@@ -151,8 +152,8 @@ TEST(PolarAxes, StackedRingPiecesWithWhiteEdgeBetweenThem) {
     Options lower = edge, upper = edge;
     lower.set("facecolor", "red");
     upper.set("facecolor", "blue");
-    const Rectangle& a = s.ax.addRectangle(M_PI / 4, 2, M_PI / 2, 3, lower);
-    const Rectangle& b = s.ax.addRectangle(M_PI / 4, 5, M_PI / 2, 3, upper);
+    const Rectangle& a = rectangle(s.ax, M_PI / 4, 2, M_PI / 2, 3, lower);
+    const Rectangle& b = rectangle(s.ax, M_PI / 4, 5, M_PI / 2, 3, upper);
     EXPECT_EQ(a.color(), QColor(Qt::red));
     EXPECT_EQ(b.color(), QColor(Qt::blue));
     const QImage img = s.render();
@@ -176,7 +177,7 @@ TEST(PolarAxes, ASubclassTurnsTheMappingThroughItsHook) {
     Figure fig(4, 4, 50);
     Compass& ax = fig.addAxes<Compass>(QRectF(0, 0, 1, 1));
     ax.setRmax(10);
-    ax.addRectangle(-0.2, 5, 0.4, 4, {{opt::facecolor, "red"}});
+    rectangle(ax, -0.2, 5, 0.4, 4, {{opt::facecolor, "red"}});
     SaveOptions o;
     o.dpi = 50;
     o.tight = false;
@@ -191,15 +192,15 @@ TEST(PolarAxes, ZOrderOverInsertionOrderAndEmptyRectangles) {
     s.ax.setRmax(10);
     // Added top-first; equal orders keep insertion order, so green (added last of z 1) wins
     // over red, and blue (z 5) over both.
-    s.ax.addRectangle(0, 0, M_PI / 2, 6, {{opt::facecolor, "blue"}, {opt::zorder, 5}});
-    s.ax.addRectangle(0, 0, M_PI, 8, {{opt::facecolor, "red"}, {opt::zorder, 1}});
-    s.ax.addRectangle(0, 0, M_PI, 8, {{opt::facecolor, "green"}, {opt::zorder, 1}});
+    rectangle(s.ax, 0, 0, M_PI / 2, 6, {{opt::facecolor, "blue"}, {opt::zorder, 5}});
+    rectangle(s.ax, 0, 0, M_PI, 8, {{opt::facecolor, "red"}, {opt::zorder, 1}});
+    rectangle(s.ax, 0, 0, M_PI, 8, {{opt::facecolor, "green"}, {opt::zorder, 1}});
     // Zero width or height: nothing drawn, no error.
-    s.ax.addRectangle(-M_PI / 2, 0, 0, 9, {{opt::facecolor, "black"}});
-    s.ax.addRectangle(-M_PI / 2, 3, 1, 0, {{opt::facecolor, "black"}});
+    rectangle(s.ax, -M_PI / 2, 0, 0, 9, {{opt::facecolor, "black"}});
+    rectangle(s.ax, -M_PI / 2, 3, 1, 0, {{opt::facecolor, "black"}});
     // Wind-rose items far below the grid still draw under it, in their own order.
-    s.ax.addRectangle(M_PI, 0, M_PI / 2, 8, {{opt::facecolor, "yellow"}, {opt::zorder, -990}});
-    s.ax.addRectangle(M_PI, 0, M_PI / 2, 8, {{opt::facecolor, "magenta"}, {opt::zorder, -1000}});
+    rectangle(s.ax, M_PI, 0, M_PI / 2, 8, {{opt::facecolor, "yellow"}, {opt::zorder, -990}});
+    rectangle(s.ax, M_PI, 0, M_PI / 2, 8, {{opt::facecolor, "magenta"}, {opt::zorder, -1000}});
     const QImage img = s.render();
     EXPECT_TRUE(near(pixel(img, s.at(M_PI / 4, 3)), Qt::blue));
     EXPECT_TRUE(near(pixel(img, s.at(3 * M_PI / 4, 3)), QColor(0, 128, 0)));
@@ -216,7 +217,7 @@ TEST(PolarAxes, DiscCoversExactlyItsRadiusWhateverTheOuterRadius) {
         s.ax.setThetaGrid({}, {});
         s.ax.setRadialGrid({}, {}, 0);
         const double R = 5;
-        s.ax.addDisc(QPointF(0, 0), R, {{opt::color, "red"}});
+        disc(s.ax, QPointF(0, 0), R, {{opt::color, "red"}});
         const QImage img = s.render();
         const double pxPerUnit = 100 / rmax;
         const double inside = R - 1.5 / pxPerUnit, outside = R + 1.5 / pxPerUnit;  // 1.5 px off
@@ -230,11 +231,11 @@ TEST(PolarAxes, DiscCoversExactlyItsRadiusWhateverTheOuterRadius) {
 TEST(PolarAxes, ClippedAtTheRim) {
     Scene s(QRectF(0.1, 0.1, 0.8, 0.8));  // rim 80 px from the pole, white around it
     s.ax.setRmax(10);
-    s.ax.addRectangle(-0.3, 8, 0.6, 30, {{opt::facecolor, "blue"}});
+    rectangle(s.ax, -0.3, 8, 0.6, 30, {{opt::facecolor, "blue"}});
     // A disc off the pole, half outside the rim.
-    s.ax.addDisc(QPointF(0, -10), 3, {{opt::color, "red"}});
+    disc(s.ax, QPointF(0, -10), 3, {{opt::color, "red"}});
     // A line leaving the rim is cut where it crosses, not bent towards the rim.
-    s.ax.plot({M_PI, M_PI + 0.5}, {5, 20}, {{opt::color, "black"}, {opt::linewidth, 2.0}});
+    plot(s.ax, {M_PI, M_PI + 0.5}, {5, 20}, {{opt::color, "black"}, {opt::linewidth, 2.0}});
     const QImage img = s.render();
     const auto onLine = [](double t) { return QPointF(-5 - 12.55 * t, -9.59 * t); };
     EXPECT_LT(qGray(img.pixel(s.plane(onLine(0.2).x(), onLine(0.2).y()))), 100);
@@ -282,7 +283,7 @@ TEST(PolarAxes, RingLabelsOnTheirRayAndAngleLabelsOutsideTheRim) {
 TEST(PolarAxes, OuterRadiusAndRings) {
     PolarAxes ax;
     EXPECT_EQ(ax.rmax(), 1.0);  // nothing drawn
-    ax.plot({0, 1, 2}, {1, 7.3, 2});
+    plot(ax, {0, 1, 2}, {1, 7.3, 2});
     EXPECT_EQ(ax.rmax(), 8.0);  // the largest radius, rounded up to a nice step
     EXPECT_THAT(ax.radialGridRadii(), testing::ElementsAre(2, 4, 6, 8));
     ax.setRmax(3e7);  // labels carry their own exponent
@@ -291,9 +292,9 @@ TEST(PolarAxes, OuterRadiusAndRings) {
     EXPECT_EQ(ax.rmax(), 0.0);
     EXPECT_THROW(ax.setRmax(-1), OptionError);
     EXPECT_THROW(ax.setRmax(std::nan("")), OptionError);
-    EXPECT_THROW(ax.fill({0, 1}, {1}), OptionError);
-    EXPECT_THROW(ax.plot({0, 1}, {1}), OptionError);
-    EXPECT_THROW(ax.addRectangle(0, 0, 1, 1, {{"nonsense", 1}}), OptionError);
+    EXPECT_THROW(fill(ax, {0, 1}, {1}), OptionError);
+    EXPECT_THROW(plot(ax, {0, 1}, {1}), OptionError);
+    EXPECT_THROW(rectangle(ax, 0, 0, 1, 1, {{"nonsense", 1}}), OptionError);
     ax.clear();
     EXPECT_TRUE(ax.artists().empty());
     EXPECT_EQ(ax.rmax(), 1.0);

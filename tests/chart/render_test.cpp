@@ -14,6 +14,7 @@
 #include "chart/errors.h"
 #include "chart/export/jpeg_writer.h"
 #include "chart/figure.h"
+#include "chart/plot/plot.h"
 
 using namespace chart;
 
@@ -29,7 +30,7 @@ bool isWhite(QRgb c) {
 std::unique_ptr<Figure> lowLineFigure(CartesianAxes*& axOut) {
     auto fig = std::make_unique<Figure>(4, 3, kDpi);
     CartesianAxes& ax = fig->addSubplot();
-    ax.plot({0, 5, 10}, {0, 1, 0});
+    plot(ax, {0, 5, 10}, {0, 1, 0});
     ax.setHigh(AxisId::Y, 10);
     axOut = &ax;
     return fig;
@@ -50,7 +51,7 @@ int countNonWhite(const QImage& img, QPoint a, QPoint b) {
 TEST(Render, RedBarIsRedWhereItShouldBe) {
     Figure fig(3, 3, kDpi);
     CartesianAxes& ax = fig.addSubplot();
-    ax.groupedBars({"a", "b"}, {{"s", {10, 4}}}, 0, {{"color", "red"}});
+    groupedBars(ax, {"a", "b"}, {{"s", {10, 4}}}, 0, {{"color", "red"}});
     const QImage img = fig.render(SaveOptions{kDpi, false});
     const CartesianProjection proj = ax.projection(fig.sizePx(kDpi));
     struct Probe {
@@ -90,7 +91,7 @@ TEST(Render, GridLinesFollowTheirSwitches) {
 TEST(Render, TightCropHoldsEverythingWithTheTenthInchPad) {
     Figure fig(5, 3, kDpi);
     CartesianAxes& ax = fig.addSubplot();
-    ax.plot({0, 1, 2}, {1, 3, 2}, {{"label", "PM$\\mathregular{_{2.5}}$"}});
+    plot(ax, {0, 1, 2}, {1, 3, 2}, {{"label", "PM$\\mathregular{_{2.5}}$"}});
     ax.setLabel(AxisId::X, "Date", textStyle(12.0, FontWeight::Bold));
     ax.setLabel(AxisId::Y, "Concentration (µg/m$\\mathregular{^{3}}$)", textStyle(12.0));
     ax.setTitle("A rather long title that reaches beyond the plot box", textStyle(14.0));
@@ -137,7 +138,7 @@ TEST(Save, FromAWorkerThreadWhileTheMainThreadRunsAnEventLoop) {
 
     Figure fig(4, 3, kDpi);
     CartesianAxes& ax = fig.addSubplot();
-    ax.plot({0, 1, 2}, {1, 3, 2}, {{"label", "Temperature ($\\degree$C)"}});
+    plot(ax, {0, 1, 2}, {1, 3, 2}, {{"label", "Temperature ($\\degree$C)"}});
     ax.setTitle("Worker");
     ax.legend();
 
@@ -187,7 +188,7 @@ TEST(Save, AFailedSaveLeavesNothingBehind) {
         f.write("old");
     }
     Figure small(2, 2, kDpi);
-    small.addSubplot().plot({0, 1}, {0, 1});
+    plot(small.addSubplot(), {0, 1}, {0, 1});
     Figure huge(1000, 2, kDpi);  // a plot box 77,500 px wide
     huge.addSubplot();
 

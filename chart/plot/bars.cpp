@@ -1,0 +1,53 @@
+#include "chart/plot/bars.h"
+
+#include <string>
+
+#include "chart/errors.h"
+#include "chart/plot/plot_item.h"
+
+namespace chart {
+
+namespace {
+const ItemKind<PatchStyle> kBars{"a bar", patchStyleFrom, 1.0};
+const ItemKind<PatchStyle> kGroupedBars{"grouped bars", patchStyleFrom, 1.0, /*labelled=*/false};
+}  // namespace
+
+BarSet& bar(CartesianAxes& ax, const std::vector<double>& x, const std::vector<double>& heights,
+            double width, Options o) {
+    if (x.size() != heights.size()) throw OptionError("x and heights must have the same length");
+    return plotItem(ax, o, kBars, [&](const PatchStyle& style) {
+        std::vector<BarSet::Bar> bars;
+        bars.reserve(x.size());
+        for (std::size_t i = 0; i < x.size(); ++i)
+            bars.push_back({x[i] - width / 2, x[i] + width / 2, 0.0, heights[i]});
+        return std::make_unique<BarSet>(std::move(bars), style);
+    });
+}
+
+std::vector<BarSet*> groupedBars(CartesianAxes& ax, const QStringList& categories,
+                                 const std::vector<Series>& series, double labelRotationDeg,
+                                 Options o) {
+    ItemSpec<PatchStyle> spec = takeItem(o, kGroupedBars);
+    for (const Series& s : series)
+        if (s.values.size() != static_cast<std::size_t>(categories.size()))
+            throw OptionError("Series '" + s.label.toStdString() + "' has " +
+                              std::to_string(s.values.size()) + " values for " +
+                              std::to_string(categories.size()) + " categories");
+    ax.setCategories(AxisId::X, categories);
+    ax.setTickRotation(AxisId::X, labelRotationDeg);
+    std::vector<BarSet*> out;
+    const double groupWidth = 0.8;
+    const double w = series.empty() ? groupWidth : groupWidth / static_cast<double>(series.size());
+    for (std::size_t j = 0; j < series.size(); ++j) {
+        std::vector<BarSet::Bar> bars;
+        for (int c = 0; c < categories.size(); ++c) {
+            const double x0 = c - groupWidth / 2 + static_cast<double>(j) * w;
+            bars.push_back({x0, x0 + w, 0.0, series[j].values[static_cast<std::size_t>(c)]});
+        }
+        spec.label = series[j].label;
+        out.push_back(&addItem(ax, std::make_unique<BarSet>(std::move(bars), spec.style), spec));
+    }
+    return out;
+}
+
+}  // namespace chart

@@ -3,10 +3,11 @@
 #include <QDir>
 
 #ifdef _WIN32
-#include <windows.h>
 #include <shobjidl.h>
+#include <windows.h>
 #endif
 
+#include "app/command_line.h"
 #include "app/globals.h"
 #include "app/main_window.h"
 #include "run/chart_canvas.h"
@@ -16,7 +17,10 @@ int main(int argc, char** argv) {
     // 1. Bold default font weight, axis labels included, for every chart of the process.
     run::set_bold_chart_defaults();
 
-    // 2. On Windows the taskbar groups the program under its own identity.
+    // With arguments: one chart from the command line, without the window.
+    if (app::has_command_line(argc)) return app::run_command_line(argc, argv);
+
+        // 2. On Windows the taskbar groups the program under its own identity.
 #ifdef _WIN32
     SetCurrentProcessExplicitAppUserModelID(
         L"KORVANE data processing tool, developed by the KORVANE team");

@@ -6,14 +6,8 @@
 #include <cmath>
 #include <limits>
 
-#include "chart/artists/pens.h"
+#include "chart/axes/cartesian_frame.h"
 #include "chart/errors.h"
-#include "chart/style/color.h"
-#include "chart/text/text_layout.h"
-#include "chart/ticks/category_ticks.h"
-#include "chart/ticks/date_ticks.h"
-#include "chart/ticks/number_ticks.h"
-#include "chart/ticks/tick_layout.h"
 
 namespace chart {
 
@@ -22,7 +16,6 @@ namespace {
 constexpr double kMargin = 0.05;  // automatic limits: fraction of the data span added
 constexpr double kGridZ = 1.5;    // grid lines lie over patches and under lines
 constexpr double kDaySeconds = 86400.0;
-constexpr double kYTickSpacingIn = 0.5;  // least distance between major y ticks
 
 double clampFinite(double v) {
     return std::max(-DBL_MAX, std::min(DBL_MAX, v));
@@ -155,240 +148,7 @@ CartesianProjection CartesianAxes::projection(QSizeF sizePx) const {
 }
 
 // --- drawing --------------------------------------------------------------------------------
-
-struct CartesianAxes::AxisLayout {
-    TickSet ticks;
-    std::vector<TextLayout> labels;
-    std::vector<QString> texts;  // the text of each label
-    std::vector<double> pos;     // device coordinate of each major tick along the axis
-    std::vector<double> minorPos;
-};
-
 namespace {
-
-struct TickMaker {
-    std::unique_ptr<Locator> locator;
-    std::unique_ptr<Formatter> formatter;
-};
-
-TickMaker tickMaker(const AxisSettings& s) {
-    switch (s.kind) {
-        case AxisKind::DateTime:
-            return {std::make_unique<DateLocator>(), std::make_unique<DateFormatter>()};
-        case AxisKind::Category: {
-            std::vector<QString> names(s.categories.begin(), s.categories.end());
-            return {std::make_unique<CategoryLocator>(names.size()),
-                    std::make_unique<CategoryFormatter>(std::move(names))};
-        }
-        case AxisKind::Number:
-            break;
-    }
-    return {std::make_unique<NumberLocator>(), std::make_unique<NumberFormatter>()};
-}
-
-TextStyle tickLabelStyle(AxisId a, double rotationDeg, const Theme& theme) {
-    TextStyle s;
-    s.color = theme.textColor;
-    s.rotationDeg = rotationDeg;
-    if (a == AxisId::X) {
-        s.valign = VAlign::Top;
-        const double r = std::fmod(std::abs(rotationDeg), 180.0);
-        s.halign = (r == 0.0 || r == 90.0) ? HAlign::Center
-                   : rotationDeg > 0       ? HAlign::Right
-                                           : HAlign::Left;
-    } else {
-        s.halign = HAlign::Right;
-        s.valign = VAlign::Center;
-    }
-    return s;
-}
-
-}  // namespace
-
-CartesianAxes::AxisLayout CartesianAxes::layoutAxis(AxisId a, const QRectF& box, double dpi,
-                                                    const Theme& theme) const {
-    const AxisSettings& s = axis(a);
-    const auto [lo, hi] = limits(a);
-    const TickMaker tm = tickMaker(s);
-    const double lengthPx = a == AxisId::X ? box.width() : box.height();
-    const TextStyle style = tickLabelStyle(a, s.tickRotationDeg, theme);
-    auto measure = [&](const QString& text) {
-        const TextLayout t(text, theme.tickLabelSizePt, theme.weight, theme.fontFamily, dpi);
-        const QRectF e = t.extent(QPointF(0, 0), style);
-        return (a == AxisId::X ? e.width() : e.height()) / dpi;
-    };
-    AxisLayout out;
-    // Upright labels along the y axis are short, so it takes ticks a little closer together.
-    const double spacingIn = a == AxisId::Y ? kYTickSpacingIn : kDefaultTickSpacingIn;
-    // Every category keeps its tick where the labels allow; numbers and dates thin by spacing.
-    out.ticks = s.kind == AxisKind::Category
-                    ? layoutCategoryTicks(*tm.locator, *tm.formatter, Interval{lo, hi},
-                                          lengthPx / dpi, measure, 0.05)
-                    : layoutTicks(*tm.locator, *tm.formatter, Interval{lo, hi}, lengthPx / dpi,
-                                  measure, 0.05, spacingIn);
-    const Scale1D scale = a == AxisId::X ? Scale1D{lo, hi, box.left(), box.right()}
-                                         : Scale1D{lo, hi, box.bottom(), box.top()};
-    const double tol = 0.5;  // pixels: ticks just inside the ends still count
-    const double pMin = (a == AxisId::X ? box.left() : box.top()) - tol;
-    const double pMax = (a == AxisId::X ? box.right() : box.bottom()) + tol;
-    for (std::size_t i = 0; i < out.ticks.major.size(); ++i) {
-        const double p = scale.map(out.ticks.major[i]);
-        if (!(p >= pMin && p <= pMax)) continue;
-        out.pos.push_back(p);
-        const QString text = i < out.ticks.labels.size() ? out.ticks.labels[i] : QString();
-        out.labels.emplace_back(text, theme.tickLabelSizePt, theme.weight, theme.fontFamily, dpi);
-        out.texts.push_back(text);
-    }
-    for (double v : out.ticks.minor) {
-        const double p = scale.map(v);
-        if (p >= pMin && p <= pMax) out.minorPos.push_back(p);
-    }
-    return out;
-}
-
-CartesianFrame CartesianAxes::frame(const FigureContext& fig) const {
-    const Theme& theme = fig.theme;
-    const double dpi = fig.dpi;
-    auto px = [dpi](double pt) { return pt * dpi / 72.0; };
-    CartesianFrame f;
-    const QRectF box = plotBox(fig.sizePx);
-    f.box = box;
-    f.frameBox = box.adjusted(-px(theme.frameWidthPt), -px(theme.frameWidthPt),
-                              px(theme.frameWidthPt), px(theme.frameWidthPt));
-
-    AxisLayout xl = layoutAxis(AxisId::X, box, dpi, theme);
-    AxisLayout yl = layoutAxis(AxisId::Y, box, dpi, theme);
-    f.x = {xl.pos, xl.minorPos, m_x.minorTicks || m_x.minorGridPt, m_x.majorGridPt,
-           m_x.minorGridPt};
-    f.y = {yl.pos, yl.minorPos, m_y.minorTicks || m_y.minorGridPt, m_y.majorGridPt,
-           m_y.minorGridPt};
-    auto addText = [&f](TextLayout layout, QPointF anchor, const TextStyle& style) {
-        const QRectF e = layout.extent(anchor, style);
-        if (!e.isEmpty()) f.texts.push_back({std::move(layout), anchor, style, e});
-        return e;
-    };
-
-    // tick labels
-    const double majorLen = px(theme.majorTickLenPt);
-    const double pad = px(theme.tickPadPt);
-    double xLabelsBottom = box.bottom() + majorLen;
-    double yLabelsLeft = box.left() - majorLen;
-    const TextStyle xs = tickLabelStyle(AxisId::X, m_x.tickRotationDeg, theme);
-    const TextStyle ys = tickLabelStyle(AxisId::Y, m_y.tickRotationDeg, theme);
-    for (std::size_t i = 0; i < xl.pos.size(); ++i) {
-        const QRectF e =
-            addText(std::move(xl.labels[i]), QPointF(xl.pos[i], box.bottom() + majorLen + pad), xs);
-        if (!e.isEmpty()) xLabelsBottom = std::max(xLabelsBottom, e.bottom());
-    }
-    for (std::size_t i = 0; i < yl.pos.size(); ++i) {
-        const QRectF e =
-            addText(std::move(yl.labels[i]), QPointF(box.left() - majorLen - pad, yl.pos[i]), ys);
-        if (!e.isEmpty()) yLabelsLeft = std::min(yLabelsLeft, e.left());
-    }
-
-    // offset / exponent texts at the axis ends
-    f.titleRaisePx = px(theme.titlePadPt);
-    {
-        TextStyle s;
-        s.color = theme.textColor;
-        if (!xl.ticks.offsetText.isEmpty()) {
-            s.halign = HAlign::Right;
-            s.valign = VAlign::Top;
-            xLabelsBottom = addText(TextLayout(xl.ticks.offsetText, theme.tickLabelSizePt,
-                                               theme.weight, theme.fontFamily, dpi),
-                                    QPointF(box.right(), xLabelsBottom + px(1.0)), s)
-                                .bottom();
-        }
-        if (!yl.ticks.offsetText.isEmpty()) {
-            s.halign = HAlign::Left;
-            s.valign = VAlign::Bottom;
-            TextLayout t(yl.ticks.offsetText, theme.tickLabelSizePt, theme.weight, theme.fontFamily,
-                         dpi);
-            const double height = t.height();
-            addText(std::move(t), QPointF(box.left(), box.top() - px(2.0)), s);
-            f.titleRaisePx = std::max(f.titleRaisePx, height + px(4.0));
-        }
-    }
-
-    // axis labels
-    const double labelPad = px(theme.labelPadPt);
-    auto axisLabel = [&](const AxisSettings& axis, HAlign h, VAlign v, double rotationDeg,
-                         QPointF anchor) {
-        if (axis.label.isEmpty()) return;
-        TextStyle s = axis.labelStyle;
-        s.halign = h;
-        s.valign = v;
-        s.rotationDeg = rotationDeg;
-        addText(TextLayout(axis.label, s.sizePt.value_or(theme.axisLabelSizePt),
-                           s.weight.value_or(theme.weight), theme.fontFamily, dpi),
-                anchor, s);
-    };
-    axisLabel(m_x, HAlign::Center, VAlign::Top, 0,
-              QPointF(box.center().x(), xLabelsBottom + labelPad));
-    axisLabel(m_y, HAlign::Right, VAlign::Center, 90,
-              QPointF(yLabelsLeft - labelPad, box.center().y()));
-    return f;
-}
-
-void CartesianAxes::paintFrame(QPainter& p, const CartesianFrame& f,
-                               const FigureContext& fig) const {
-    const Theme& theme = fig.theme;
-    auto px = [&fig](double pt) { return pt * fig.dpi / 72.0; };
-    const QRectF& box = f.box;
-
-    QPen framePen = makePen(theme.frameColor, px(theme.frameWidthPt), Dash::Solid);
-    framePen.setJoinStyle(Qt::MiterJoin);
-    p.setPen(framePen);
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(box);
-
-    const double majorLen = px(theme.majorTickLenPt), minorLen = px(theme.minorTickLenPt);
-    QPen major = makePen(theme.textColor, px(theme.majorTickWidthPt), Dash::Solid);
-    major.setCapStyle(Qt::FlatCap);
-    QPen minor = makePen(theme.textColor, px(theme.minorTickWidthPt), Dash::Solid);
-    minor.setCapStyle(Qt::FlatCap);
-    p.setPen(major);
-    for (double x : f.x.major)
-        p.drawLine(QPointF(x, box.bottom()), QPointF(x, box.bottom() + majorLen));
-    for (double y : f.y.major)
-        p.drawLine(QPointF(box.left(), y), QPointF(box.left() - majorLen, y));
-    p.setPen(minor);
-    if (f.x.minorTicks)
-        for (double x : f.x.minor)
-            p.drawLine(QPointF(x, box.bottom()), QPointF(x, box.bottom() + minorLen));
-    if (f.y.minorTicks)
-        for (double y : f.y.minor)
-            p.drawLine(QPointF(box.left(), y), QPointF(box.left() - minorLen, y));
-
-    // Only what meets the painted region is drawn: at high dpi a glyph is a large path.
-    for (const CartesianFrame::Text& t : f.texts)
-        if (t.box.intersects(fig.clip)) t.layout.draw(p, t.anchor, t.style);
-}
-
-namespace {
-
-void paintGrid(QPainter& p, const CartesianFrame& f, const FigureContext& fig) {
-    const QRectF& box = f.box;
-    p.save();
-    p.setClipRect(box, Qt::IntersectClip);
-    auto lines = [&](const std::vector<double>& pos, std::optional<double> wPt, bool vertical) {
-        if (!wPt || *wPt <= 0) return;
-        QPen pen = makePen(fig.theme.gridColor, *wPt * fig.dpi / 72.0, Dash::Solid);
-        pen.setCapStyle(Qt::FlatCap);
-        p.setPen(pen);
-        for (double v : pos) {
-            if (vertical)
-                p.drawLine(QPointF(v, box.top()), QPointF(v, box.bottom()));
-            else
-                p.drawLine(QPointF(box.left(), v), QPointF(box.right(), v));
-        }
-    };
-    lines(f.x.minor, f.x.minorGridPt, true);
-    lines(f.y.minor, f.y.minorGridPt, false);
-    lines(f.x.major, f.x.majorGridPt, true);
-    lines(f.y.major, f.y.majorGridPt, false);
-    p.restore();
-}
 
 void paintArtist(QPainter& p, const Artist& a, const DrawContext& ctx) {
     p.save();
@@ -406,11 +166,11 @@ void grow(QRectF& extent, const QRectF& r) {
 }  // namespace
 
 std::vector<QString> CartesianAxes::tickLabels(AxisId a, const FigureContext& fig) const {
-    return layoutAxis(a, plotBox(fig.sizePx), fig.dpi, fig.theme).texts;
+    return tickTexts(*this, a, fig);
 }
 
 void CartesianAxes::draw(QPainter& p, const FigureContext& fig) const {
-    const CartesianFrame f = frame(fig);
+    const CartesianFrame f = layoutFrame(*this, fig);
     const CartesianProjection proj = projection(fig.sizePx);
     const DrawContext ctx{proj, f.box, fig.dpi, fig.theme, fig.clip};
     // artists below the grid, the grid, the rest
@@ -428,12 +188,12 @@ void CartesianAxes::draw(QPainter& p, const FigureContext& fig) const {
 }
 
 QRectF CartesianAxes::deviceExtent(const FigureContext& fig) const {
-    const CartesianFrame f = frame(fig);
+    const CartesianFrame f = layoutFrame(*this, fig);
     const CartesianProjection proj = projection(fig.sizePx);
     const DrawContext ctx{proj, f.box, fig.dpi, fig.theme, fig.clip};
     QRectF extent = f.frameBox;
     grow(extent, artistsExtent(ctx));
-    for (const CartesianFrame::Text& t : f.texts) grow(extent, t.box);
+    for (const PlacedText& t : f.texts) grow(extent, t.box);
     grow(extent, titleExtent(ctx, f.box, f.titleRaisePx));
     if (const Legend* lg = currentLegend()) grow(extent, lg->box(ctx, drawOrder()));
     return extent;

@@ -7,7 +7,6 @@
 
 #include "chart/axes/axes.h"
 #include "chart/style/styles.h"
-#include "chart/text/text_layout.h"
 #include "chart/transform/projection.h"
 
 namespace chart {
@@ -27,29 +26,6 @@ struct AxisSettings {
     std::optional<double> minorGridPt;
     double tickRotationDeg = 0.0;
     bool minorTicks = false;  ///< minor tick marks (also on while a minor grid is)
-};
-
-/// Everything a Cartesian area draws around its plot box, laid out once for one figure size
-/// and dpi (device pixels): painted from it, or measured for the crop.
-struct CartesianFrame {
-    /// A text of the frame: a tick label, an offset text or an axis label.
-    struct Text {
-        TextLayout layout;
-        QPointF anchor;
-        TextStyle style;
-        QRectF box;  ///< its device extent
-    };
-    /// Where one axis puts its ticks and grid lines (device coordinates along the axis).
-    struct Marks {
-        std::vector<double> major, minor;
-        bool minorTicks = false;
-        std::optional<double> majorGridPt, minorGridPt;
-    };
-    QRectF box;       ///< the plot box
-    QRectF frameBox;  ///< the box with the frame line's width around it
-    Marks x, y;
-    std::vector<Text> texts;  ///< in drawing order; only those with a non-empty box
-    double titleRaisePx = 0;  ///< the title's baseline gap above the box
 };
 
 /// A Cartesian plot area: x and y axes with automatic limits (5 % margins), ticks, grids,
@@ -87,17 +63,12 @@ public:
 
     /// The texts of the major ticks `axis` shows in `fig` ('\n' between wrapped lines).
     std::vector<QString> tickLabels(AxisId axis, const FigureContext& fig) const;
-    /// The frame laid out for `fig`.
-    CartesianFrame frame(const FigureContext& fig) const;
 
     void draw(QPainter& p, const FigureContext& fig) const override;
     QRectF deviceExtent(const FigureContext& fig) const override;
 
 private:
-    struct AxisLayout;
     AxisSettings& settings(AxisId a) { return a == AxisId::X ? m_x : m_y; }
-    AxisLayout layoutAxis(AxisId a, const QRectF& box, double dpi, const Theme& theme) const;
-    void paintFrame(QPainter& p, const CartesianFrame& f, const FigureContext& fig) const;
     AxisSettings m_x, m_y;
 };
 

@@ -160,39 +160,22 @@ PolarProjection PolarAxes::projection(QSizeF sizePx) const {
                            m_thetaOffsetRad, m_thetaDirection);
 }
 
-QRectF PolarAxes::decorate(QPainter* p, const DrawContext& ctx, const PolarProjection& proj,
-                           bool overArtists) const {
+PolarAxes::Frame PolarAxes::layoutFrame(const DrawContext& ctx, const PolarProjection& proj) const {
     const QPointF c = proj.centre();
     const double rx = proj.radiusXPx(), ry = proj.radiusYPx();
     const double R = proj.rmax();
-    QRectF extent;
+    Frame f;
 
-    if (!overArtists) {
-        // Grid: circles at the ring radii inside the rim, rays from the pole to the rim.
-        if (p) {
-            p->setPen(makePen(ctx.theme.gridColor, ctx.px(kGridWidthPt), Dash::Solid));
-            p->setBrush(Qt::NoBrush);
-            for (const Ring& ring : rings()) {
-                if (!(ring.r > 0.0) || ring.r >= R)
-                    continue;  // the rim itself is drawn as the frame
-                p->drawEllipse(c, ring.r * proj.pxPerUnitX(), ring.r * proj.pxPerUnitY());
-            }
-            for (double deg : m_thetaDeg) {
-                const double t = proj.screenAngle(deg * kDegToRad);
-                p->drawLine(c, QPointF(c.x() + rx * std::cos(t), c.y() - ry * std::sin(t)));
-            }
-        }
-        return QRectF(c.x() - rx, c.y() - ry, 2 * rx, 2 * ry);
-    }
+    // Grid: circles at the ring radii inside the rim (the rim itself is drawn as the frame),
+    // rays from the pole to the rim.
+    const std::vector<Ring> ringList = rings();
+    for (const Ring& ring : ringList)
+        if (ring.r > 0.0 && ring.r < R) f.ringRadii.push_back(ring.r);
+    for (double deg : m_thetaDeg) f.rayAnglesRad.push_back(proj.screenAngle(deg * kDegToRad));
 
     // The rim.
     const double framePx = ctx.px(ctx.theme.frameWidthPt);
-    if (p) {
-        p->setPen(makePen(ctx.theme.frameColor, framePx, Dash::Solid));
-        p->setBrush(Qt::NoBrush);
-        p->drawEllipse(c, rx, ry);
-    }
-    extent =
+    f.extent =
         QRectF(c.x() - rx - framePx, c.y() - ry - framePx, 2 * (rx + framePx), 2 * (ry + framePx));
 
     // Angle labels just outside the rim.
@@ -208,36 +191,56 @@ QRectF PolarAxes::decorate(QPainter* p, const DrawContext& ctx, const PolarProje
         const QPointF anchor(c.x() + (rx + padPx) * std::cos(t),
                              c.y() - (ry + padPx) * std::sin(t));
         const TextStyle s = outwardStyle(tickStyle, t);
-        const TextLayout layout = layoutFor(text, s, ctx.theme.tickLabelSizePt, ctx);
-        if (p) layout.draw(*p, anchor, s);
-        taken.push_back(layout.extent(anchor, s));
-        extent = unite(extent, taken.back());
+        TextLayout layout = layoutFor(text, s, ctx.theme.tickLabelSizePt, ctx);
+        const QRectF box = layout.extent(anchor, s);
+        f.texts.push_back({std::move(layout), anchor, s, box});
+        taken.push_back(box);
+        f.extent = unite(f.extent, box);
     }
 
     // Ring labels where each circle meets the label ray, outermost first; on an area too small
     // for all of them a label that would run into one already placed is left out.
     const double rayRad = m_rLabelDeg * kDegToRad;
-    auto ringList = rings();
-    std::stable_sort(ringList.begin(), ringList.end(),
+    std::vector<Ring> outermostFirst = ringList;
+    std::stable_sort(outermostFirst.begin(), outermostFirst.end(),
                      [](const Ring& a, const Ring& b) { return a.r > b.r; });
-    for (const Ring& ring : ringList) {
+    for (const Ring& ring : outermostFirst) {
         if (ring.label.isEmpty() || !(ring.r > 0.0) || ring.r > R * (1 + 1e-12)) continue;
         const QPointF anchor = proj.map(rayRad, ring.r);
         TextStyle s = outwardStyle(m_rLabelStyle, proj.screenAngle(rayRad));
         if (m_rLabelKeepH) s.halign = m_rLabelStyle.halign;
         if (m_rLabelKeepV) s.valign = m_rLabelStyle.valign;
-        const TextLayout layout = layoutFor(ring.label, s, ctx.theme.tickLabelSizePt, ctx);
+        TextLayout layout = layoutFor(ring.label, s, ctx.theme.tickLabelSizePt, ctx);
         const QRectF box = layout.extent(anchor, s);
         // Text boxes carry the font's full ascent and descent; digits may come closer.
         const QRectF ink = box.adjusted(0, box.height() * 0.15, 0, -box.height() * 0.15);
         if (std::any_of(taken.begin(), taken.end(),
                         [&](const QRectF& o) { return o.intersects(ink); }))
             continue;
-        if (p) layout.draw(*p, anchor, s);
+        f.texts.push_back({std::move(layout), anchor, s, box});
         taken.push_back(ink);
-        extent = unite(extent, box);
+        f.extent = unite(f.extent, box);
     }
-    return extent;
+    return f;
+}
+
+void PolarAxes::paintGrid(QPainter& p, const Frame& f, const DrawContext& ctx,
+                          const PolarProjection& proj) const {
+    const QPointF c = proj.centre();
+    const double rx = proj.radiusXPx(), ry = proj.radiusYPx();
+    p.setPen(makePen(ctx.theme.gridColor, ctx.px(kGridWidthPt), Dash::Solid));
+    p.setBrush(Qt::NoBrush);
+    for (double r : f.ringRadii) p.drawEllipse(c, r * proj.pxPerUnitX(), r * proj.pxPerUnitY());
+    for (double t : f.rayAnglesRad)
+        p.drawLine(c, QPointF(c.x() + rx * std::cos(t), c.y() - ry * std::sin(t)));
+}
+
+void PolarAxes::paintRim(QPainter& p, const Frame& f, const DrawContext& ctx,
+                         const PolarProjection& proj) const {
+    p.setPen(makePen(ctx.theme.frameColor, ctx.px(ctx.theme.frameWidthPt), Dash::Solid));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(proj.centre(), proj.radiusXPx(), proj.radiusYPx());
+    for (const PlacedText& t : f.texts) t.draw(p);
 }
 
 void PolarAxes::draw(QPainter& p, const FigureContext& fig) const {
@@ -269,10 +272,12 @@ void PolarAxes::draw(QPainter& p, const FigureContext& fig) const {
             p.restore();
         }
     };
+    const Frame f = layoutFrame(ctx, proj);
     drawRange(true);
-    decorate(&p, ctx, proj, false);
+    paintGrid(p, f, ctx, proj);
     drawRange(false);
-    const QRectF deco = decorate(&p, ctx, proj, true);
+    paintRim(p, f, ctx, proj);
+    const QRectF& deco = f.extent;
 
     if (const Legend* legend = currentLegend()) legend->draw(p, ctx, order);
     drawTitle(p, ctx, box, std::max(0.0, box.top() - deco.top()) + ctx.px(ctx.theme.titlePadPt));
@@ -283,7 +288,7 @@ QRectF PolarAxes::deviceExtent(const FigureContext& fig) const {
     const PolarProjection proj = projection(fig.sizePx);
     const QRectF box = polarBox(fig.sizePx);
     const DrawContext ctx{proj, box, fig.dpi, fig.theme, fig.clip};
-    const QRectF deco = decorate(nullptr, ctx, proj, true);
+    const QRectF deco = layoutFrame(ctx, proj).extent;
     QRectF extent = deco;
     // Clipped artists stay inside the rim, which the decorations already cover.
     for (const auto& a : artists())

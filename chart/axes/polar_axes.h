@@ -6,6 +6,7 @@
 
 #include "chart/axes/axes.h"
 #include "chart/style/options.h"
+#include "chart/text/text_layout.h"
 #include "chart/transform/polar_projection.h"
 
 namespace chart {
@@ -79,9 +80,18 @@ private:
         QString label;
     };
     std::vector<Ring> rings() const;
-    /// Draws (when `p` is set) the decorations and returns their device extent.
-    QRectF decorate(QPainter* p, const DrawContext& ctx, const PolarProjection& proj,
-                    bool overArtists) const;
+    /// The grid, rim and labels laid out once for one drawing: painted from it, or measured.
+    struct Frame {
+        std::vector<double> ringRadii;     ///< grid circles inside the rim
+        std::vector<double> rayAnglesRad;  ///< grid rays, screen angles
+        std::vector<PlacedText> texts;     ///< angle labels, then the ring labels that fit
+        QRectF extent;                     ///< the rim with its line, and the texts
+    };
+    Frame layoutFrame(const DrawContext& ctx, const PolarProjection& proj) const;
+    void paintGrid(QPainter& p, const Frame& f, const DrawContext& ctx,
+                   const PolarProjection& proj) const;
+    void paintRim(QPainter& p, const Frame& f, const DrawContext& ctx,
+                  const PolarProjection& proj) const;
 
     bool m_equalAspect = true;
     double m_thetaOffsetRad = 0.0;

@@ -8,7 +8,6 @@
 #include "chart/text/math_text.h"
 
 class QPainter;
-class QPaintDevice;
 
 namespace chart {
 
@@ -17,8 +16,8 @@ namespace chart {
 class TextLayout {
 public:
     /// Lays out `text` (label notation; '\n' starts a new line) at `sizePt` points for `dpi`,
-    /// measured for `device` (whose dots-per-metre must match the dpi; may be null for a private
-    /// measuring image).
+    /// measured on a private image of that resolution (one per thread), so that the sizes are
+    /// those the text is drawn at on any device of the same dpi.
     TextLayout(const QString& text, double sizePt, FontWeight weight, const QString& family,
                double dpi);
 
@@ -52,6 +51,16 @@ private:
     std::vector<Piece> m_pieces;
     std::vector<double> m_lineWidths;
     double m_width = 0, m_ascent = 0, m_descent = 0;
+};
+
+/// A laid-out text at its anchor, with the style that places it and its device box.
+struct PlacedText {
+    TextLayout layout;
+    QPointF anchor;
+    TextStyle style;
+    QRectF box;  ///< layout.extent(anchor, style)
+
+    void draw(QPainter& p) const { layout.draw(p, anchor, style); }
 };
 
 }  // namespace chart

@@ -4,21 +4,18 @@
 
 namespace chart {
 
-std::vector<double> CategoryLocator::ticks(Interval view, double, double) const
-{
+std::vector<double> CategoryLocator::ticks(Interval view, double, double) const {
     const double lo = std::min(view.lo, view.hi);
     const double hi = std::max(view.lo, view.hi);
     std::vector<double> out;
     for (std::size_t i = 0; i < m_count; ++i) {
         const double x = static_cast<double>(i);
-        if (x >= lo && x <= hi)
-            out.push_back(x);
+        if (x >= lo && x <= hi) out.push_back(x);
     }
     return out;
 }
 
-std::vector<QString> CategoryFormatter::labels(const std::vector<double>& ticks) const
-{
+std::vector<QString> CategoryFormatter::labels(const std::vector<double>& ticks) const {
     std::vector<QString> out;
     out.reserve(ticks.size());
     for (double t : ticks) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "chart/ticks/locator.h"
-
 #include <cstddef>
+
+#include "chart/ticks/locator.h"
 
 namespace chart {
 

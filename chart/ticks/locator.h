@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <vector>
 
 namespace chart {
@@ -27,12 +26,10 @@ public:
     virtual std::vector<double> minorTicks(Interval view, double axisLengthIn,
                                            double minSpacingIn) const = 0;
 
-    std::vector<double> ticks(Interval view, double axisLengthIn) const
-    {
+    std::vector<double> ticks(Interval view, double axisLengthIn) const {
         return ticks(view, axisLengthIn, kDefaultTickSpacingIn);
     }
-    std::vector<double> minorTicks(Interval view, double axisLengthIn) const
-    {
+    std::vector<double> minorTicks(Interval view, double axisLengthIn) const {
         return minorTicks(view, axisLengthIn, kDefaultTickSpacingIn);
     }
 };
@@ -45,8 +42,7 @@ public:
     virtual std::vector<QString> labels(const std::vector<double>& ticks) const = 0;
     /// Text shown once at the end of the axis (an offset or exponent such as "1e6" or "+1.5e3",
     /// or the date of a sub-day axis); empty when the labels stand on their own.
-    virtual QString offsetText(const std::vector<double>& ticks) const
-    {
+    virtual QString offsetText(const std::vector<double>& ticks) const {
         (void)ticks;
         return {};
     }

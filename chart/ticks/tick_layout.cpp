@@ -1,16 +1,14 @@
 #include "chart/ticks/tick_layout.h"
 
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <numeric>
 
-#include <QStringList>
-
 namespace chart {
 
 bool labelsOverlap(const std::vector<double>& centers, const std::vector<double>& widths,
-                   double gap)
-{
+                   double gap) {
     const std::size_t n = std::min(centers.size(), widths.size());
     std::vector<std::size_t> order(n);
     std::iota(order.begin(), order.end(), 0);
@@ -20,16 +18,14 @@ bool labelsOverlap(const std::vector<double>& centers, const std::vector<double>
         const std::size_t a = order[k - 1], b = order[k];
         if (widths[a] <= 0.0 || widths[b] <= 0.0)  // an empty label cannot collide
             continue;
-        if (centers[b] - centers[a] < (widths[a] + widths[b]) / 2 + gap)
-            return true;
+        if (centers[b] - centers[a] < (widths[a] + widths[b]) / 2 + gap) return true;
     }
     return false;
 }
 
 TickSet layoutTicks(const Locator& locator, const Formatter& formatter, Interval view,
                     double axisLengthIn, const std::function<double(const QString&)>& labelWidthIn,
-                    double gapIn, double minSpacingIn)
-{
+                    double gapIn, double minSpacingIn) {
     const double span = view.hi - view.lo;
     double spacing = minSpacingIn > 0.0 ? minSpacingIn : kDefaultTickSpacingIn;
     TickSet s;
@@ -38,8 +34,7 @@ TickSet layoutTicks(const Locator& locator, const Formatter& formatter, Interval
     for (int round = 0; round < 60; ++round) {
         s.major = locator.ticks(view, axisLengthIn, spacing);
         s.labels = formatter.labels(s.major);
-        if (s.major.size() < 2 || !(std::abs(span) > 0.0) || !std::isfinite(span))
-            break;
+        if (s.major.size() < 2 || !(std::abs(span) > 0.0) || !std::isfinite(span)) break;
         std::vector<double> centers, widths;
         double widest = 0.0;
         for (std::size_t i = 0; i < s.major.size(); ++i) {
@@ -47,8 +42,7 @@ TickSet layoutTicks(const Locator& locator, const Formatter& formatter, Interval
             widths.push_back(labelWidthIn(s.labels[i]));
             widest = std::max(widest, widths.back());
         }
-        if (!labelsOverlap(centers, widths, gapIn))
-            break;
+        if (!labelsOverlap(centers, widths, gapIn)) break;
         if (spacing >= axisLengthIn) {
             // Even two ticks collide on this short axis: keep the first.
             s.major.resize(1);
@@ -63,27 +57,22 @@ TickSet layoutTicks(const Locator& locator, const Formatter& formatter, Interval
 }
 
 QString wrapLabel(const QString& text, double maxWidthIn,
-                  const std::function<double(const QString&)>& labelWidthIn)
-{
+                  const std::function<double(const QString&)>& labelWidthIn) {
     // Words are split at blanks outside math, so no markup is cut in two.
     QStringList words;
     QString word;
     bool math = false;
     for (const QChar c : text) {
-        if (c == QLatin1Char('$'))
-            math = !math;
+        if (c == QLatin1Char('$')) math = !math;
         if (c == QLatin1Char(' ') && !math) {
-            if (!word.isEmpty())
-                words.push_back(word);
+            if (!word.isEmpty()) words.push_back(word);
             word.clear();
         } else {
             word += c;
         }
     }
-    if (!word.isEmpty())
-        words.push_back(word);
-    if (words.size() < 2)
-        return text;
+    if (!word.isEmpty()) words.push_back(word);
+    if (words.size() < 2) return text;
     QStringList lines{words.front()};
     for (int i = 1; i < words.size(); ++i) {
         const QString joined = lines.back() + QLatin1Char(' ') + words[i];
@@ -98,19 +87,16 @@ QString wrapLabel(const QString& text, double maxWidthIn,
 TickSet layoutCategoryTicks(const Locator& locator, const Formatter& formatter, Interval view,
                             double axisLengthIn,
                             const std::function<double(const QString&)>& labelWidthIn,
-                            double gapIn)
-{
+                            double gapIn) {
     TickSet s;
     const std::vector<double> all = locator.ticks(view, axisLengthIn);
     const std::vector<QString> names = formatter.labels(all);
     const double span = view.hi - view.lo;
     s.major = all;
     s.labels = names;
-    if (all.size() < 2 || !(std::abs(span) > 0.0) || !std::isfinite(span))
-        return s;
+    if (all.size() < 2 || !(std::abs(span) > 0.0) || !std::isfinite(span)) return s;
     std::vector<double> centers;
-    for (double t : all)
-        centers.push_back((t - view.lo) / span * axisLengthIn);
+    for (double t : all) centers.push_back((t - view.lo) / span * axisLengthIn);
     // Neighbouring categories are one unit apart; k steps give a slot k times as wide.
     const double unitIn = std::abs(axisLengthIn / span);
     // Any label is at least as wide as a narrow glyph, so no k below the one that makes room
@@ -120,8 +106,7 @@ TickSet layoutCategoryTicks(const Locator& locator, const Formatter& formatter, 
     const double narrowIn = labelWidthIn(QStringLiteral("i"));
     if (narrowIn > 0.0 && unitIn > 0.0) {
         const double bound = std::floor((narrowIn + gapIn) / unitIn);
-        if (bound > 1.0)
-            kStart = static_cast<std::size_t>(std::min(bound, double(all.size())));
+        if (bound > 1.0) kStart = static_cast<std::size_t>(std::min(bound, double(all.size())));
     }
     for (std::size_t k = kStart;; k = std::min(all.size(), k + std::max<std::size_t>(1, k / 16))) {
         const double slotIn = k * unitIn;
@@ -137,8 +122,7 @@ TickSet layoutCategoryTicks(const Locator& locator, const Formatter& formatter, 
         if (overlap) {
             // Wrap only the labels wider than their slot: once none is, none can collide.
             for (std::size_t j = 0; j < texts.size(); ++j) {
-                if (widths[j] + gapIn <= slotIn)
-                    continue;
+                if (widths[j] + gapIn <= slotIn) continue;
                 texts[j] = wrapLabel(texts[j], slotIn - gapIn, labelWidthIn);
                 widths[j] = labelWidthIn(texts[j]);
             }

@@ -67,7 +67,6 @@ TEST(CartesianLimits, BarsRestOnTheAxis) {
     EXPECT_EQ(ax.axis(AxisId::X).kind, AxisKind::Category);
 }
 
-
 TEST(CartesianAxes, LegendAndClearing) {
     CartesianAxes ax;
     plot(ax, {0, 1}, {0, 1}, {{"label", "first"}});

@@ -1,3 +1,5 @@
+#include "chart/plot/plot.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,7 +7,6 @@
 
 #include "chart/axes/cartesian_axes.h"
 #include "chart/errors.h"
-#include "chart/plot/plot.h"
 
 using namespace chart;
 

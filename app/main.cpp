@@ -13,6 +13,23 @@
 #include "run/chart_canvas.h"
 #include "run/run_controller.h"
 
+#ifdef __SANITIZE_ADDRESS__
+// In sanitizer builds: Qt and its platform plugin keep one-time allocations until exit, which
+// the leak checker would report at the end of every command-line run. Its runtime reads this
+// hook itself.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libQt5Core\n"
+           "leak:libQt5Gui\n"
+           "leak:libQt5Widgets\n"
+           "leak:libqoffscreen\n"
+           "leak:libfontconfig\n";
+}
+// Nor may the table of suppressions used end up among the program's messages.
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
+#endif
+
 int main(int argc, char** argv) {
     // 1. Bold default font weight, axis labels included, for every chart of the process.
     run::set_bold_chart_defaults();

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <algorithm>
 #include <chrono>
@@ -75,8 +76,8 @@ struct Child {
     double peakMb = 0;
 };
 
-// Runs korvane with `args` (stderr to the null device), no display in its environment.
-Child korvane(std::vector<std::string> args) {
+// Runs korvane with `args` (stderr to `errFile`), no display in its environment.
+Child korvane(std::vector<std::string> args, const char* errFile = "/dev/null") {
     args.insert(args.begin(), KORVANE_EXE);
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
@@ -93,7 +94,7 @@ Child korvane(std::vector<std::string> args) {
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     Child c;
     const auto t0 = Clock::now();
     pid_t pid = 0;
@@ -121,23 +122,38 @@ double median(std::vector<double> v) {
 struct WindowRun {
     double seconds = 0;
     int messages = 0;
+    double timeTaken = 0;  // as the run reports it
 };
+
+// The figure of "... Time Taken = <seconds> Sec" in `text`; -1 when there is none.
+double timeTakenIn(const QString& text) {
+    const int at = text.indexOf(QLatin1String("Time Taken = "));
+    return at < 0 ? -1 : text.mid(at + 13).section(QLatin1Char(' '), 0, 0).toDouble();
+}
+
+double timeTakenInFile(const std::string& path) {
+    QFile f(QString::fromStdString(path));
+    return f.open(QIODevice::ReadOnly) ? timeTakenIn(QString::fromUtf8(f.readAll())) : -1;
+}
 
 class CountingWindow : public app::Window {
 public:
     void update_message(const QString& message) override {
         ++messages;
+        last = message;
         app::Window::update_message(message);
     }
     int messages = 0;
+    QString last;
 };
 
-WindowRun windowRun(const std::string& csv) {
+WindowRun windowRunHere(const std::string& csv) {
     CountingWindow window;
     run::ChartCanvas canvas;
     run::RunServices services =
         run::RunServices::system(&window, run::AssetFlags{true, true, true, true}, &canvas);
-    services.ring_bell = [] {};  // keeps the report readable; writing it costs nothing
+    services.ring_bell = [] {};      // keeps the report readable; writing it costs nothing
+    services.open_folder = nullptr;  // the offscreen platform cannot open it anyway
     run::RunController controller(services);
     window.startRun = [&controller](const run::RunRequest& r) { controller.btn_run(r); };
     app::File_Path = QString::fromStdString(csv);
@@ -149,7 +165,33 @@ WindowRun windowRun(const std::string& csv) {
     WindowRun r;
     r.seconds = since(t0);
     r.messages = window.messages;
+    r.timeTaken = timeTakenIn(window.last);
     QCoreApplication::processEvents();
+    return r;
+}
+
+// The run of a window just opened in a fresh process, as a user's first R U N: its memory is
+// as new as the command line's.
+WindowRun windowRun(const std::string& csv, int argc, char** argv) {
+    int fds[2];
+    if (::pipe(fds) != 0) std::exit(1);
+    std::fflush(stdout);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication application(argc, argv);
+        run::set_bold_chart_defaults();
+        const WindowRun r = windowRunHere(csv);
+        if (::write(fds[1], &r, sizeof r) != static_cast<ssize_t>(sizeof r)) std::_Exit(1);
+        std::_Exit(0);
+    }
+    ::close(fds[1]);
+    WindowRun r;
+    if (::read(fds[0], &r, sizeof r) != static_cast<ssize_t>(sizeof r)) r.seconds = -1;
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
     return r;
 }
 
@@ -182,23 +224,31 @@ int main(int argc, char** argv) {
                 median(startUp), *std::min_element(startUp.begin(), startUp.end()));
 
     // The 1,000,000-row Line chart: the command line against the window's run.
-    std::vector<double> cli, window, pauses;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    run::set_bold_chart_defaults();
-    for (int i = 0; i < 3; ++i) {
-        const Child c = korvane({big, "-t", "Benchmark", "-q", "-o", dir + "/big.jpg"});
+    // Two figures each: the whole process or click to end, and the time the run reports
+    // (from its start to the file written), both less the window's pauses.
+    std::vector<double> cli, cliTaken, window, windowTaken, pauses;
+    const std::string errFile = dir + "/stderr.txt";
+    for (int i = 0; i < 5; ++i) {
+        const Child c = korvane({big, "-t", "Benchmark", "-o", dir + "/big.jpg"}, errFile.c_str());
         if (c.code != 0) return 1;
         cli.push_back(c.seconds);
-        const WindowRun w = windowRun(big);
+        cliTaken.push_back(timeTakenInFile(errFile));
+        const WindowRun w = windowRun(big, argc, argv);
         window.push_back(w.seconds - 0.2 * w.messages);
+        // The reported time holds the pauses of the messages before it.
+        windowTaken.push_back(w.timeTaken - 0.2 * (w.messages - 1));
         pauses.push_back(0.2 * w.messages);
     }
+    std::remove(errFile.c_str());
     const double cliS = median(cli), windowS = median(window);
     std::printf(
-        "1,000,000-row Line chart: command line (whole process) %.2f s; window's run %.2f s "
-        "less its pauses (%.1f s); ratio %.3f (medians of 3)\n",
-        cliS, windowS, median(pauses), cliS / windowS);
+        "1,000,000-row Line chart, medians of 5:\n"
+        "  command line, whole process (start-up to exit) %.2f s; window, click to end less its "
+        "pauses (%.1f s) %.2f s; ratio %.3f\n"
+        "  as the runs report it: command line %.2f s; window less its pauses %.2f s; ratio "
+        "%.3f\n",
+        cliS, median(pauses), windowS, cliS / windowS, median(cliTaken), median(windowTaken),
+        median(cliTaken) / median(windowTaken));
     removeCharts(dir);
 
     // Vector formats of the 1,000,000-point lines: the line reduction keeps them small.

@@ -12,6 +12,7 @@
 #include "app/main_window.h"
 #include "run/chart_canvas.h"
 #include "run/run_controller.h"
+#include "zephra/zephra.h"
 
 #ifdef __SANITIZE_ADDRESS__
 // In sanitizer builds: Qt and its platform plugin keep one-time allocations until exit, which
@@ -33,6 +34,8 @@ extern "C" const char* __lsan_default_options() {
 int main(int argc, char** argv) {
     // 1. Bold default font weight, axis labels included, for every chart of the process.
     run::set_bold_chart_defaults();
+    //    The wind-rose library registers its plot area under the projection name "zephra".
+    zephra::initialise();
 
     // With arguments: one chart from the command line, without the window.
     if (app::has_command_line(argc)) return app::run_command_line(argc, argv);

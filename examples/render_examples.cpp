@@ -1,15 +1,18 @@
-// Charts every Cartesian kind from the sample files, through the same steps as a run
-// (read, reshape, draw, decorate, save), at 10 x 5 in / 100 dpi and 6 x 4 in / 600 dpi.
+// Charts every kind from the sample files, through the same steps as a run (read, reshape,
+// draw, decorate, save): the Cartesian kinds at 10 x 5 in / 100 dpi and 6 x 4 in / 600 dpi, the
+// wind rose (always 8 x 8 in) at 100 and 1000 dpi.
 //
 //   render_examples <samples folder> <output folder>
 #include <QGuiApplication>
 #include <QString>
 #include <cstdio>
+#include <vector>
 
 #include "run/cartesian_chart.h"
 #include "run/input_table.h"
 #include "run/label_markup.h"
 #include "run/run_values.h"
+#include "run/wind_rose_run.h"
 
 namespace {
 
@@ -49,6 +52,8 @@ const Example kExamples[] = {
      "Concentration (ug/m3)"},
     {"annual_bar", run::PlotKind::Bar, "annual_means.csv", "Annual means 1990-2023", "Year",
      "Concentration (ug/m3)"},
+    {"windrose", run::PlotKind::WindRose, "wind_hourly.csv", "Hourly wind, January 2024", "",
+     "Wind speed (m/s)"},
 };
 
 struct Size {
@@ -70,7 +75,10 @@ int main(int argc, char** argv) {
     QuietSink sink;
     int failures = 0;
     for (const Example& e : kExamples) {
-        for (const Size size : {Size{10, 5, 100}, Size{6, 4, 600}}) {
+        const bool rose = e.kind == run::PlotKind::WindRose;
+        const std::vector<Size> sizes = rose ? std::vector<Size>{{8, 8, 100}, {8, 8, 1000}}
+                                             : std::vector<Size>{{10, 5, 100}, {6, 4, 600}};
+        for (const Size size : sizes) {
             const QString path = QStringLiteral("%1/%2_%3x%4_%5dpi.jpg")
                                      .arg(out, e.name)
                                      .arg(size.widthIn)
@@ -84,10 +92,16 @@ int main(int argc, char** argv) {
                 s.Plot_title = run::string_conveter_func(e.title);
                 s.X_lab = run::string_conveter_func(e.xLabel);
                 s.Y_lab = run::string_conveter_func(e.yLabel);
-                run::draw_cartesian_chart(e.kind, t, s, canvas, sink);
                 chart::SaveOptions o;
                 o.dpi = size.dpi;
-                canvas.fig->save(path, o);
+                if (rose) {
+                    const auto ax1 = run::draw_wind_rose(t, s.Plot_title, s.Y_lab, sink);
+                    chart::currentFigure()->save(path, o);
+                    ax1->cla();
+                } else {
+                    run::draw_cartesian_chart(e.kind, t, s, canvas, sink);
+                    canvas.fig->save(path, o);
+                }
                 std::printf("%s\n", qPrintable(path));
             } catch (const std::exception& ex) {
                 std::fprintf(stderr, "%s: %s\n", qPrintable(path), ex.what());

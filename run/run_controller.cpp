@@ -198,6 +198,7 @@ QString RunController::process(RunRequest request, bool& drawing) {
     ChartCanvas& canvas = *m_services.canvas;
     const bool cartesian = *kind != PlotKind::WindRose;
     std::shared_ptr<chart::Figure> figure = canvas.fig;
+    std::shared_ptr<zephra::ZephraAxes> ax1;
     drawing = cartesian;
     if (cartesian) {
         ChartSettings settings;
@@ -212,7 +213,8 @@ QString RunController::process(RunRequest request, bool& drawing) {
         settings.y_max = y_max;
         draw_cartesian_chart(*kind, table, settings, canvas, sink);
     } else {
-        figure = draw_wind_rose(table, sink);
+        ax1 = draw_wind_rose(table, request.Plot_title, request.Y_lab, sink);
+        figure = chart::currentFigure();
     }
 
     // The local time is taken after drawing.
@@ -223,6 +225,7 @@ QString RunController::process(RunRequest request, bool& drawing) {
     save.tight = true;
     figure->save(Output_FilePath, save);
     if (cartesian) canvas.ax->clear();
+    if (ax1) ax1->cla();
     drawing = false;
 
     const double Total_time = m_services.wall_clock() - start_time;

@@ -5,6 +5,7 @@
 #include "chart/errors.h"
 #include "run/input_table.h"
 #include "table/parse_error.h"
+#include "zephra/errors.h"
 
 namespace run {
 
@@ -23,6 +24,8 @@ Failure failure_of(std::exception_ptr error) {
     } catch (const chart::OptionError& e) {
         return {Message::DrawFailed, e.what()};
     } catch (const chart::Error& e) {
+        return {Message::DrawFailed, e.what()};
+    } catch (const zephra::Error& e) {
         return {Message::DrawFailed, e.what()};
     } catch (const std::bad_alloc&) {
         return {Message::OutOfMemory, "out of memory"};

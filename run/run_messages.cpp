@@ -6,7 +6,7 @@
 namespace run {
 namespace {
 
-constexpr std::array<std::pair<Message, const char*>, 25> kTexts{{
+constexpr std::array<std::pair<Message, const char*>, 24> kTexts{{
     {Message::ImgFolderMissing, "Error!! 'img' folder missing"},
     {Message::LogoMissing, "Error!! 'HELMARA_logo_plot.png' file missing in the 'img' folder"},
     {Message::IconMissing, "Error!! 'M_logo.png' file missing in the 'img' folder"},
@@ -27,7 +27,6 @@ constexpr std::array<std::pair<Message, const char*>, 25> kTexts{{
     {Message::NoData, "Error!! No data to plot"},
     {Message::ScatterColumns, "Error!! Scatter needs at least two data columns"},
     {Message::WindRoseColumns, "Error!! WindRose needs a direction column and a value column"},
-    {Message::WindRoseUnavailable, "Error!! WindRose charts are not available in this version"},
     {Message::DrawFailed, "Error!! Could not draw the chart"},
     {Message::OutOfMemory, "Error!! Not enough memory for this chart"},
     {Message::WriteFailed, "Error!! Could not write the output file"},

@@ -30,7 +30,6 @@ enum class Message {
     NoData,
     ScatterColumns,
     WindRoseColumns,
-    WindRoseUnavailable,
     DrawFailed,
     OutOfMemory,
     // Saving.

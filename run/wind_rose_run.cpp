@@ -1,14 +1,26 @@
 #include "run/wind_rose_run.h"
 
+#include "chart/style/styles.h"
 #include "run/run_failure.h"
 
 namespace run {
 
-std::shared_ptr<chart::Figure> draw_wind_rose(InputTable& t, MessageSink& /*sink*/) {
+namespace opt = zephra::opt;
+
+std::shared_ptr<zephra::ZephraAxes> draw_wind_rose(InputTable& t, const QString& Plot_title,
+                                                   const QString& Y_lab, MessageSink& sink) {
     if (t.columnCount() < 3) throw RunFailure(Message::WindRoseColumns);
     t.dropMissingRows();
-    if (t.rowCount() == 0) throw RunFailure(Message::NoData);
-    throw RunFailure(Message::WindRoseUnavailable);
+    if (t.rowCount() == 0) throw RunFailure(Message::NoData, "no row has a value in every column");
+    sink.update_message(message_text(Message::Plotting));
+
+    std::shared_ptr<zephra::ZephraAxes> ax1 = zephra::ZephraAxes::from_ax();
+    ax1->bar(t.column(1).numbers(), t.column(2).numbers(),
+             {{opt::normed, true}, {opt::opening, 0.8}, {opt::edgecolor, "white"}});
+    ax1->set_legend({{opt::title, Y_lab}});
+    ax1->setThetaTickLabels({"E", "N-E", "N", "N-W", "W", "S-W", "S", "S-E"});
+    ax1->setTitle(Plot_title, chart::textStyle(14, chart::FontWeight::Bold));
+    return ax1;
 }
 
 }  // namespace run

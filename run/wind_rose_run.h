@@ -1,17 +1,20 @@
 #pragma once
 
+#include <QString>
 #include <memory>
 
-#include "chart/figure.h"
 #include "run/input_table.h"
 #include "run/message_sink.h"
+#include "zephra/zephra_axes.h"
 
 namespace run {
 
-/// The "WindRose" kind: needs column 1 (directions) and column 2 (values); rows with a
-/// missing value in any column are dropped first. Throws RunFailure: with too few
-/// columns, with no complete row, and, while this build has no wind-rose charts, always.
-/// Gives the figure to save.
-std::shared_ptr<chart::Figure> draw_wind_rose(InputTable& t, MessageSink& sink);
+/// The "WindRose" kind: a wind rose of column 1 (directions, compass degrees) by column 2
+/// (values) in a new figure, which becomes the current figure, with the legend titled
+/// `Y_lab`, compass labels and `Plot_title`. Rows with a missing value in any column are
+/// dropped first. Throws RunFailure with too few columns or no complete row, and what the
+/// library throws. Gives the plot area, whose figure the run saves.
+std::shared_ptr<zephra::ZephraAxes> draw_wind_rose(InputTable& t, const QString& Plot_title,
+                                                   const QString& Y_lab, MessageSink& sink);
 
 }  // namespace run

@@ -1,11 +1,10 @@
 #pragma once
 
-// The wind-rose chart library: sector histogram, the preparation shared by every wind-rose
-// drawing, the geometry of its modes, legend texts, statistical sector input, cleaning and the
-// distribution plot's data.
+// The wind-rose chart library. Its public names are gathered in zephra/api.h; beside them come
+// the sector histogram, the preparation shared by every wind-rose drawing, the geometry of its
+// modes, legend texts, statistical sector input and the distribution plot's data.
 
-#include "zephra/cleaning.h"
-#include "zephra/constants.h"
+#include "zephra/api.h"
 #include "zephra/distribution.h"
 #include "zephra/errors.h"
 #include "zephra/histogram.h"

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <condition_variable>
 #include <mutex>
@@ -273,13 +274,13 @@ TEST_F(RunTest, FailuresShowOneMessageAndWriteNothing) {
          "",
          "",
          {kStarted, kReading, "Error!! WindRose needs a direction column and a value column"}},
-        {"wind rose",
+        {"wind rose with no complete row",
          allAssets,
-         "aq.2021.csv",
+         "blank.csv",
          "WindRose",
          "",
          "",
-         {kStarted, kReading, "Error!! WindRose charts are not available in this version"}},
+         {kStarted, kReading, "Error!! No data to plot"}},
     };
     for (const auto& c : cases) {
         RecordingSink caseSink;
@@ -365,3 +366,47 @@ TEST_F(RunTest, SecondRunWaitsForTheFirst) {
 }
 
 }  // namespace
+
+TEST_F(RunTest, WindRoseRunSavesTheRoseAndNothingElseChangesIt) {
+    writeFile(folder + "/wind.csv",
+              "Date,Direction,Speed,Gust\n"
+              "2024-01-01 00:00,0,1.5,3\n"
+              "2024-01-01 01:00,90,2.5,\n"  // a missing gust: left out
+              "2024-01-01 02:00,180,4,6\n"
+              ",270,3,5\n"  // no date: left out
+              "2024-01-01 04:00,45,6,9\n");
+    run::RunRequest r = request("WindRose");
+    r.File_Path = folder + "/wind.csv";
+    r.Plot_title = "Wind at the station";
+    r.Y_lab = "Speed (m/s)";
+    const QString image = folder + "/Mar-05-2024_09-07-31_wind.jpg";
+
+    const Messages messages = runOnce(r);
+    EXPECT_EQ(messages, (Messages{kStarted, kReading, kPlotting,
+                                  "Successfully Completed:  Time Taken = 2.0 Sec"}));
+    EXPECT_EQ(outputs(), QStringList{"Mar-05-2024_09-07-31_wind.jpg"});
+    const QImage first(image);
+    ASSERT_FALSE(first.isNull());
+    // 8 inches at the run's 50 dpi before the crop.
+    EXPECT_LE(first.width(), 400);
+    EXPECT_LE(first.height(), 400);
+    EXPECT_GT(first.width(), 300);
+    EXPECT_EQ(bells, 1);
+    // The shared canvas is not touched.
+    EXPECT_EQ(canvas.fig->sizeInches(), QSizeF(6.4, 4.8));
+
+    // Size, x-label, grids and limits change nothing; a second run draws on a new figure.
+    QFile f(image);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    f.close();
+    r.X_size = 12;
+    r.Y_size = 2;
+    r.X_lab = "ignored";
+    r.X_grid = r.Y_grid = true;
+    r.y_min = "1";
+    r.y_max = "2";
+    runOnce(r);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll() == bytes);
+}

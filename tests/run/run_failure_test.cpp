@@ -7,6 +7,7 @@
 #include "chart/errors.h"
 #include "run/input_table.h"
 #include "table/parse_error.h"
+#include "zephra/errors.h"
 
 namespace {
 
@@ -32,6 +33,10 @@ TEST(RunFailure, EveryErrorMapsToOneMessageAndKeepsItsText) {
          "disk full"},
         {"another chart error", std::make_exception_ptr(chart::Error("bad figure")),
          Message::DrawFailed, "bad figure"},
+        {"a wind-rose error",
+         std::make_exception_ptr(
+             zephra::InvalidValueError("colors and bins must have same length")),
+         Message::DrawFailed, "colors and bins must have same length"},
         {"memory", std::make_exception_ptr(std::bad_alloc()), Message::OutOfMemory,
          "out of memory"},
         {"any other exception", std::make_exception_ptr(std::out_of_range("column 7")),

@@ -1,0 +1,100 @@
+#include "run/wind_rose_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "chart/artists/patches.h"
+#include "chart/figure.h"
+#include "run/label_markup.h"
+#include "run/run_failure.h"
+
+namespace {
+
+class QuietSink : public run::MessageSink {
+public:
+    void update_message(const QString& m) override { messages << m; }
+    QStringList messages;
+};
+
+run::InputTable windTable() {
+    // Date, direction, speed, an undrawn column; rows 1 and 3 are incomplete.
+    table::Table t;
+    t.addColumn(table::Column::texts("Date", {"a", "b", "", "d", "e"}));
+    t.addColumn(table::Column::numbers("Direction", {0, 90, 180, 270, 45}));
+    t.addColumn(table::Column::numbers("Speed", {1, 2, 3, 4, 5}));
+    t.addColumn(table::Column::numbers("Gust", {2, NAN, 4, 5, 6}));
+    return t;
+}
+
+TEST(WindRoseRun, DrawsTheRoseOfTheCompleteRows) {
+    run::InputTable t = windTable();
+    QuietSink sink;
+    const QString ylab = run::string_conveter_func("PM10");
+    const auto ax1 = run::draw_wind_rose(t, "Title", ylab, sink);
+
+    EXPECT_EQ(sink.messages, QStringList{"Plotting the data"});
+    EXPECT_EQ(t.rowCount(), 3u);
+    // A new figure of 8 x 8 inches at 80 dpi, current, holding only this area.
+    const auto fig = chart::currentFigure();
+    EXPECT_EQ(fig->sizeInches(), QSizeF(8, 8));
+    EXPECT_EQ(fig->dpi(), 80);
+    ASSERT_EQ(fig->axes().size(), 1u);
+    EXPECT_EQ(fig->axes()[0].get(), ax1.get());
+
+    // Percentages of the three complete rows, 16 sectors by 6 value bins, white edges.
+    EXPECT_EQ(ax1->_info.table.size(), 6u);
+    EXPECT_EQ(ax1->_info.table[0].size(), 16u);
+    EXPECT_DOUBLE_EQ(ax1->_info.table[0][0], 100.0 / 3);  // 0 degrees, speed 1
+    EXPECT_DOUBLE_EQ(ax1->_info.table[5][2], 100.0 / 3);  // 45 degrees, speed 5
+    std::size_t pieces = 0;
+    for (const auto& a : ax1->artists())
+        if (const auto* r = dynamic_cast<const chart::Rectangle*>(a.get())) {
+            ++pieces;
+            EXPECT_EQ(r->style().edge, QColor(Qt::white));
+            EXPECT_DOUBLE_EQ(r->width(), 0.8 * M_PI / 8);
+        }
+    EXPECT_EQ(pieces, 96u);
+
+    const chart::Legend* legend = ax1->currentLegend();
+    ASSERT_TRUE(legend);
+    EXPECT_EQ(legend->legendSpec().title, ylab);
+    EXPECT_EQ(legend->legendSpec().fontSizePt, 8.0);
+    EXPECT_EQ(legend->entries().size(), 6u);
+    EXPECT_EQ(legend->entries().back().label, "[5.0 : inf)");
+    EXPECT_EQ(ax1->thetaLabels(), QStringList({"E", "N-E", "N", "N-W", "W", "S-W", "S", "S-E"}));
+    EXPECT_EQ(ax1->title(), "Title");
+    EXPECT_EQ(ax1->titleStyle().sizePt, 14.0);
+    EXPECT_EQ(ax1->titleStyle().weight, chart::FontWeight::Bold);
+
+    // A second rose has its own figure.
+    run::InputTable again = windTable();
+    const auto second = run::draw_wind_rose(again, "", "", sink);
+    EXPECT_NE(chart::currentFigure(), fig);
+    EXPECT_EQ(chart::currentFigure()->axes().size(), 1u);
+    EXPECT_EQ(fig->axes().size(), 1u);
+}
+
+TEST(WindRoseRun, TooFewColumnsOrNoCompleteRow) {
+    QuietSink sink;
+    table::Table two;
+    two.addColumn(table::Column::texts("Date", {"a"}));
+    two.addColumn(table::Column::numbers("Direction", {10}));
+    try {
+        run::draw_wind_rose(two, "", "", sink);
+        ADD_FAILURE();
+    } catch (const run::RunFailure& f) {
+        EXPECT_EQ(f.id(), run::Message::WindRoseColumns);
+    }
+    run::InputTable t = windTable();
+    t.column(3).numbers().assign(5, NAN);
+    try {
+        run::draw_wind_rose(t, "", "", sink);
+        ADD_FAILURE();
+    } catch (const run::RunFailure& f) {
+        EXPECT_EQ(f.id(), run::Message::NoData);
+    }
+    EXPECT_TRUE(sink.messages.isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,10 @@
+#pragma once
+
+// The names the wind-rose library offers other code: the figure defaults DPI_DEFAULT and
+// FIGSIZE_DEFAULT, the plot area ZephraAxes (with its options and initialise(), which registers
+// it as the projection "zephra"), and the cleaning functions clean and clean_df.
+
+#include "zephra/cleaning.h"
+#include "zephra/constants.h"
+#include "zephra/options.h"
+#include "zephra/zephra_axes.h"

@@ -1,0 +1,279 @@
+#include "zephra/zephra_axes.h"
+
+#include <algorithm>
+#include <mutex>
+#include <utility>
+
+#include "chart/artists/patches.h"
+#include "chart/axes/projection_registry.h"
+#include "chart/errors.h"
+#include "chart/plot/polar_items.h"
+#include "chart/style/color.h"
+#include "chart/style/styles.h"
+#include "zephra/constants.h"
+#include "zephra/errors.h"
+#include "zephra/legend_labels.h"
+#include "zephra/plot_prep.h"
+
+namespace zephra {
+
+namespace {
+
+const QStringList kCompassLabels{"E", "N-E", "N", "N-W", "W", "S-W", "S", "S-E"};
+const std::vector<double> kThetaAngles{0, 45, 90, 135, 180, 225, 270, 315};
+constexpr double kRingLabelAngleDeg = 67.5;
+constexpr double kDefaultOpening = 0.8;
+constexpr int kDefaultEdges = 6;
+constexpr int kDefaultSectors = 16;
+constexpr double kLegendEntryPt = 8.0;
+constexpr double kLegendBorderPad = -0.1;
+constexpr double kHandleSide = 0.2;
+
+// The value edges of `bins`: a count spread over the values, or a list used as it is.
+std::vector<double> valueEdges(Options& o, const std::vector<double>& var) {
+    if (o.holds<int>({opt::bins})) return evenEdges(var, *o.take<int>({opt::bins}));
+    if (auto edges = o.take<std::vector<double>>({opt::bins})) return *edges;
+    return evenEdges(var, kDefaultEdges);
+}
+
+// One colour per value bin from `colors` (one text or colour for all, or a list) or `cmap`.
+std::vector<QColor> binColors(Options& o, std::size_t nbins) {
+    std::optional<ColorMap> cmap;
+    if (o.holds<QString>({opt::cmap})) {
+        const QString name = *o.take<QString>({opt::cmap});
+        cmap = ColorMap::byName(name);
+        if (!cmap) throw chart::OptionError("Unknown colour map '" + name.toStdString() + "'");
+    } else {
+        cmap = o.take<ColorMap>({opt::cmap});
+    }
+    if (o.holds<QStringList>({opt::colors})) {
+        const QStringList list = *o.take<QStringList>({opt::colors});
+        checkColorsLength(static_cast<std::size_t>(list.size()), nbins);
+        std::vector<QColor> colors;
+        for (const QString& c : list) colors.push_back(chart::parseColor(c));
+        return colors;
+    }
+    if (auto one = o.take<QColor>({opt::colors})) return std::vector<QColor>(nbins, *one);
+    return ZephraAxes::_colors(cmap.value_or(ColorMap::jet()), static_cast<int>(nbins));
+}
+
+// The legend settings among the options; anything else is an OptionError naming it.
+chart::LegendSpec legendSpecFrom(Options& o) {
+    chart::LegendSpec spec;
+    spec.loc = chart::parseLegendLoc(o.take<QString>({opt::loc}).value_or("lower left"));
+    if (auto t = o.take<QString>({opt::title})) spec.title = *t;
+    if (auto pad = o.take<double>({opt::borderaxespad})) spec.borderPad = *pad;
+    if (auto frame = o.take<bool>({opt::frameon})) spec.frame = *frame;
+    if (auto pt = o.take<double>({opt::fontsize})) spec.fontSizePt = *pt;
+    // The title keeps the legend's own size when the entries are made smaller afterwards.
+    spec.titleFontSizePt =
+        o.take<double>({opt::title_fontsize}).value_or(chart::Theme::current().legendSizePt);
+    o.expectEmpty("a legend");
+    return spec;
+}
+
+}  // namespace
+
+ZephraAxes::ZephraAxes(QRectF rect, Options options) : chart::PolarAxes(rect) {
+    m_rmax = options.take<double>({opt::rmax});
+    m_thetaLabels = options.take<QStringList>({opt::theta_labels}).value_or(kCompassLabels);
+    options.expectEmpty("a wind-rose plot area");
+    setEqualAspect(true);
+    m_radiiAngle = kRingLabelAngleDeg;
+    cla();
+}
+
+std::shared_ptr<ZephraAxes> ZephraAxes::from_ax(std::shared_ptr<ZephraAxes> ax,
+                                                std::shared_ptr<chart::Figure> fig,
+                                                std::optional<double> rmax,
+                                                std::optional<QStringList> theta_labels,
+                                                std::optional<QRectF> rect, Options options) {
+    if (ax) return ax;
+    if (!fig)
+        fig = chart::newFigure(FIGSIZE_DEFAULT[0], FIGSIZE_DEFAULT[1], DPI_DEFAULT, Qt::white,
+                               Qt::white);
+    if (rmax) options.set(opt::rmax, *rmax);
+    if (theta_labels) options.set(opt::theta_labels, *theta_labels);
+    ZephraAxes& made =
+        fig->addAxes<ZephraAxes>(rect.value_or(QRectF(0.1, 0.1, 0.8, 0.8)), std::move(options));
+    return std::shared_ptr<ZephraAxes>(std::move(fig), &made);
+}
+
+void ZephraAxes::clear() {
+    chart::PolarAxes::clear();
+    m_thetaAngles = kThetaAngles;
+    setThetaGrid(m_thetaAngles, m_thetaLabels);
+    _info = SectorHistogram{};
+    patches_list.clear();
+    calm_count.reset();
+    m_legendHandles.clear();
+}
+
+std::vector<QColor> ZephraAxes::_colors(const ColorMap& cmap, int n) {
+    return colorsFromMap(cmap, n);
+}
+
+void ZephraAxes::set_radii_angle(Options options) {
+    discard(options, {opt::labels});
+    m_radiiAngle = options.take<double>({opt::angle}).value_or(m_radiiAngle);
+    setRings(radialGrid(rmax()), m_radiiAngle, options);
+}
+
+void ZephraAxes::_update() {
+    if (!m_rmax || *m_rmax == 0.0) m_rmax = largestSectorTotal(_info.table);
+    const double calms = calm_count && *calm_count != 0.0 ? *calm_count : 0.0;
+    setRmax(*m_rmax + calms);
+    set_radii_angle({{opt::angle, m_radiiAngle}});
+}
+
+chart::Legend& ZephraAxes::legend(Options options) {
+    discard(options, {opt::labels, opt::handles});
+    std::optional<int> decimals;
+    if (options.has({opt::decimal_places})) {
+        if (!options.holds<int>({opt::decimal_places}))
+            throw InvalidValueError(msg::kDecimalPlaces);
+        decimals = options.take<int>({opt::decimal_places});
+    }
+    const QString units = options.take<QString>({opt::units}).value_or(QString());
+
+    std::vector<QColor> swatches;
+    for (const chart::Artist* item : patches_list) {
+        if (dynamic_cast<const chart::Polygon*>(item) || dynamic_cast<const chart::Line2D*>(item))
+            swatches.push_back(item->color());
+        else
+            throw UnsupportedItemError(msg::kCannotHandlePatches);
+    }
+    QStringList labels;
+    for (const std::string& l : get_labels(_info.bins, decimals.value_or(1), units.toStdString()))
+        labels << QString::fromStdString(l);
+    return attachLegend(swatches, labels, std::move(options));
+}
+
+chart::Legend& ZephraAxes::set_legend(Options options) {
+    options.setDefault({opt::borderaxespad}, kLegendBorderPad);
+    chart::Legend& made = legend(std::move(options));
+    made.setFontSize(kLegendEntryPt);
+    return made;
+}
+
+PlotPrep ZephraAxes::_init_plot(std::vector<double> direction, std::vector<double> var,
+                                Options options) {
+    // Statistical sector input (weibull_factors, mean_values, frequency) is taken out here,
+    // first, and may replace the samples by generated ones.
+
+    discard(options, {opt::zorder});
+    PlotPrep prep;
+    prep.edges = valueEdges(options, var);
+    prep.nbins = prep.edges.size();
+    prep.nsector = options.take<int>({opt::nsector}).value_or(kDefaultSectors);
+    prep.colors = binColors(options, prep.nbins);
+    prep.angles = sectorAngles(prep.nsector);
+    const bool normed = options.take<bool>({opt::normed}).value_or(false);
+    const bool blowto = options.take<bool>({opt::blowto}).value_or(false);
+    if (const auto limit = options.take<double>({opt::calm_limit})) {
+        CalmSplit kept = removeCalms(direction, var, *limit, normed);
+        direction = std::move(kept.direction);
+        var = std::move(kept.var);
+        calm_count = kept.calm_count;
+    }
+    _info = histogram(direction, var, prep.edges, prep.nsector, normed, blowto);
+    prep.options = std::move(options);
+    return prep;
+}
+
+double ZephraAxes::_calm_circle() {
+    if (calm_count && *calm_count > 0.0) addCalmDisc(*calm_count);
+    return calm_count && *calm_count != 0.0 ? *calm_count : 0.0;
+}
+
+void ZephraAxes::bar(const std::vector<double>& direction, const std::vector<double>& var,
+                     Options options) {
+    drawCells(direction, var, std::move(options), Mode::Bar);
+}
+
+void ZephraAxes::box(const std::vector<double>& direction, const std::vector<double>& var,
+                     Options options) {
+    drawCells(direction, var, std::move(options), Mode::Box);
+}
+
+void ZephraAxes::drawCells(const std::vector<double>& direction, const std::vector<double>& var,
+                           Options options, Mode mode) {
+    PlotPrep prep = _init_plot(direction, var, std::move(options));
+    Options& rest = prep.options;
+    discard(rest, {opt::facecolor, opt::fc});
+    std::optional<QString> edge;
+    if (rest.has({opt::edgecolor})) {
+        if (!rest.holds<QString>({opt::edgecolor})) throw InvalidValueError(msg::kEdgecolorNotText);
+        edge = rest.take<QString>({opt::edgecolor});
+    }
+    const std::vector<double> widths =
+        mode == Mode::Bar ? barWidths(prep.nbins, prep.nsector,
+                                      rest.take<double>({opt::opening}).value_or(kDefaultOpening))
+                          : boxWidths(prep.nbins);
+    const double start = _calm_circle();
+    for (const SectorCell& cell : sectorCells(_info.table, prep.angles, widths, start)) {
+        const chart::Artist& drawn = addCell(cell, prep.colors[cell.bin], edge, rest);
+        if (cell.sector == 0) patches_list.push_back(&drawn);
+    }
+    _update();
+}
+
+// --- the chart layer ------------------------------------------------------------------------
+
+const chart::Artist& ZephraAxes::addCell(const SectorCell& cell, const QColor& face,
+                                         const std::optional<QString>& edge, const Options& rest) {
+    chart::Options o = toChart(rest, "a rectangle");
+    o.set(opt::facecolor, face);
+    if (edge) o.set(opt::edgecolor, *edge);
+    o.set(opt::zorder, cell.zorder);
+    return chart::rectangle(*this, cell.theta0, cell.r0, cell.width, cell.height, std::move(o));
+}
+
+void ZephraAxes::addCalmDisc(double radius) {
+    chart::disc(*this, QPointF(0, 0), radius,
+                {{chart::opt::color, CALM_CIRCLE_COLOR}, {chart::opt::alpha, CALM_CIRCLE_ALPHA}});
+}
+
+void ZephraAxes::setRings(const RadialGrid& grid, double angleDeg, const Options& textOptions) {
+    QStringList labels;
+    for (const std::string& l : grid.labels) labels << QString::fromStdString(l);
+    setRadialGrid(grid.radii, labels, angleDeg, toChart(textOptions, "ring labels"));
+}
+
+chart::Legend& ZephraAxes::attachLegend(const std::vector<QColor>& swatches,
+                                        const QStringList& labels, Options options) {
+    const chart::LegendSpec spec = legendSpecFrom(options);
+    std::vector<std::unique_ptr<chart::Rectangle>> handles;
+    for (const QColor& c : swatches) {
+        chart::PatchStyle style;
+        style.face = c;
+        style.edge = QColor(Qt::black);
+        handles.push_back(
+            std::make_unique<chart::Rectangle>(0.0, 0.0, kHandleSide, kHandleSide, style));
+    }
+    // The legend pairs the i-th swatch with the i-th label; the longer list keeps its extra
+    // entries with no swatch or no text.
+    std::vector<chart::Legend::Entry> entries;
+    const std::size_t n = std::max(handles.size(), static_cast<std::size_t>(labels.size()));
+    for (std::size_t i = 0; i < n; ++i)
+        entries.push_back({i < handles.size() ? handles[i].get() : nullptr,
+                           i < static_cast<std::size_t>(labels.size()) ? labels[static_cast<int>(i)]
+                                                                       : QString()});
+    chart::Legend& made = chart::Axes::legend(std::move(entries), spec);
+    m_legendHandles = std::move(handles);  // the legend replaced holds the old ones no longer
+    return made;
+}
+
+// --- registration ---------------------------------------------------------------------------
+
+void initialise() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        chart::registerProjection(ZephraAxes::name, [](QRectF rect, chart::Options& o) {
+            Options options(std::move(o), "a wind-rose plot area");
+            return std::unique_ptr<chart::Axes>(new ZephraAxes(rect, std::move(options)));
+        });
+    });
+}
+
+}  // namespace zephra

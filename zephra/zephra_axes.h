@@ -1,0 +1,150 @@
+#pragma once
+
+#include <QColor>
+#include <QRectF>
+#include <QStringList>
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "chart/artists/line.h"
+#include "chart/artists/patches.h"
+#include "chart/axes/polar_axes.h"
+#include "chart/figure.h"
+#include "zephra/histogram.h"
+#include "zephra/options.h"
+#include "zephra/rose_geometry.h"
+
+namespace zephra {
+
+/// What _init_plot hands a drawing mode.
+struct PlotPrep {
+    std::vector<double> edges;   ///< the value edges, without the closing +infinity
+    std::size_t nbins = 0;       ///< value bins: one per edge
+    int nsector = 0;             ///< direction sectors
+    std::vector<QColor> colors;  ///< one per value bin, in bin order
+    std::vector<double> angles;  ///< sector centre angles, plot radians (north pi/2, clockwise)
+    Options options;             ///< what _init_plot did not take
+};
+
+/// The wind-rose plot area: a polar area set up as a compass (eight labelled angle grid lines,
+/// north at the top, five labelled rings whose labels stand along a ray) that counts samples of
+/// direction (compass degrees the wind blows from) and a value into a sector table and draws
+/// it. Plot angles are radians counter-clockwise from east. Errors: the library's kinds
+/// (zephra/errors.h) for misuse, chart::OptionError for an option the chart layer refuses.
+class ZephraAxes : public chart::PolarAxes {
+public:
+    /// The projection name the class is registered under (initialise()).
+    static constexpr const char* name = "zephra";
+
+    /// An area at `rect` (left, bottom, width, height as figure fractions). Options: `rmax`
+    /// (radius the stacks may reach beyond the calm disc; absent or 0 = worked out by the
+    /// first drawing) and `theta_labels` (the eight angle grid labels, default E, N-E, N,
+    /// N-W, W, S-W, S, S-E); any other option is an OptionError.
+    explicit ZephraAxes(QRectF rect = QRectF(0.1, 0.1, 0.8, 0.8), Options options = {});
+
+    /// `ax` unchanged when given. Otherwise a new area at `rect` (default 0.1, 0.1, 0.8, 0.8)
+    /// in `fig`, or in a new figure of FIGSIZE_DEFAULT inches at DPI_DEFAULT with white face
+    /// and edge that becomes the current figure. The returned pointer shares the ownership of
+    /// the figure: the figure lasts while the area is held.
+    static std::shared_ptr<ZephraAxes> from_ax(std::shared_ptr<ZephraAxes> ax = {},
+                                               std::shared_ptr<chart::Figure> fig = {},
+                                               std::optional<double> rmax = {},
+                                               std::optional<QStringList> theta_labels = {},
+                                               std::optional<QRectF> rect = {},
+                                               Options options = {});
+
+    /// Empties the area (items, legend, title, sector table, patches_list, calm count) and sets
+    /// the angle grid again; the fixed outer radius and the ring label angle stay.
+    void cla() { clear(); }
+    void clear() override;
+
+    /// The colour map at n evenly spaced points from 0 to 1, both included (0 alone for n 1).
+    static std::vector<QColor> _colors(const ColorMap& cmap, int n);
+
+    /// Labels the rings again for the current outer radius R: k R / 5 (k = 1 .. 5), written
+    /// "%d" when R is a multiple of 5, else "%.1f", along the ray at option `angle` (degrees,
+    /// 0 east, counter-clockwise; kept for later calls). `labels` is ignored; the other
+    /// options (fontsize, color, ...) style the labels.
+    void set_radii_angle(Options options = {});
+
+    /// Fixes the outer radius (the largest sector total the first time, when no rmax was
+    /// given, then that value) plus the calm count, and labels the rings.
+    void _update();
+
+    /// The legend of the value bins: one swatch per item of patches_list (its face colour, or
+    /// its line colour for a line) beside one interval label per value bin of the last
+    /// drawing. Options: `loc` (default "lower left"), `decimal_places` (default 1), `units`,
+    /// `title`, `borderaxespad`, `fontsize`, `title_fontsize`, `frameon`; `labels` and
+    /// `handles` are ignored. Replaces the area's legend. Throws UnsupportedItemError "Can't
+    /// handle patches" for an item of another kind and InvalidValueError for decimal places
+    /// that are not a whole number from 0 up; the area then keeps its legend.
+    chart::Legend& legend(Options options = {});
+    /// legend() with `borderaxespad` -0.1 unless given, then entry texts of 8 points.
+    chart::Legend& set_legend(Options options = {});
+
+    /// The preparation every drawing shares: value edges from `bins` (a count, default 6,
+    /// spread from the smallest to the largest value, or a list of edges), `nsector` (16),
+    /// colours from `colors` (one text or one per bin) or `cmap` (jet), `normed`, `blowto`,
+    /// `calm_limit` (samples at or below it are calm: counted into calm_count and left out);
+    /// `zorder` is dropped. Stores the sector histogram in _info.
+    PlotPrep _init_plot(std::vector<double> direction, std::vector<double> var, Options options);
+
+    /// Draws the calm disc when there are calms; returns the radius stacking starts at.
+    double _calm_circle();
+
+    /// Stacked wedges: every sector x value bin a ring piece `opening` (0.8) of the sector wide,
+    /// centred on the sector; face colours from the bins, `edgecolor` (a text) for every edge,
+    /// `facecolor` ignored, the other options handed to every piece. Value bin i of nbins lies
+    /// at drawing order ZBASE + nbins - i; sector 0's pieces are appended to patches_list.
+    /// InvalidValueError "edgecolor must be a string color" for an edge colour not given as text.
+    void bar(const std::vector<double>& direction, const std::vector<double>& var,
+             Options options = {});
+    /// As bar, with the width growing with the value bin from 0 to pi/16 and no `opening`.
+    void box(const std::vector<double>& direction, const std::vector<double>& var,
+             Options options = {});
+
+    /// The record of the last sector histogram (empty after cla()).
+    SectorHistogram _info;
+    /// The items the legend takes its swatches from: one per value bin per drawing, in order.
+    /// Not owned: they belong to the area (or, for tests, to whoever put them there).
+    std::vector<const chart::Artist*> patches_list;
+    /// Calm samples of the last drawing given a calm limit (a percentage when normed); absent
+    /// after cla().
+    std::optional<double> calm_count;
+
+    /// The radius the stacks may reach beyond the calm disc; absent until given or worked out.
+    std::optional<double> fixedRmax() const { return m_rmax; }
+    const QStringList& theta_labels() const { return m_thetaLabels; }
+    const std::vector<double>& theta_angles() const { return m_thetaAngles; }
+    /// Direction of the ray the ring labels stand along, degrees (0 east, counter-clockwise).
+    double radii_angle() const { return m_radiiAngle; }
+
+private:
+    enum class Mode { Bar, Box };
+    void drawCells(const std::vector<double>& direction, const std::vector<double>& var,
+                   Options options, Mode mode);
+
+    // The calls into the chart layer's drawing, kept together.
+    const chart::Artist& addCell(const SectorCell& cell, const QColor& face,
+                                 const std::optional<QString>& edge, const Options& rest);
+    void addCalmDisc(double radius);
+    void setRings(const RadialGrid& grid, double angleDeg, const Options& textOptions);
+    chart::Legend& attachLegend(const std::vector<QColor>& swatches, const QStringList& labels,
+                                Options options);
+
+    std::optional<double> m_rmax;
+    QStringList m_thetaLabels;
+    std::vector<double> m_thetaAngles;
+    double m_radiiAngle = 67.5;
+    // Swatches of the current legend; never added to the area.
+    std::vector<std::unique_ptr<chart::Rectangle>> m_legendHandles;
+};
+
+/// Registers ZephraAxes with the chart layer under its projection name "zephra". Call it once
+/// at start-up; later calls do nothing. Throws chart::OptionError when another class took the
+/// name first.
+void initialise();
+
+}  // namespace zephra

@@ -1,8 +1,8 @@
 # make run   installs what is missing, builds and starts KORVANE
 # make test  installs what is missing, builds and runs every test, then again under ASan+UBSan
 
-PACKAGES := cmake make g++ pkg-config qtbase5-dev libjpeg62-turbo-dev libboost-math-dev \
-            libhowardhinnant-date-dev libgtest-dev libgmock-dev libbenchmark-dev \
+PACKAGES := cmake make g++ pkg-config qtbase5-dev libqt5svg5-dev libjpeg62-turbo-dev libpng-dev \
+            libboost-math-dev libhowardhinnant-date-dev libgtest-dev libgmock-dev libbenchmark-dev \
             fonts-dejavu-core
 JOBS     ?= $(shell nproc)
 BUILD    ?= build

@@ -7,11 +7,29 @@
 #include <windows.h>
 #endif
 
+#include "app/command_line.h"
 #include "app/globals.h"
 #include "app/main_window.h"
 #include "run/chart_canvas.h"
 #include "run/run_controller.h"
 #include "zephra/zephra.h"
+
+#ifdef __SANITIZE_ADDRESS__
+// In sanitizer builds: Qt and its platform plugin keep one-time allocations until exit, which
+// the leak checker would report at the end of every command-line run. Its runtime reads this
+// hook itself.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libQt5Core\n"
+           "leak:libQt5Gui\n"
+           "leak:libQt5Widgets\n"
+           "leak:libqoffscreen\n"
+           "leak:libfontconfig\n";
+}
+// Nor may the table of suppressions used end up among the program's messages.
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
+#endif
 
 int main(int argc, char** argv) {
     // 1. Bold default font weight, axis labels included, for every chart of the process.
@@ -19,7 +37,10 @@ int main(int argc, char** argv) {
     //    The wind-rose library registers its plot area under the projection name "zephra".
     zephra::initialise();
 
-    // 2. On Windows the taskbar groups the program under its own identity.
+    // With arguments: one chart from the command line, without the window.
+    if (app::has_command_line(argc)) return app::run_command_line(argc, argv);
+
+        // 2. On Windows the taskbar groups the program under its own identity.
 #ifdef _WIN32
     SetCurrentProcessExplicitAppUserModelID(
         L"KORVANE data processing tool, developed by the KORVANE team");

@@ -4,9 +4,14 @@
 #include <QPainter>
 #include <cmath>
 #include <mutex>
+#include <optional>
 
 #include "chart/errors.h"
+#include "chart/export/image_format.h"
 #include "chart/export/jpeg_writer.h"
+#include "chart/export/png_writer.h"
+#include "chart/export/save_target.h"
+#include "chart/export/vector_writer.h"
 
 namespace chart {
 
@@ -147,9 +152,33 @@ QImage Figure::render(const SaveOptions& opts) const {
 void Figure::save(const QString& path, const SaveOptions& opts) const {
     if (!(opts.dpi > 0) || !std::isfinite(opts.dpi))
         throw ExportError("Invalid resolution for saving");
+    checkSaveTarget(path);
+    const std::optional<ImageFormat> format = imageFormatOf(path);
+    if (!format)
+        throw ExportError("Cannot write '" + path.toStdString() +
+                          "': unknown image format; the name must end in " +
+                          imageFormatList().toStdString());
     const QRect r = outputRect(opts);
-    writeJpegStrips(path, r.width(), r.height(), opts.dpi, opts.quality,
-                    [&](QImage& strip, int y0) { paintRegion(*this, strip, r, y0, opts.dpi); });
+    const StripPainter strips = [&](QImage& strip, int y0) {
+        paintRegion(*this, strip, r, y0, opts.dpi);
+    };
+    switch (*format) {
+        case ImageFormat::Jpeg:
+            writeJpegStrips(path, r.width(), r.height(), opts.dpi, opts.quality, strips);
+            break;
+        case ImageFormat::Png:
+            writePngStrips(path, r.width(), r.height(), opts.dpi, strips);
+            break;
+        case ImageFormat::Svg:
+        case ImageFormat::Pdf:
+            // The same painting as a strip, once, over the whole cropped region.
+            writeVector(path, *format, r.size(), opts.dpi, [&](QPainter& p) {
+                beginPainter(p);
+                p.translate(-r.x(), -r.y());
+                paint(p, opts.dpi, QRectF(r));
+            });
+            break;
+    }
 }
 
 std::shared_ptr<Figure> newFigure(double widthIn, double heightIn, double dpi, QColor face,

@@ -18,7 +18,7 @@ namespace chart {
 
 /// How a figure is saved.
 struct SaveOptions {
-    double dpi = 100.0;  ///< output resolution; also written as the JFIF density
+    double dpi = 100.0;  ///< output resolution; also written as the JPEG and PNG density
     bool tight = true;   ///< crop to the drawn content plus `padIn`
     double padIn = 0.1;
     int quality = 90;  ///< JPEG quality 1..100
@@ -83,9 +83,11 @@ public:
     /// Renders the region of `opts` into a new image (small figures and tests).
     QImage render(const SaveOptions& opts) const;
 
-    /// Writes the figure as a JPEG at `path`: cropped as `opts` asks, rendered in strips,
-    /// through a temporary file in the target folder that replaces `path` only when complete.
-    /// Throws ExportError with a clear message (nothing is left behind) on any failure.
+    /// Writes the figure at `path` in the format its extension names (.jpg/.jpeg, .png: rendered
+    /// in strips; .svg, .pdf: the same drawing as vectors), cropped as `opts` asks, through a
+    /// temporary file in the target folder that replaces `path` only when complete. Throws
+    /// ExportError with a clear message (nothing is left behind) on any failure, an unknown
+    /// extension included.
     void save(const QString& path, const SaveOptions& opts) const;
 
 private:

@@ -10,4 +10,9 @@ void MessageSink::note(const QString& line) {
     std::fflush(stderr);
 }
 
+void MessageSink::report_failure(const QString& message, const QString& reason) {
+    note(reason.isEmpty() ? message : message + QStringLiteral(": ") + reason);
+    update_message(message);
+}
+
 }  // namespace run

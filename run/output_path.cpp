@@ -60,10 +60,27 @@ QString dt_string(const std::tm& local) {
     return QString::fromLatin1(buffer);
 }
 
-QString output_file_path(const QString& filePath, const std::tm& local) {
-    QString folder = input_folder_path(filePath);
+namespace {
+
+QString named_in(QString folder, const QString& filePath, const std::tm& local) {
     if (!folder.endsWith('/')) folder += '/';
     return folder + dt_string(local) + '_' + input_file_name(filePath) + ".jpg";
+}
+
+}  // namespace
+
+QString output_file_path(const QString& filePath, const std::tm& local) {
+    return named_in(input_folder_path(filePath), filePath, local);
+}
+
+bool names_folder(const QString& output) {
+    return output.endsWith('/') || QFileInfo(output).isDir();
+}
+
+QString resolve_output_path(const QString& filePath, const QString& output, const std::tm& local) {
+    if (output.isEmpty()) return output_file_path(filePath, local);
+    if (names_folder(output)) return named_in(output, filePath, local);
+    return output;
 }
 
 }  // namespace run

@@ -26,4 +26,11 @@ QString dt_string(const std::tm& local);
 /// Folder, "/", date-time, "_", base name, ".jpg".
 QString output_file_path(const QString& filePath, const std::tm& local);
 
+/// True when a chosen output path names a folder: an existing one, or any path ending in "/".
+bool names_folder(const QString& output);
+
+/// Where a run writes: output_file_path beside the input for an empty `output`, the same name
+/// in the folder `output` names, or `output` itself.
+QString resolve_output_path(const QString& filePath, const QString& output, const std::tm& local);
+
 }  // namespace run

@@ -1,12 +1,14 @@
 #include "run/run_controller.h"
 
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QObject>
 #include <QUrl>
 #include <chrono>
 #include <cstdio>
 #include <optional>
 
+#include "chart/export/image_format.h"
 #include "run/cartesian_chart.h"
 #include "run/input_table.h"
 #include "run/label_markup.h"
@@ -110,29 +112,37 @@ std::string quotedText(const QString& text) {
     return "'" + text.toStdString() + "'";
 }
 
-// The message in the message line, and on standard error with the reason behind it.
-void report(MessageSink& sink, const Failure& failure) {
-    const QString text = message_text(failure.message);
-    sink.note(failure.reason.empty()
-                  ? text
-                  : text + QStringLiteral(": ") + QString::fromStdString(failure.reason));
-    sink.update_message(text);
+// The chosen output, checked before the input is read: a file name must name a format, and
+// the folder it goes into must exist.
+void check_output(const QString& output) {
+    if (output.isEmpty()) return;
+    const QFileInfo target(output);
+    const QString folder = names_folder(output) ? output : target.absolutePath();
+    if (!names_folder(output) && !chart::imageFormatOf(output))
+        throw RunFailure(Message::UnknownFormat, quotedText(output) + " does not end in " +
+                                                     chart::imageFormatList().toStdString());
+    if (!QFileInfo(folder).isDir())
+        throw RunFailure(Message::WriteFailed,
+                         "the folder " + quotedText(folder) + " does not exist");
 }
 
 }  // namespace
 
-void RunController::Data_process(RunRequest request) {
+QString RunController::Data_process(RunRequest request) {
     bool drawing = false;  // the canvas holds a drawing of this run
     try {
-        process(std::move(request), drawing);
+        return process(std::move(request), drawing);
     } catch (...) {
         // Nothing drawn by this run may reach the next one.
         if (drawing) m_services.canvas->ax->clear();
-        report(*m_services.sink, failure_of(std::current_exception()));
+        const Failure failure = failure_of(std::current_exception());
+        m_services.sink->report_failure(message_text(failure.message),
+                                        QString::fromStdString(failure.reason));
+        return {};
     }
 }
 
-void RunController::process(RunRequest request, bool& drawing) {
+QString RunController::process(RunRequest request, bool& drawing) {
     MessageSink& sink = *m_services.sink;
     const auto say = [&sink](Message message) { sink.update_message(message_text(message)); };
 
@@ -174,6 +184,11 @@ void RunController::process(RunRequest request, bool& drawing) {
     if (!ok || res_dpi <= 0)
         throw RunFailure(Message::BadResolution,
                          quotedText(request.res_dpi) + " is not a whole number of dots per inch");
+    for (const int inches : {request.X_size, request.Y_size}) {
+        if (inches < 1 || inches > 20)
+            throw RunFailure(Message::BadSize, std::to_string(inches) + " inches");
+    }
+    check_output(request.output);
 
     say(Message::Reading);
     InputTable table = read_input_table(matches);
@@ -203,7 +218,8 @@ void RunController::process(RunRequest request, bool& drawing) {
     }
 
     // The local time is taken after drawing.
-    const QString Output_FilePath = output_file_path(request.File_Path, m_services.local_time());
+    const QString Output_FilePath =
+        resolve_output_path(request.File_Path, request.output, m_services.local_time());
     chart::SaveOptions save;
     save.dpi = res_dpi;
     save.tight = true;
@@ -215,9 +231,12 @@ void RunController::process(RunRequest request, bool& drawing) {
     const double Total_time = m_services.wall_clock() - start_time;
     sink.update_message(completed_message(time_taken_text(Total_time)));
 
-    const QString InputFolder_path = input_folder_path(request.File_Path);
-    postToMain([open = m_services.open_folder, InputFolder_path] { open(InputFolder_path); });
-    m_services.ring_bell();
+    if (m_services.open_folder) {
+        const QString InputFolder_path = input_folder_path(request.File_Path);
+        postToMain([open = m_services.open_folder, InputFolder_path] { open(InputFolder_path); });
+    }
+    if (m_services.ring_bell) m_services.ring_bell();
+    return Output_FilePath;
 }
 
 }  // namespace run

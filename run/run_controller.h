@@ -25,9 +25,9 @@ struct RunServices {
     ChartCanvas* canvas = nullptr;        ///< not owned; must outlive every run
     std::function<double()> wall_clock;   ///< seconds, with fraction
     std::function<std::tm()> local_time;  ///< the local date and time now
-    /// Asks the desktop to open a folder; always called on the main thread.
+    /// Asks the desktop to open a folder; always called on the main thread. May be empty.
     std::function<void(const QString& folder)> open_folder;
-    /// Writes the bell and a line end to standard output.
+    /// Writes the bell and a line end to standard output. May be empty.
     std::function<void()> ring_bell;
 
     /// The system clock, local time, QDesktopServices and stdout.
@@ -55,13 +55,14 @@ public:
 
     /// One whole run, on the calling thread: checks, reading, drawing, saving, the time
     /// message, the folder and the bell. Every outcome is reported through the sink, a
-    /// failure also with its reason on the sink's note (standard error); nothing is thrown.
-    void Data_process(RunRequest request);
+    /// failure through its report_failure with the reason behind it; nothing is thrown.
+    /// Gives the path written, or an empty text after a failure.
+    QString Data_process(RunRequest request);
 
 private:
     // The steps of Data_process; every failure is thrown. `drawing` is true while the
-    // canvas holds a drawing of this run.
-    void process(RunRequest request, bool& drawing);
+    // canvas holds a drawing of this run. Gives the path written.
+    QString process(RunRequest request, bool& drawing);
     void postToMain(std::function<void()> job);
     void runMainJobs();
 

@@ -6,7 +6,7 @@
 namespace run {
 namespace {
 
-constexpr std::array<std::pair<Message, const char*>, 22> kTexts{{
+constexpr std::array<std::pair<Message, const char*>, 24> kTexts{{
     {Message::ImgFolderMissing, "Error!! 'img' folder missing"},
     {Message::LogoMissing, "Error!! 'HELMARA_logo_plot.png' file missing in the 'img' folder"},
     {Message::IconMissing, "Error!! 'M_logo.png' file missing in the 'img' folder"},
@@ -17,6 +17,8 @@ constexpr std::array<std::pair<Message, const char*>, 22> kTexts{{
     {Message::YMaxNotNumber, "Error!! Y-max is not a numerical value"},
     {Message::UnknownKind, "Error!! Unknown plot type"},
     {Message::BadResolution, "Error!! Resolution is not a whole number of dots per inch"},
+    {Message::BadSize, "Error!! Figure size is not a whole number of inches from 1 to 20"},
+    {Message::UnknownFormat, "Error!! Unknown output format"},
     {Message::Reading, "Reading the input file"},
     {Message::InvalidInput, "Error!! Invalid input file"},
     {Message::Processing, "Processing the input file"},

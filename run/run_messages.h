@@ -19,6 +19,8 @@ enum class Message {
     YMaxNotNumber,
     UnknownKind,
     BadResolution,
+    BadSize,
+    UnknownFormat,
     Reading,
     InvalidInput,
     // Drawing.

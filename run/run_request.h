@@ -18,6 +18,10 @@ struct RunRequest {
     int Y_size = 5;     // inches, 1..20
     bool Y_grid = true;
     bool X_grid = true;
+    /// Where the chart goes. Empty (the window): the name rule beside the input, as a JPEG. A
+    /// folder (an existing one, or a path ending in "/"): the name rule in that folder. Any
+    /// other path: that file, in the format its extension names (.jpg, .jpeg, .png, .svg, .pdf).
+    QString output;
 };
 
 /// The four asset flags computed once at start-up, in their order; a run only reads them.

@@ -1,6 +1,7 @@
 #include "chart/artists/line.h"
 
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <algorithm>
 #include <array>
@@ -405,7 +406,9 @@ void Line2D::draw(QPainter& p, const DrawContext& ctx) const {
         p.setPen(makePen(edge, open ? std::max(edgePx, ctx.px(1.0)) : edgePx, Dash::Solid));
         p.setBrush(open ? QBrush(Qt::NoBrush) : QBrush(face));
         const double r = ms / 2 + edgePx + 1;
-        const bool translateOnly = p.transform().type() <= QTransform::TxTranslate;
+        // Stamping pre-drawn images is for pixel devices; a vector device gets every outline.
+        const bool raster = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster;
+        const bool translateOnly = raster && p.transform().type() <= QTransform::TxTranslate;
         if (ms < kSpriteMinPx && translateOnly) {
             stampSmallMarkers(p, ctx, *cache, ms, r);
             return;

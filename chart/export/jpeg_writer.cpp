@@ -2,8 +2,6 @@
 
 #include <jpeglib.h>
 
-#include <QDir>
-#include <QFileInfo>
 #include <QImage>
 #include <QSaveFile>
 #include <cmath>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "chart/errors.h"
+#include "chart/export/save_target.h"
 
 namespace chart {
 
@@ -126,23 +125,6 @@ std::string text(const QString& s) {
 
 }  // namespace
 
-int stripRows(int width) {
-    const std::size_t rows = kStripBytes / (static_cast<std::size_t>(std::max(1, width)) * 4);
-    return static_cast<int>(std::max<std::size_t>(64, std::min<std::size_t>(kStripRows, rows)));
-}
-
-void forEachColumnTile(QImage& strip, const std::function<void(QImage& tile, int x0)>& paintTile) {
-    const int w = strip.width();
-    for (int x0 = 0; x0 < w; x0 += kMaxPaintCoord) {
-        const int tw = std::min(kMaxPaintCoord, w - x0);
-        QImage tile(strip.bits() + static_cast<std::ptrdiff_t>(x0) * 4, tw, strip.height(),
-                    strip.bytesPerLine(), QImage::Format_RGB32);
-        tile.setDotsPerMeterX(strip.dotsPerMeterX());
-        tile.setDotsPerMeterY(strip.dotsPerMeterY());
-        paintTile(tile, x0);
-    }
-}
-
 void writeJpegStrips(const QString& path, int width, int height, double dpi, int quality,
                      const StripPainter& paintStrip) {
     if (width < 1 || height < 1)
@@ -156,32 +138,14 @@ void writeJpegStrips(const QString& path, int width, int height, double dpi, int
     if (!(dpi > 0) || !std::isfinite(dpi)) throw ExportError("Invalid resolution for saving");
     quality = std::max(1, std::min(100, quality));
 
-    const QFileInfo info(path);
-    if (info.isDir()) throw ExportError("Cannot write '" + text(path) + "': it is a folder");
-    if (!info.absoluteDir().exists())
-        throw ExportError("Cannot write '" + text(path) + "': the folder does not exist");
-
-    QSaveFile file(path);  // a temporary beside the target, renamed over it by commit()
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ExportError("Cannot write '" + text(path) + "': " + text(file.errorString()));
-
-    const int rowsPerStrip = stripRows(width);
-    QImage strip(width, std::min(rowsPerStrip, height), QImage::Format_RGB32);
-    if (strip.isNull()) {
-        file.cancelWriting();
-        throw ExportError("Not enough memory for a strip of " + std::to_string(width) + " pixels");
-    }
-    const int dpm = static_cast<int>(std::lround(dpi / 0.0254));
-    strip.setDotsPerMeterX(dpm);
-    strip.setDotsPerMeterY(dpm);
+    const std::unique_ptr<QSaveFile> target = openSaveTarget(path);
+    QSaveFile& file = *target;  // dropped uncommitted on any error: nothing is left behind
 
     Compressor comp;
     comp.c.err = jpeg_std_error(&comp.err.pub);
     comp.err.pub.error_exit = onError;
     comp.err.pub.emit_message = onMessage;
     auto fail = [&](const std::string& what) {
-        file.cancelWriting();
         throw ExportError("Cannot write '" + text(path) + "': " + what);
     };
     if (!createCompress(comp.c, comp.err)) fail(comp.err.message);
@@ -195,34 +159,17 @@ void writeJpegStrips(const QString& path, int width, int height, double dpi, int
     comp.c.dest = &comp.dest.pub;
     if (!startCompress(comp.c, comp.err, width, height, dpi, quality)) fail(comp.err.message);
 
-    std::vector<JSAMPROW> rows(static_cast<std::size_t>(rowsPerStrip));
-    for (int y0 = 0; y0 < height; y0 += rowsPerStrip) {
-        const int n = std::min(rowsPerStrip, height - y0);
-        // The last strip may be shorter: a view of the same buffer, never a copy.
-        QImage partial;
-        if (n != strip.height()) {
-            partial = QImage(strip.bits(), width, n, strip.bytesPerLine(), QImage::Format_RGB32);
-            partial.setDotsPerMeterX(dpm);
-            partial.setDotsPerMeterY(dpm);
-        }
-        QImage& view = n == strip.height() ? strip : partial;
-        try {
-            paintStrip(view, y0);
-        } catch (const ExportError&) {
-            file.cancelWriting();
-            throw;
-        } catch (const std::exception& e) {
-            fail(e.what());
-        }
+    std::vector<JSAMPROW> rows(static_cast<std::size_t>(stripRows(width)));
+    forEachStrip(path, width, height, dpi, paintStrip, [&](const QImage& strip, int) {
+        const int n = strip.height();
         for (int r = 0; r < n; ++r)
-            rows[static_cast<std::size_t>(r)] = const_cast<JSAMPROW>(view.constScanLine(r));
+            rows[static_cast<std::size_t>(r)] = const_cast<JSAMPROW>(strip.constScanLine(r));
         if (!writeRows(comp.c, comp.err, rows.data(), n)) fail(comp.err.message);
         if (comp.dest.failed) fail(text(file.errorString()));
-    }
+    });
     if (!finishCompress(comp.c, comp.err)) fail(comp.err.message);
     if (comp.dest.failed) fail(text(file.errorString()));
-    if (!file.commit())
-        throw ExportError("Cannot write '" + text(path) + "': " + text(file.errorString()));
+    commitSaveTarget(file);
 }
 
 }  // namespace chart

@@ -13,6 +13,8 @@
 
 #include "chart/errors.h"
 #include "chart/export/jpeg_writer.h"
+#include "chart/export/png_writer.h"
+#include "chart/export/vector_writer.h"
 #include "chart/figure.h"
 #include "chart/plot/plot.h"
 
@@ -213,6 +215,28 @@ TEST(Save, AFailedSaveLeavesNothingBehind) {
          },
          "out of paint"},
         {"bad dpi", [&] { small.save(keep, SaveOptions{0}); }, "resolution"},
+        {"unknown format", [&] { small.save(dir.filePath("keep.gif"), SaveOptions{kDpi}); },
+         "unknown image format"},
+        {"PNG painting fails midway",
+         [&] {
+             writePngStrips(keep, 100, 2000, kDpi, [](QImage& strip, int y0) {
+                 strip.fill(Qt::white);
+                 if (y0 > 0) throw std::runtime_error("out of paint");
+             });
+         },
+         "out of paint"},
+        {"SVG painting fails",
+         [&] {
+             writeVector(keep, ImageFormat::Svg, QSize(100, 100), kDpi,
+                         [](QPainter&) { throw std::runtime_error("out of paint"); });
+         },
+         "out of paint"},
+        {"PDF painting fails",
+         [&] {
+             writeVector(keep, ImageFormat::Pdf, QSize(100, 100), kDpi,
+                         [](QPainter&) { throw std::runtime_error("out of paint"); });
+         },
+         "out of paint"},
     };
     for (const Case& c : cases) {
         try {

@@ -1,0 +1,237 @@
+#include "app/command_line.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QStringList>
+#include <cstdio>
+#include <optional>
+
+#include "run/chart_canvas.h"
+#include "run/plot_kind.h"
+#include "run/run_controller.h"
+#include "run/run_messages.h"
+
+namespace app {
+
+namespace {
+
+constexpr int kMinDpi = 100, kMaxDpi = 3000;
+constexpr int kMinInches = 1, kMaxInches = 20;
+
+// The run's messages on standard error, one a line, at once (the window's pauses are for the
+// eye). Quiet keeps only the failure.
+class StderrSink : public run::MessageSink {
+public:
+    explicit StderrSink(bool quiet) : m_quiet(quiet) {}
+    void update_message(const QString& message) override {
+        if (!m_quiet) line(message);
+    }
+    void note(const QString& text) override {
+        if (!m_quiet) line(text);
+    }
+    void report_failure(const QString& message, const QString& reason) override {
+        line(reason.isEmpty() ? message : message + QStringLiteral(": ") + reason);
+    }
+    void line(const QString& text) { MessageSink::note(text); }
+
+private:
+    bool m_quiet;
+};
+
+struct Options {
+    QCommandLineOption kind{{"k", "kind"},
+                            "Chart kind: Line, Point, Bar, Box, Scatter, Histogram or WindRose "
+                            "(any case).",
+                            "kind",
+                            "Line"};
+    QCommandLineOption title{{"t", "title"}, "Chart title (label markup applies).", "text"};
+    QCommandLineOption xlabel{"xlabel", "X-axis label (label markup applies).", "text"};
+    QCommandLineOption ylabel{"ylabel", "Y-axis label (label markup applies).", "text"};
+    QCommandLineOption ymin{"ymin", "Lower y-limit; empty for none.", "number"};
+    QCommandLineOption ymax{"ymax", "Upper y-limit; empty for none.", "number"};
+    QCommandLineOption size{
+        {"s", "size"}, "Figure width and height in whole inches, 1 to 20 each.", "W,H", "10,5"};
+    QCommandLineOption dpi{
+        {"d", "dpi"}, "Resolution in dots per inch, 100 to 3000.", "dots", "100"};
+    QCommandLineOption xgrid{"xgrid", "X grid lines: on or off.", "on|off", "on"};
+    QCommandLineOption ygrid{"ygrid", "Y grid lines: on or off.", "on|off", "on"};
+    QCommandLineOption output{
+        {"o", "output"},
+        "Output file (.jpg, .jpeg, .png, .svg or .pdf), or a folder for a JPEG named as the "
+        "window names it. Default: that name beside the input.",
+        "path"};
+    QCommandLineOption quiet{{"q", "quiet"}, "Print only errors."};
+
+    void addTo(QCommandLineParser& p) const {
+        p.addOptions(
+            {kind, title, xlabel, ylabel, ymin, ymax, size, dpi, xgrid, ygrid, output, quiet});
+    }
+};
+
+// A wrong argument: the message from the run's table where one fits, and what was wrong.
+struct UsageError {
+    QString message;
+    QString reason;
+};
+
+std::optional<bool> onOff(const QString& text) {
+    if (text.compare(QLatin1String("on"), Qt::CaseInsensitive) == 0) return true;
+    if (text.compare(QLatin1String("off"), Qt::CaseInsensitive) == 0) return false;
+    return std::nullopt;
+}
+
+QString quoted(const QString& text) {
+    return QLatin1Char('\'') + text + QLatin1Char('\'');
+}
+
+// The run's request from the parsed arguments, or what is wrong with them.
+std::optional<UsageError> toRequest(const QCommandLineParser& p, const Options& o,
+                                    run::RunRequest& r) {
+    const QStringList inputs = p.positionalArguments();
+    if (inputs.size() != 1)
+        return UsageError{QStringLiteral("Error!! Give one input file"),
+                          inputs.isEmpty() ? QStringLiteral("none given")
+                                           : QString::number(inputs.size()) +
+                                                 QStringLiteral(" given (quote a pattern: "
+                                                                "'data/*.csv')")};
+    r.File_Path = inputs.front();
+    r.Plot_title = p.value(o.title);
+    r.X_lab = p.value(o.xlabel);
+    r.Y_lab = p.value(o.ylabel);
+    r.y_min = p.value(o.ymin);
+    r.y_max = p.value(o.ymax);
+    r.output = p.value(o.output);
+
+    // Any case names a kind; another text goes to the run, which refuses it by name.
+    r.plot_type = p.value(o.kind);
+    for (int k = 0; k <= static_cast<int>(run::PlotKind::WindRose); ++k) {
+        const QString name = run::plot_kind_text(static_cast<run::PlotKind>(k));
+        if (r.plot_type.compare(name, Qt::CaseInsensitive) == 0) r.plot_type = name;
+    }
+    if (!run::plot_kind_from_text(r.plot_type))
+        return UsageError{run::message_text(run::Message::UnknownKind),
+                          quoted(r.plot_type) +
+                              " is not one of Line, Point, Bar, Box, Scatter, Histogram, WindRose"};
+
+    bool ok = false;
+    const int dpi = p.value(o.dpi).trimmed().toInt(&ok);
+    if (!ok || dpi < kMinDpi || dpi > kMaxDpi)
+        return UsageError{run::message_text(run::Message::BadResolution),
+                          quoted(p.value(o.dpi)) + " is not from 100 to 3000"};
+    r.res_dpi = QString::number(dpi);
+
+    const QStringList wh = p.value(o.size).split(QLatin1Char(','));
+    bool okW = false, okH = false;
+    if (wh.size() == 2) {
+        r.X_size = wh[0].trimmed().toInt(&okW);
+        r.Y_size = wh[1].trimmed().toInt(&okH);
+    }
+    if (!okW || !okH || r.X_size < kMinInches || r.X_size > kMaxInches || r.Y_size < kMinInches ||
+        r.Y_size > kMaxInches)
+        return UsageError{run::message_text(run::Message::BadSize),
+                          quoted(p.value(o.size)) + " is not W,H such as 10,5"};
+
+    const std::optional<bool> xgrid = onOff(p.value(o.xgrid));
+    const std::optional<bool> ygrid = onOff(p.value(o.ygrid));
+    if (!xgrid || !ygrid)
+        return UsageError{QStringLiteral("Error!! Grid lines are on or off"),
+                          quoted(p.value(!xgrid ? o.xgrid : o.ygrid)) + " for --" +
+                              (!xgrid ? QStringLiteral("xgrid") : QStringLiteral("ygrid"))};
+    r.X_grid = *xgrid;
+    r.Y_grid = *ygrid;
+    return std::nullopt;
+}
+
+// Qt's own notes below the level of an error: the one about a missing runtime folder (a
+// desktop session's, absent under cron) says nothing about the chart and is dropped; --quiet
+// drops the others too.
+QtMessageHandler g_qtHandler = nullptr;
+bool g_quietQt = false;
+
+void filterQtMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    const bool mere = type == QtDebugMsg || type == QtInfoMsg || type == QtWarningMsg;
+    if (mere && (g_quietQt || (text.startsWith(QLatin1String("QStandardPaths: ")) &&
+                               text.contains(QLatin1String("runtime")))))
+        return;
+    if (g_qtHandler) g_qtHandler(type, context, text);
+}
+
+void printTo(std::FILE* stream, const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+}  // namespace
+
+bool has_command_line(int argc) {
+    return argc > 1;
+}
+
+int run_command_line(int argc, char** argv) {
+    // No window and no display: the application object draws off-screen whatever the
+    // environment names. It keeps pointers to these for its whole life.
+    static char program[] = "korvane";
+    static char platformFlag[] = "-platform";
+    static char offscreen[] = "offscreen";
+    static char* appArgv[] = {program, platformFlag, offscreen, nullptr};
+    static int appArgc = 3;
+    g_qtHandler = qInstallMessageHandler(filterQtMessages);
+    QGuiApplication application(appArgc, appArgv);
+    QCoreApplication::setApplicationName(QStringLiteral("korvane"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KORVANE_VERSION));
+
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Draws one chart from a CSV file, without a window, and exits: 0 after the file is "
+        "written, 1 when the run fails, 2 when the arguments are wrong. Messages go to standard "
+        "error, one a line; the last names the file written."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("input"),
+                                 QStringLiteral("The CSV file, or a pattern of several to join "
+                                                "(quote it: 'data/*.csv')."));
+    const Options options;
+    options.addTo(parser);
+
+    StderrSink sink(false);
+    if (!parser.parse(arguments)) {
+        sink.line(QStringLiteral("Error!! ") + parser.errorText());
+        return kExitUsage;
+    }
+    if (parser.isSet(help)) {
+        printTo(stdout, parser.helpText());
+        return kExitWritten;
+    }
+    if (parser.isSet(version)) {
+        printTo(stdout, QStringLiteral("korvane %1\n").arg(QStringLiteral(KORVANE_VERSION)));
+        return kExitWritten;
+    }
+
+    run::RunRequest request;
+    if (const std::optional<UsageError> error = toRequest(parser, options, request)) {
+        sink.report_failure(error->message, error->reason);
+        return kExitUsage;
+    }
+
+    g_quietQt = parser.isSet(options.quiet);
+    StderrSink runSink(parser.isSet(options.quiet));
+    run::ChartCanvas canvas;
+    // The window's images are no concern of a run without the window.
+    run::RunServices services =
+        run::RunServices::system(&runSink, run::AssetFlags{true, true, true, true}, &canvas);
+    services.open_folder = nullptr;
+    services.ring_bell = nullptr;
+    run::RunController controller(services);
+    const QString written = controller.Data_process(request);
+    if (written.isEmpty()) return kExitFailed;
+    if (!parser.isSet(options.quiet))
+        runSink.line(QStringLiteral("Written: ") + QFileInfo(written).absoluteFilePath());
+    return kExitWritten;
+}
+
+}  // namespace app

@@ -1,0 +1,233 @@
+// The command line end to end: the real program, started without any display, on small CSVs.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "../run/qt_print.h"
+
+namespace {
+
+struct Result {
+    int code = -1;
+    QStringList errLines;  // standard error, one entry a line
+    QByteArray out;        // standard output
+};
+
+// Runs korvane in `folder` with no display of any kind in its environment.
+Result korvane(const QStringList& args, const QString& folder) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
+        env.remove(name);
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(folder);
+    p.start(QStringLiteral(KORVANE_EXE), args);
+    if (!p.waitForFinished(120000)) return {};
+    Result r;
+    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    r.errLines = err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    r.out = p.readAllStandardOutput();
+    return r;
+}
+
+QByteArray head(const QString& path, int n) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.read(n) : QByteArray();
+}
+
+// Every entry of `folder` but the inputs.
+QStringList written(const QString& folder) {
+    QStringList names;
+    for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden |
+                                                      QDir::NoDotAndDotDot | QDir::System))
+        if (!name.endsWith(QLatin1String(".csv"))) names << name;
+    return names;
+}
+
+class CommandLine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        dir = m_dir.path();
+        write("aq.csv",
+              "Date,PM10 (ug/m3),NO2\n"
+              "2024-01-01 00:00,10,20\n"
+              "2024-01-01 01:00,14,\n"
+              "2024-01-01 02:00,12,22\n"
+              "2024-01-01 03:00,9,25\n");
+        write("broken.csv", "Date,PM10\n\"2024-01-01 00:00,10\n");
+    }
+    void write(const QString& name, const QByteArray& bytes) const {
+        QFile f(dir + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    QString dir;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+TEST_F(CommandLine, EveryFormatIsWrittenWithItsDensityAndTheSameCrop) {
+    const struct {
+        const char* name;
+        QByteArray magic;
+    } cases[] = {
+        {"chart.jpg", QByteArray("\xff\xd8\xff", 3)},
+        {"chart.JPEG", QByteArray("\xff\xd8\xff", 3)},
+        {"chart.png", QByteArray("\x89PNG\r\n\x1a\n", 8)},
+        {"chart.svg", QByteArray("<?xml")},
+        {"chart.pdf", QByteArray("%PDF-")},
+    };
+    QSize jpegSize;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString out = dir + "/" + c.name;
+        const Result r = korvane({"aq.csv", "--title", "PM10 at $x$", "--kind", "line", "--size",
+                                  "4,3", "--dpi", "150", "-o", c.name},
+                                 dir);
+        ASSERT_EQ(r.code, 0) << r.errLines.join('\n').toStdString();
+        EXPECT_EQ(r.errLines.value(0), "Processing Started");
+        EXPECT_TRUE(
+            r.errLines.value(r.errLines.size() - 2).startsWith("Successfully Completed:  "));
+        EXPECT_EQ(r.errLines.value(r.errLines.size() - 1), "Written: " + out);
+        EXPECT_TRUE(r.out.isEmpty());                  // no bell from the command line
+        EXPECT_EQ(written(dir), QStringList{c.name});  // no temporary left behind
+        EXPECT_EQ(head(out, c.magic.size()), c.magic);
+
+        const QByteArray bytes = head(out, 1 << 20);
+        if (c.magic.startsWith("\xff") || c.magic.startsWith("\x89")) {
+            const QImage image(out);
+            ASSERT_FALSE(image.isNull());
+            EXPECT_EQ(qRound(image.dotsPerMeterX() * 0.0254), 150);
+            EXPECT_EQ(qRound(image.dotsPerMeterY() * 0.0254), 150);
+            if (jpegSize.isEmpty()) jpegSize = image.size();
+            EXPECT_EQ(image.size(), jpegSize);  // PNG: the JPEG's pixels
+        } else if (c.magic == "<?xml") {
+            // The JPEG's pixels as the view box, at 150 dpi in millimetres.
+            const QString viewBox = QStringLiteral("viewBox=\"0 0 %1 %2\"")
+                                        .arg(jpegSize.width())
+                                        .arg(jpegSize.height());
+            EXPECT_TRUE(bytes.contains(viewBox.toUtf8())) << bytes.left(300).toStdString();
+            EXPECT_TRUE(bytes.contains("<text")) << "text stays text";
+        } else {
+            // The page is the JPEG's size in points, within the half point a page is rounded to.
+            const QRegularExpression box(QStringLiteral("/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]"));
+            const QRegularExpressionMatch m =
+                box.match(QString::fromLatin1(bytes.constData(), bytes.size()));
+            ASSERT_TRUE(m.hasMatch());
+            EXPECT_NEAR(m.captured(1).toDouble(), jpegSize.width() * 72.0 / 150, 0.51);
+            EXPECT_NEAR(m.captured(2).toDouble(), jpegSize.height() * 72.0 / 150, 0.51);
+        }
+        QFile::remove(out);
+    }
+}
+
+TEST_F(CommandLine, FailuresExitNonZeroWithTheWindowsTextAndWriteNothing) {
+    const struct {
+        const char* what;
+        QStringList args;
+        int code;
+        const char* text;  // the first words of the last line
+        bool read;         // whether the input was read before the failure
+    } cases[] = {
+        {"bad y-min",
+         {"aq.csv", "--ymin", "1,5", "-o", "x.png"},
+         1,
+         "Error!! Y-min is not a numerical value: ",
+         false},
+        {"bad y-max",
+         {"aq.csv", "--ymin", "1", "--ymax", "abc", "-o", "x.png"},
+         1,
+         "Error!! Y-max is not a numerical value: ",
+         false},
+        {"missing file", {"gone.csv", "-o", "x.png"}, 1, "Error!! File Not Found: ", false},
+        {"broken CSV", {"broken.csv", "-o", "x.svg"}, 1, "Error!! Invalid input file: ", true},
+        {"unknown extension",
+         {"aq.csv", "-o", "x.gif"},
+         1,
+         "Error!! Unknown output format: ",
+         false},
+        {"no folder",
+         {"aq.csv", "-o", "no/x.png"},
+         1,
+         "Error!! Could not write the output file: ",
+         false},
+        {"quiet keeps the error",
+         {"gone.csv", "-q", "-o", "x.pdf"},
+         1,
+         "Error!! File Not Found: ",
+         false},
+        {"dpi out of range",
+         {"aq.csv", "--dpi", "99", "-o", "x.png"},
+         2,
+         "Error!! Resolution is not a whole number of dots per inch: ",
+         false},
+        {"size out of range",
+         {"aq.csv", "--size", "21,5", "-o", "x.png"},
+         2,
+         "Error!! Figure size is not a whole number of inches from 1 to 20: ",
+         false},
+        {"unknown kind",
+         {"aq.csv", "--kind", "pie", "-o", "x.png"},
+         2,
+         "Error!! Unknown plot type: ",
+         false},
+        {"unknown option", {"aq.csv", "--colour", "red"}, 2, "Error!! Unknown option", false},
+        {"two inputs", {"aq.csv", "broken.csv"}, 2, "Error!! Give one input file", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Result r = korvane(c.args, dir);
+        EXPECT_EQ(r.code, c.code);
+        ASSERT_FALSE(r.errLines.isEmpty());
+        EXPECT_TRUE(r.errLines.last().startsWith(c.text)) << r.errLines.last().toStdString();
+        EXPECT_EQ(r.errLines.contains("Reading the input file"), c.read);
+        if (c.args.contains("-q")) {
+            EXPECT_EQ(r.errLines.size(), 1);
+        }
+        EXPECT_EQ(written(dir), QStringList{});
+    }
+}
+
+TEST_F(CommandLine, WithoutAFileNameTheWindowsNameRuleApplies) {
+    const QRegularExpression name(
+        QStringLiteral("^[A-Z][a-z]{2}-\\d\\d-\\d{4}_\\d\\d-\\d\\d-\\d\\d_aq\\.jpg$"));
+    ASSERT_TRUE(QDir(dir).mkdir("charts"));
+    // Beside the input, and in a chosen folder; --quiet prints nothing on success.
+    const Result beside = korvane({"aq.csv", "-k", "Bar", "-q"}, dir);
+    EXPECT_EQ(beside.code, 0);
+    EXPECT_EQ(beside.errLines, QStringList{});
+    const Result inFolder = korvane({dir + "/aq.csv", "-k", "BOX", "-o", dir + "/charts"}, "/");
+    EXPECT_EQ(inFolder.code, 0);
+
+    const QStringList files = written(dir);
+    ASSERT_EQ(files.size(), 2) << files.join(' ').toStdString();
+    EXPECT_TRUE(files.contains("charts"));
+    const QString besideName = files.value(files.indexOf("charts") == 0 ? 1 : 0);
+    EXPECT_TRUE(name.match(besideName).hasMatch()) << besideName.toStdString();
+    const QStringList charted = QDir(dir + "/charts").entryList(QDir::Files);
+    ASSERT_EQ(charted.size(), 1);
+    EXPECT_TRUE(name.match(charted.front()).hasMatch()) << charted.front().toStdString();
+    EXPECT_EQ(inFolder.errLines.last(), "Written: " + dir + "/charts/" + charted.front());
+}
+
+TEST_F(CommandLine, HelpAndVersion) {
+    const Result help = korvane({"--help"}, dir);
+    EXPECT_EQ(help.code, 0);
+    for (const char* option : {"--kind", "--title", "--xlabel", "--ylabel", "--ymin", "--ymax",
+                               "--size", "--dpi", "--xgrid", "--ygrid", "--output", "--quiet"})
+        EXPECT_TRUE(help.out.contains(option)) << option;
+    const Result version = korvane({"--version"}, dir);
+    EXPECT_EQ(version.code, 0);
+    EXPECT_TRUE(version.out.startsWith("korvane ")) << version.out.toStdString();
+}
+
+}  // namespace

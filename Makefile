@@ -3,17 +3,17 @@
 
 PACKAGES := cmake make g++ pkg-config qtbase5-dev libqt5svg5-dev libjpeg62-turbo-dev libpng-dev \
             libboost-math-dev libhowardhinnant-date-dev libgtest-dev libgmock-dev libbenchmark-dev \
-            fonts-dejavu-core
+            fonts-dejavu-core clang-format
 JOBS     ?= $(shell nproc)
 BUILD    ?= build
 ASAN     ?= build-asan
 
-.PHONY: run test deps build build-asan bench fuzz clean
+.PHONY: run test deps format-check build build-asan bench fuzz clean
 
 run: build
 	cd $(BUILD) && ./korvane
 
-test: build build-asan
+test: format-check build build-asan
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 	cd $(ASAN) && ctest --output-on-failure -j$(JOBS)
 
@@ -28,6 +28,10 @@ deps:
 	  $$sudo apt-get update -q && \
 	  DEBIAN_FRONTEND=noninteractive $$sudo apt-get install -y -q --no-install-recommends $$missing; \
 	fi
+
+# Every tracked C++ source must match .clang-format.
+format-check: deps
+	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
 
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release

@@ -2,8 +2,8 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QEvent>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFont>
@@ -14,7 +14,6 @@
 #include <QPen>
 #include <QPushButton>
 #include <QRadioButton>
-
 #include <chrono>
 #include <thread>
 
@@ -45,7 +44,8 @@ const QString kEntryStyle = QStringLiteral(
     "padding: 0 0 0 10px;font: Italic;}");
 const QString kDarkLabelStyle = QStringLiteral("color: white; background-color: #252525;");
 const QString kDarkLabelStyleTight = QStringLiteral("color: white; background-color:#252525;");
-const QString kGridLabelStyleL9 = QStringLiteral("color: white; background-color: #252525;font: 8pt");
+const QString kGridLabelStyleL9 =
+    QStringLiteral("color: white; background-color: #252525;font: 8pt");
 const QString kGridLabelStyleL10 =
     QStringLiteral("color: white; background-color: #252525;font: 8pt;");
 const QString kRadioStyle = QStringLiteral(
@@ -226,8 +226,9 @@ Window::Window(QWidget* parent) : QMainWindow(parent), openFileDialog(defaultFil
 
     // Messages a run posts after the event loop has ended would never be shown; drop them.
     if (auto* application = QCoreApplication::instance()) {
-        connect(application, &QCoreApplication::aboutToQuit, this,
-                [this] { m_eventLoopEnded = true; }, Qt::DirectConnection);
+        connect(
+            application, &QCoreApplication::aboutToQuit, this, [this] { m_eventLoopEnded = true; },
+            Qt::DirectConnection);
     }
 
     show();
@@ -278,7 +279,8 @@ void Window::update_message(const QString& message) {
     using namespace std::chrono_literals;
     std::this_thread::sleep_for(100ms);
     if (!m_eventLoopEnded) {
-        QMetaObject::invokeMethod(this, [this] { message_line->clear(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { message_line->clear(); }, Qt::QueuedConnection);
     }
     std::this_thread::sleep_for(100ms);
     if (!m_eventLoopEnded) {

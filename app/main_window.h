@@ -3,7 +3,6 @@
 #include <QMainWindow>
 #include <QPixmap>
 #include <QString>
-
 #include <atomic>
 #include <functional>
 

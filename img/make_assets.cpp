@@ -11,7 +11,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
-
 #include <cstdio>
 
 namespace {

@@ -9,29 +9,25 @@ namespace {
 
 // Interpolates quantile p between the order statistics at floor(pos) and floor(pos) + 1,
 // pos = p * (n - 1), which the caller has put in place.
-double quantile(const std::vector<double>& v, double p)
-{
+double quantile(const std::vector<double>& v, double p) {
     const double pos = p * static_cast<double>(v.size() - 1);
     const auto i = static_cast<std::size_t>(std::floor(pos));
     const double frac = pos - static_cast<double>(i);
     const double a = v[i];
-    if (frac == 0.0 || i + 1 >= v.size())
-        return a;
+    if (frac == 0.0 || i + 1 >= v.size()) return a;
     const double b = v[i + 1];
     return a == b ? a : a + (b - a) * frac;
 }
 
 // Puts the order statistics that the three quartiles need at their sorted positions, without
 // sorting the rest: each nth_element only works on what lies above the previous position.
-void placeQuartileOrderStats(std::vector<double>& v)
-{
+void placeQuartileOrderStats(std::vector<double>& v) {
     std::vector<std::size_t> ks;
     for (double p : {0.25, 0.5, 0.75}) {
         const double pos = p * static_cast<double>(v.size() - 1);
         const auto i = static_cast<std::size_t>(std::floor(pos));
         ks.push_back(i);
-        if (i + 1 < v.size())
-            ks.push_back(i + 1);
+        if (i + 1 < v.size()) ks.push_back(i + 1);
     }
     std::sort(ks.begin(), ks.end());
     ks.erase(std::unique(ks.begin(), ks.end()), ks.end());
@@ -43,8 +39,7 @@ void placeQuartileOrderStats(std::vector<double>& v)
     }
 }
 
-double mean(const std::vector<double>& v)
-{
+double mean(const std::vector<double>& v) {
     double sum = 0.0;
     bool allFinite = true;
     for (double x : v) {
@@ -52,27 +47,22 @@ double mean(const std::vector<double>& v)
         allFinite = allFinite && std::isfinite(x);
     }
     const double n = static_cast<double>(v.size());
-    if (std::isfinite(sum) || !allFinite)
-        return sum / n;
+    if (std::isfinite(sum) || !allFinite) return sum / n;
     // The plain sum overflowed on finite values near the double limit; scale first.
     sum = 0.0;
-    for (double x : v)
-        sum += x / n;
+    for (double x : v) sum += x / n;
     return sum;
 }
 
 }  // namespace
 
-BoxStats boxStats(const std::vector<double>& values)
-{
+BoxStats boxStats(const std::vector<double>& values) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     std::vector<double> v;
     v.reserve(values.size());
     for (double x : values)
-        if (!std::isnan(x))
-            v.push_back(x);
-    if (v.empty())
-        return {nan, nan, nan, nan, nan, nan, {}, 0};
+        if (!std::isnan(x)) v.push_back(x);
+    if (v.empty()) return {nan, nan, nan, nan, nan, nan, {}, 0};
 
     placeQuartileOrderStats(v);
     BoxStats s;

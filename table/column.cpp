@@ -3,8 +3,8 @@
 #include <sys/mman.h>
 
 #include <charconv>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 
 #include "table/date_time.h"
@@ -131,8 +131,7 @@ const std::vector<std::int64_t>& Column::dateTimes() const {
 }
 
 std::vector<std::int64_t>& Column::dateTimes() {
-    return const_cast<std::vector<std::int64_t>&>(
-        static_cast<const Column*>(this)->dateTimes());
+    return const_cast<std::vector<std::int64_t>&>(static_cast<const Column*>(this)->dateTimes());
 }
 
 std::string_view Column::text(std::size_t row) const {

@@ -1,9 +1,10 @@
 // Test entry point: fonts and images need a Qt application object, so every test
 // program runs with one (on the offscreen platform, set by CTest).
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <gtest/gtest.h>
 
 // One-time allocations of Qt and its platform plugin live until exit; the sanitizer
 // runtime reads these hooks itself, so they hold also when CTest runs the program only
@@ -15,7 +16,9 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:libqoffscreen\n"
            "leak:libfontconfig\n";
 }
-extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
+extern "C" const char* __ubsan_default_options() {
+    return "print_stacktrace=1:halt_on_error=1";
+}
 
 int main(int argc, char** argv) {
     // CTest also runs the program to list its tests, without the tests' environment:

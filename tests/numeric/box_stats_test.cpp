@@ -18,15 +18,22 @@ struct BoxCase {
     std::vector<double> outliers;
 };
 
-TEST(BoxStats, QuartilesWhiskersAndOutliers)
-{
+TEST(BoxStats, QuartilesWhiskersAndOutliers) {
     const std::vector<BoxCase> cases = {
         {"single", {4}, 4, 4, 4, 4, 4, 4, {}},
         {"two", {1, 2}, 1.25, 1.5, 1.75, 1.5, 1, 2, {}},
         {"interpolated", {1, 2, 3, 4}, 1.75, 2.5, 3.25, 2.5, 1, 4, {}},
         {"unsorted with NaN", {5, kNaN, 1, 3, 2, 4}, 2, 3, 4, 3, 1, 5, {}},
         // IQR 4.5 -> fences -4.5 and 13.5.
-        {"outliers both sides", {20, -10, 1, 2, 3, 4, 5, 6, 7, 8}, 2.25, 4.5, 6.75, 4.6, 1, 8, {-10, 20}},
+        {"outliers both sides",
+         {20, -10, 1, 2, 3, 4, 5, 6, 7, 8},
+         2.25,
+         4.5,
+         6.75,
+         4.6,
+         1,
+         8,
+         {-10, 20}},
         // IQR 2 -> fences -1 and 7, which are data points and so the whiskers.
         {"on the fences", {-1, 2, 2, 3, 4, 4, 7}, 2, 3, 4, 3, -1, 7, {}},
         {"all equal", {2, 2, 2}, 2, 2, 2, 2, 2, 2, {}},
@@ -45,8 +52,7 @@ TEST(BoxStats, QuartilesWhiskersAndOutliers)
     }
 }
 
-TEST(BoxStats, EmptyAndExtremeInput)
-{
+TEST(BoxStats, EmptyAndExtremeInput) {
     for (const auto& v : {std::vector<double>{}, std::vector<double>{kNaN, kNaN}}) {
         const auto s = numeric::boxStats(v);
         EXPECT_EQ(s.count, 0u);

@@ -69,7 +69,8 @@ TEST_F(InputTableTest, ReadsConvertsAndNamesColumns) {
         {"short lines are padded", "Date,a,b\nx,1\n", {{"Date", "x"}, {"a", "1"}, {"b", "nan"}}},
         {"header only", "Date,PM10\n", {{"Date"}, {"PM$\\mathregular{_{10}}$"}}},
         {"a spreadsheet export: Windows-1252, semicolons, decimal commas",
-         "Datum;PM10 [\xB5g/m3];Temp [\xB0" "C]\r\n01.03.2024 10:00;12,5;-0,5\r\n"
+         "Datum;PM10 [\xB5g/m3];Temp [\xB0"
+         "C]\r\n01.03.2024 10:00;12,5;-0,5\r\n"
          "01.03.2024 11:00;n.v.;1\r\n",
          {{"Datum", "01.03.2024 10:00", "01.03.2024 11:00"},
           {"PM$\\mathregular{_{10}}$ [\u00b5g/m3]", "12.5", "nan"},

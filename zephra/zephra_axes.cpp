@@ -60,17 +60,17 @@ std::vector<QColor> binColors(Options& o, std::size_t nbins) {
 
 // The legend settings among the options; anything else is an OptionError naming it.
 chart::LegendSpec legendSpecFrom(Options& o) {
-    chart::LegendSpec spec;
-    spec.loc = chart::parseLegendLoc(o.take<QString>({opt::loc}).value_or("lower left"));
-    if (auto t = o.take<QString>({opt::title})) spec.title = *t;
-    if (auto pad = o.take<double>({opt::borderaxespad})) spec.borderPad = *pad;
-    if (auto frame = o.take<bool>({opt::frameon})) spec.frame = *frame;
-    if (auto pt = o.take<double>({opt::fontsize})) spec.fontSizePt = *pt;
+    chart::LegendSpec legendSpec;
+    legendSpec.loc = chart::parseLegendLoc(o.take<QString>({opt::loc}).value_or("lower left"));
+    if (auto t = o.take<QString>({opt::title})) legendSpec.title = *t;
+    if (auto pad = o.take<double>({opt::borderaxespad})) legendSpec.borderPad = *pad;
+    if (auto frame = o.take<bool>({opt::frameon})) legendSpec.frame = *frame;
+    if (auto pt = o.take<double>({opt::fontsize})) legendSpec.fontSizePt = *pt;
     // The title keeps the legend's own size when the entries are made smaller afterwards.
-    spec.titleFontSizePt =
+    legendSpec.titleFontSizePt =
         o.take<double>({opt::title_fontsize}).value_or(chart::Theme::current().legendSizePt);
     o.expectEmpty("a legend");
-    return spec;
+    return legendSpec;
 }
 
 }  // namespace
@@ -295,7 +295,7 @@ void ZephraAxes::setRings(const RadialGrid& grid, double angleDeg, const Options
 
 chart::Legend& ZephraAxes::attachLegend(const std::vector<QColor>& swatches,
                                         const QStringList& labels, Options options) {
-    const chart::LegendSpec spec = legendSpecFrom(options);
+    const chart::LegendSpec legendSpec = legendSpecFrom(options);
     std::vector<std::unique_ptr<chart::Rectangle>> handles;
     for (const QColor& c : swatches) {
         chart::PatchStyle style;
@@ -312,7 +312,7 @@ chart::Legend& ZephraAxes::attachLegend(const std::vector<QColor>& swatches,
         entries.push_back({i < handles.size() ? handles[i].get() : nullptr,
                            i < static_cast<std::size_t>(labels.size()) ? labels[static_cast<int>(i)]
                                                                        : QString()});
-    chart::Legend& made = chart::Axes::legend(std::move(entries), spec);
+    chart::Legend& made = chart::Axes::legend(std::move(entries), legendSpec);
     m_legendHandles = std::move(handles);  // the legend replaced holds the old ones no longer
     return made;
 }

@@ -27,7 +27,7 @@ BarSet& bar(CartesianAxes& ax, const std::vector<double>& x, const std::vector<d
 std::vector<BarSet*> groupedBars(CartesianAxes& ax, const QStringList& categories,
                                  const std::vector<Series>& series, double labelRotationDeg,
                                  Options o) {
-    ItemSpec<PatchStyle> spec = takeItem(o, kGroupedBars);
+    ItemSpec<PatchStyle> taken = takeItem(o, kGroupedBars);
     for (const Series& s : series)
         if (s.values.size() != static_cast<std::size_t>(categories.size()))
             throw OptionError("Series '" + s.label.toStdString() + "' has " +
@@ -44,8 +44,8 @@ std::vector<BarSet*> groupedBars(CartesianAxes& ax, const QStringList& categorie
             const double x0 = c - groupWidth / 2 + static_cast<double>(j) * w;
             bars.push_back({x0, x0 + w, 0.0, series[j].values[static_cast<std::size_t>(c)]});
         }
-        spec.label = series[j].label;
-        out.push_back(&addItem(ax, std::make_unique<BarSet>(std::move(bars), spec.style), spec));
+        taken.label = series[j].label;
+        out.push_back(&addItem(ax, std::make_unique<BarSet>(std::move(bars), taken.style), taken));
     }
     return out;
 }

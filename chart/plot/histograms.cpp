@@ -37,7 +37,7 @@ std::vector<double> centredOnSingleValue(std::vector<double> edges,
 std::vector<BarSet*> hist(CartesianAxes& ax, const std::vector<Series>& series, int bins,
                           Options o) {
     if (bins < 1) throw OptionError("A histogram needs at least one bin");
-    ItemSpec<PatchStyle> spec = takeItem(o, kHistogram);
+    ItemSpec<PatchStyle> taken = takeItem(o, kHistogram);
     std::vector<std::vector<double>> values;
     for (const Series& s : series) values.push_back(s.values);
     const std::vector<double> edges =
@@ -48,8 +48,8 @@ std::vector<BarSet*> hist(CartesianAxes& ax, const std::vector<Series>& series, 
         std::vector<BarSet::Bar> bars;
         for (std::size_t i = 0; i < counts.size() && i + 1 < edges.size(); ++i)
             bars.push_back({edges[i], edges[i + 1], 0.0, static_cast<double>(counts[i])});
-        spec.label = s.label;
-        out.push_back(&addItem(ax, std::make_unique<BarSet>(std::move(bars), spec.style), spec));
+        taken.label = s.label;
+        out.push_back(&addItem(ax, std::make_unique<BarSet>(std::move(bars), taken.style), taken));
     }
     return out;
 }

@@ -64,15 +64,15 @@ ItemSpec<Style> takeItem(Options& o, const ItemKind<Style>& kind) {
     return {label.value_or(QString()), z.value_or(kind.defaultZ), std::move(style)};
 }
 
-/// The shared last step: gives `artist` the label and drawing order of `spec` and, when the
+/// The shared last step: gives `artist` the label and drawing order of `taken` and, when the
 /// style leaves its colour automatic, the area's next series colour (and for lines the dash
 /// pattern of that series, unless one was asked for); adds it to `ax`, which owns it.
 template <class A, class Style>
-A& addItem(Axes& ax, std::unique_ptr<A> artist, const ItemSpec<Style>& spec) {
-    artist->zOrder = spec.zOrder;
-    artist->label = spec.label;
+A& addItem(Axes& ax, std::unique_ptr<A> artist, const ItemSpec<Style>& taken) {
+    artist->zOrder = taken.zOrder;
+    artist->label = taken.label;
     if constexpr (detail::TakesAutoColour<A>::value)
-        if (!detail::colourIsSet(spec.style)) {
+        if (!detail::colourIsSet(taken.style)) {
             const int series = ax.nextSeries();
             artist->setAutoColor(seriesColor(series));
             if constexpr (detail::TakesAutoDash<A>::value) artist->setAutoDash(seriesDash(series));
@@ -86,8 +86,8 @@ A& addItem(Axes& ax, std::unique_ptr<A> artist, const ItemSpec<Style>& spec) {
 template <class Style, class Make>
 auto plotItem(Axes& ax, Options& o, const ItemKind<Style>& kind, Make&& make)
     -> decltype(*make(std::declval<const Style&>())) {
-    const ItemSpec<Style> spec = takeItem(o, kind);
-    return addItem(ax, make(spec.style), spec);
+    const ItemSpec<Style> taken = takeItem(o, kind);
+    return addItem(ax, make(taken.style), taken);
 }
 
 /// The kinds that Cartesian and polar areas share.

@@ -11,6 +11,7 @@
 
 #include "chart/artists/line.h"
 #include "chart/artists/patches.h"
+#include "tests/zephra/expect_error.h"
 #include "zephra/api.h"
 
 namespace {
@@ -19,16 +20,6 @@ using namespace zephra::api;
 using ::testing::ElementsAre;
 using zephra::ZephraPlot;
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-template <class E>
-void expectError(const std::function<void()>& f, const std::string& message) {
-    try {
-        f();
-        ADD_FAILURE() << "no error, expected: " << message;
-    } catch (const E& e) {
-        EXPECT_EQ(e.what(), message);
-    }
-}
 
 template <class T>
 std::size_t countOf(const chart::Axes& ax) {

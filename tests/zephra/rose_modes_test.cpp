@@ -10,6 +10,7 @@
 #include "chart/artists/line.h"
 #include "chart/artists/patches.h"
 #include "chart/errors.h"
+#include "tests/zephra/expect_error.h"
 #include "zephra/constants.h"
 #include "zephra/errors.h"
 #include "zephra/zephra_axes.h"
@@ -20,16 +21,6 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using zephra::Options;
 using zephra::ZephraAxes;
-
-template <class E>
-void expectError(const std::function<void()>& f, const std::string& message) {
-    try {
-        f();
-        ADD_FAILURE() << "no error, expected: " << message;
-    } catch (const E& e) {
-        EXPECT_EQ(e.what(), message);
-    }
-}
 
 template <class T>
 std::vector<const T*> itemsOf(const ZephraAxes& ax) {

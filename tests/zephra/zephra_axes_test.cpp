@@ -13,6 +13,7 @@
 #include "chart/errors.h"
 #include "chart/plot/polar_items.h"
 #include "chart/style/color.h"
+#include "tests/zephra/expect_error.h"
 #include "zephra/constants.h"
 #include "zephra/errors.h"
 
@@ -41,16 +42,6 @@ double tableSum(const zephra::SectorHistogram& h) {
     double sum = 0;
     for (const auto& row : h.table) sum = std::accumulate(row.begin(), row.end(), sum);
     return sum;
-}
-
-template <class E>
-void expectError(const std::function<void()>& f, const std::string& message) {
-    try {
-        f();
-        ADD_FAILURE() << "no error, expected: " << message;
-    } catch (const E& e) {
-        EXPECT_EQ(e.what(), message);
-    }
 }
 
 // The four-sector worked example of the sector histogram: table [4,0,0,0], [1,1,1,0],

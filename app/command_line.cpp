@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QStringList>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 
@@ -62,10 +63,26 @@ struct Options {
         "window names it. Default: that name beside the input.",
         "path"};
     QCommandLineOption quiet{{"q", "quiet"}, "Print only errors."};
+    // WindRose only.
+    QCommandLineOption sectors{"sectors", "WindRose: number of direction sectors, 1 to 360.", "N",
+                               "16"};
+    QCommandLineOption bins{"bins",
+                            "WindRose: number of value edges spread over the values, or the "
+                            "edges themselves, increasing (0,2,4,6).",
+                            "count|edges", "6"};
+    QCommandLineOption calm{"calm",
+                            "WindRose: values at or below this are calm, shown as a disc and "
+                            "a percentage.",
+                            "limit"};
+    QCommandLineOption blowto{"blowto", "WindRose: count the wind where it blows to."};
+    QCommandLineOption table{"table",
+                             "WindRose: also write the sector-frequency table (percentages) to "
+                             "this CSV file.",
+                             "path.csv"};
 
     void addTo(QCommandLineParser& p) const {
-        p.addOptions(
-            {kind, title, xlabel, ylabel, ymin, ymax, size, dpi, xgrid, ygrid, output, quiet});
+        p.addOptions({kind, title, xlabel, ylabel, ymin, ymax, size, dpi, xgrid, ygrid, output,
+                      quiet, sectors, bins, calm, blowto, table});
     }
 };
 
@@ -83,6 +100,60 @@ std::optional<bool> onOff(const QString& text) {
 
 QString quoted(const QString& text) {
     return QLatin1Char('\'') + text + QLatin1Char('\'');
+}
+
+// A number that is finite, the whole text read.
+std::optional<double> finiteNumber(const QString& text) {
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
+}
+
+// The wind-rose options into `r`, or what is wrong with them.
+std::optional<UsageError> windRoseOptions(const QCommandLineParser& p, const Options& o,
+                                          run::RunRequest& r) {
+    const bool any = p.isSet(o.sectors) || p.isSet(o.bins) || p.isSet(o.calm) ||
+                     p.isSet(o.blowto) || p.isSet(o.table);
+    if (!any) return std::nullopt;
+    if (r.plot_type != run::plot_kind_text(run::PlotKind::WindRose))
+        return UsageError{QStringLiteral("Error!! Wind-rose options need --kind WindRose"),
+                          QStringLiteral("--sectors, --bins, --calm, --blowto and --table")};
+    run::WindRoseOptions& w = r.wind;
+    if (p.isSet(o.sectors)) {
+        bool ok = false;
+        const int n = p.value(o.sectors).trimmed().toInt(&ok);
+        if (!ok || n < 1 || n > 360)
+            return UsageError{QStringLiteral("Error!! Sectors are a whole number from 1 to 360"),
+                              quoted(p.value(o.sectors))};
+        w.sectors = n;
+    }
+    if (p.isSet(o.bins)) {
+        const QString text = p.value(o.bins);
+        bool isCount = false;
+        const int count = text.trimmed().toInt(&isCount);
+        const UsageError bad{QStringLiteral("Error!! Bins are a count from 1 to 100 or "
+                                            "increasing value edges"),
+                             quoted(text)};
+        if (isCount) {
+            if (count < 1 || count > 100) return bad;
+            w.binCount = count;
+        } else {
+            for (const QString& part : text.split(QLatin1Char(','))) {
+                const std::optional<double> edge = finiteNumber(part);
+                if (!edge || (!w.binEdges.empty() && *edge <= w.binEdges.back())) return bad;
+                w.binEdges.push_back(*edge);
+            }
+        }
+    }
+    if (p.isSet(o.calm)) {
+        w.calmLimit = finiteNumber(p.value(o.calm));
+        if (!w.calmLimit)
+            return UsageError{QStringLiteral("Error!! The calm limit is not a number"),
+                              quoted(p.value(o.calm))};
+    }
+    w.blowto = p.isSet(o.blowto);
+    w.table = p.value(o.table);
+    return std::nullopt;
 }
 
 // The run's request from the parsed arguments, or what is wrong with them.
@@ -140,7 +211,7 @@ std::optional<UsageError> toRequest(const QCommandLineParser& p, const Options& 
                               (!xgrid ? QStringLiteral("xgrid") : QStringLiteral("ygrid"))};
     r.X_grid = *xgrid;
     r.Y_grid = *ygrid;
-    return std::nullopt;
+    return windRoseOptions(p, o, r);
 }
 
 // Qt's own notes below the level of an error: the one about a missing runtime folder (a
@@ -189,7 +260,7 @@ int run_command_line(int argc, char** argv) {
     parser.setApplicationDescription(QStringLiteral(
         "Draws one chart from a CSV file, without a window, and exits: 0 after the file is "
         "written, 1 when the run fails, 2 when the arguments are wrong. Messages go to standard "
-        "error, one a line; the last names the file written."));
+        "error, one a line; the last ones name the files written."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("input"),
@@ -229,8 +300,12 @@ int run_command_line(int argc, char** argv) {
     run::RunController controller(services);
     const QString written = controller.Data_process(request);
     if (written.isEmpty()) return kExitFailed;
-    if (!parser.isSet(options.quiet))
+    if (!parser.isSet(options.quiet)) {
         runSink.line(QStringLiteral("Written: ") + QFileInfo(written).absoluteFilePath());
+        if (!request.wind.table.isEmpty())
+            runSink.line(QStringLiteral("Written: ") +
+                         QFileInfo(request.wind.table).absoluteFilePath());
+    }
     return kExitWritten;
 }
 

@@ -1,6 +1,7 @@
 #include "run/run_controller.h"
 
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileInfo>
 #include <QObject>
 #include <QUrl>
@@ -17,6 +18,7 @@
 #include "run/run_failure.h"
 #include "run/run_values.h"
 #include "run/wind_rose_run.h"
+#include "zephra/frequency_table.h"
 
 namespace run {
 
@@ -126,6 +128,18 @@ void check_output(const QString& output) {
                          "the folder " + quotedText(folder) + " does not exist");
 }
 
+// The chosen place of the sector-frequency table, checked before the input is read.
+void check_table(const QString& table) {
+    if (table.isEmpty()) return;
+    if (QFileInfo(table).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) != 0)
+        throw RunFailure(Message::UnknownFormat,
+                         quotedText(table) + " does not end in .csv (the frequency table)");
+    const QString folder = QFileInfo(table).absolutePath();
+    if (!QFileInfo(folder).isDir())
+        throw RunFailure(Message::WriteFailed,
+                         "the folder " + quotedText(folder) + " does not exist");
+}
+
 }  // namespace
 
 QString RunController::Data_process(RunRequest request) {
@@ -189,6 +203,7 @@ QString RunController::process(RunRequest request, bool& drawing) {
             throw RunFailure(Message::BadSize, std::to_string(inches) + " inches");
     }
     check_output(request.output);
+    if (*kind == PlotKind::WindRose) check_table(request.wind.table);
 
     say(Message::Reading);
     InputTable table = read_input_table(matches);
@@ -213,7 +228,7 @@ QString RunController::process(RunRequest request, bool& drawing) {
         settings.y_max = y_max;
         draw_cartesian_chart(*kind, table, settings, canvas, sink);
     } else {
-        ax1 = draw_wind_rose(table, request.Plot_title, request.Y_lab, sink);
+        ax1 = draw_wind_rose(table, request.Plot_title, request.Y_lab, sink, request.wind);
         figure = chart::currentFigure();
     }
 
@@ -224,6 +239,15 @@ QString RunController::process(RunRequest request, bool& drawing) {
     save.dpi = res_dpi;
     save.tight = true;
     figure->save(Output_FilePath, save);
+    if (ax1 && !request.wind.table.isEmpty()) {
+        // Both files or neither: without its table the image is taken back.
+        try {
+            zephra::write_frequency_table(*ax1, request.wind.table);
+        } catch (...) {
+            QFile::remove(Output_FilePath);
+            throw;
+        }
+    }
     if (cartesian) canvas.ax->clear();
     if (ax1) ax1->cla();
     drawing = false;

@@ -1,8 +1,21 @@
 #pragma once
 
 #include <QString>
+#include <optional>
+#include <vector>
 
 namespace run {
+
+/// Wind-rose settings beyond the window's, from the command line. Left as they are, the rose is
+/// the window's: 16 sectors, 6 value edges spread over the values, no calm limit.
+struct WindRoseOptions {
+    std::optional<int> sectors;       ///< number of direction sectors
+    std::optional<int> binCount;      ///< value edges spread from the smallest to the largest
+    std::vector<double> binEdges;     ///< or these value edges, when not empty
+    std::optional<double> calmLimit;  ///< values at or below it are calm (disc and percentage)
+    bool blowto = false;              ///< count each sample under the opposite direction
+    QString table;                    ///< where the sector-frequency table goes; empty: none
+};
 
 /// The form's values at the moment R U N is pressed; the worker gets its own copy.
 struct RunRequest {
@@ -22,6 +35,8 @@ struct RunRequest {
     /// folder (an existing one, or a path ending in "/"): the name rule in that folder. Any
     /// other path: that file, in the format its extension names (.jpg, .jpeg, .png, .svg, .pdf).
     QString output;
+    /// For the WindRose kind only.
+    WindRoseOptions wind;
 };
 
 /// The four asset flags computed once at start-up, in their order; a run only reads them.

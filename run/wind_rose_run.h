@@ -5,6 +5,7 @@
 
 #include "run/input_table.h"
 #include "run/message_sink.h"
+#include "run/run_request.h"
 #include "zephra/zephra_axes.h"
 
 namespace run {
@@ -14,7 +15,9 @@ namespace run {
 /// `Y_lab`, compass labels and `Plot_title`. Rows with a missing value in any column are
 /// dropped first. Throws RunFailure with too few columns or no complete row, and what the
 /// library throws. Gives the plot area, whose figure the run saves.
+/// `options` change the sectors, value bins, calm limit and direction as they say.
 std::shared_ptr<zephra::ZephraAxes> draw_wind_rose(InputTable& t, const QString& Plot_title,
-                                                   const QString& Y_lab, MessageSink& sink);
+                                                   const QString& Y_lab, MessageSink& sink,
+                                                   const WindRoseOptions& options = {});
 
 }  // namespace run

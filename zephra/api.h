@@ -2,7 +2,8 @@
 
 // The names the wind-rose library offers other code, gathered in zephra::api in this order:
 // the table of plot kinds, the figure defaults, the three plot-area names, the cleaning
-// functions, the one-call plot functions and one convenience function per plot kind.
+// functions, the one-call plot functions and one convenience function per plot kind, then the
+// sector-frequency table of a drawn area (frequency_table, write_frequency_table).
 // `using namespace zephra::api;` brings in exactly these. initialise() registers ZephraAxes as
 // the projection "zephra"; call it once at start-up. The named options, result types and
 // errors the functions use are in the headers included here.
@@ -12,6 +13,7 @@
 #include "zephra/convenience.h"
 #include "zephra/dispatch.h"
 #include "zephra/errors.h"
+#include "zephra/frequency_table.h"
 #include "zephra/options.h"
 #include "zephra/wind_axes.h"
 #include "zephra/zephra_axes.h"
@@ -22,11 +24,13 @@ using zephra::clean_df;
 using zephra::D_KIND_PLOT;
 using zephra::DPI_DEFAULT;
 using zephra::FIGSIZE_DEFAULT;
+using zephra::frequency_table;
 using zephra::plot_zephra;
 using zephra::plot_zephra_df;
 using zephra::plot_zephra_np;
 using zephra::WindAxes;
 using zephra::WindAxesFactory;
+using zephra::write_frequency_table;
 using zephra::ZephraAxes;
 using zephra::zpbar;
 using zephra::zpbox;

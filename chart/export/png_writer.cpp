@@ -55,10 +55,11 @@ bool start(PngState& s, int width, int height, double dpi) {
                  PNG_FILTER_TYPE_DEFAULT);
     const auto ppm = static_cast<png_uint_32>(std::lround(dpi / 0.0254));
     png_set_pHYs(s.png, s.info, ppm, ppm, PNG_RESOLUTION_METER);
-    // Charts are mostly flat colour: the cheap filters and a middle level compress them well,
-    // several times faster than the defaults on a large image.
-    png_set_filter(s.png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE | PNG_FILTER_SUB | PNG_FILTER_UP);
-    png_set_compression_level(s.png, 6);
+    // Charts are mostly flat colour, in rows much like the row above: the one "up" filter and
+    // level 4 give files as small as the adaptive filters at level 6, at about half the time
+    // (measured on a 20000 x 20000 chart: 3.6 s and 2.8 MB against 8 s and 2.8 MB).
+    png_set_filter(s.png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_set_compression_level(s.png, 4);
     png_set_compression_buffer_size(s.png, 1 << 16);
     png_write_info(s.png, s.info);
     // QImage::Format_RGB32 lies in memory as B, G, R, X on little-endian machines.

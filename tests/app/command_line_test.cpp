@@ -182,6 +182,16 @@ TEST_F(CommandLine, FailuresExitNonZeroWithTheWindowsTextAndWriteNothing) {
          false},
         {"unknown option", {"aq.csv", "--colour", "red"}, 2, "Error!! Unknown option", false},
         {"two inputs", {"aq.csv", "broken.csv"}, 2, "Error!! Give one input file", false},
+        {"wind-rose option for a line",
+         {"aq.csv", "--sectors", "8", "-o", "x.png"},
+         2,
+         "Error!! Wind-rose options need --kind WindRose",
+         false},
+        {"table not a CSV",
+         {"aq.csv", "-k", "windrose", "--table", "t.txt", "-o", "x.png"},
+         1,
+         "Error!! Unknown output format: ",
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -219,11 +229,72 @@ TEST_F(CommandLine, WithoutAFileNameTheWindowsNameRuleApplies) {
     EXPECT_EQ(inFolder.errLines.last(), "Written: " + dir + "/charts/" + charted.front());
 }
 
+TEST_F(CommandLine, WindRoseTableHoldsTheHandCountedPercentages) {
+    // Ten samples in four sectors; 0.3 and 0.5 are calm (at or below 0.5), so each of the other
+    // eight is 12.5 % and the calms 20 % of all. 45 degrees opens the east sector, 2 and 4
+    // open their value bins.
+    write("wind.csv",
+          "Date,WD,WS\n"
+          "2024-01-01 00:00,0,1\n2024-01-01 01:00,10,3\n2024-01-01 02:00,350,5\n"
+          "2024-01-01 03:00,90,1.5\n2024-01-01 04:00,100,2\n2024-01-01 05:00,180,0.3\n"
+          "2024-01-01 06:00,200,4\n2024-01-01 07:00,270,0.5\n2024-01-01 08:00,260,2.5\n"
+          "2024-01-01 09:00,45,1\n");
+    const struct {
+        const char* what;
+        QStringList extra;
+        QByteArray table;
+    } cases[] = {
+        {"blowing from",
+         {},
+         "Bin,N,E,S,W,Total\n"
+         "[0.0 : 2.0),12.5,25,0,0,37.5\n"
+         "[2.0 : 4.0),12.5,12.5,0,12.5,37.5\n"
+         "[4.0 : inf),12.5,0,12.5,0,25\n"
+         "Total,37.5,37.5,12.5,12.5,100\n"
+         "Calm,,,,,20\n"},
+        {"blowing to",
+         {"--blowto"},
+         "Bin,N,E,S,W,Total\n"
+         "[0.0 : 2.0),0,0,12.5,25,37.5\n"
+         "[2.0 : 4.0),0,12.5,12.5,12.5,37.5\n"
+         "[4.0 : inf),12.5,0,12.5,0,25\n"
+         "Total,12.5,12.5,37.5,37.5,100\n"
+         "Calm,,,,,20\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Result r =
+            korvane(QStringList{"wind.csv", "--kind", "WindRose", "--sectors", "4", "--bins",
+                                "0,2,4", "--calm", "0.5", "--table", "freq.csv", "-o", "rose.png"} +
+                        c.extra,
+                    dir);
+        ASSERT_EQ(r.code, 0) << r.errLines.join('\n').toStdString();
+        EXPECT_EQ(r.errLines.mid(r.errLines.size() - 2),
+                  (QStringList{"Written: " + dir + "/rose.png", "Written: " + dir + "/freq.csv"}));
+        EXPECT_EQ(head(dir + "/freq.csv", 4096), c.table);
+        EXPECT_EQ(head(dir + "/rose.png", 4), QByteArray("\x89PNG"));
+        EXPECT_EQ(written(dir), QStringList{"rose.png"});  // and no temporary
+        QFile::remove(dir + "/freq.csv");
+        QFile::remove(dir + "/rose.png");
+    }
+
+    // Both files or neither: a table that cannot be written takes the image back.
+    ASSERT_TRUE(QDir(dir).mkdir("taken.csv"));
+    const Result r =
+        korvane({"wind.csv", "-k", "windrose", "--table", "taken.csv", "-o", "rose.svg"}, dir);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.errLines.last().startsWith("Error!! Could not write the output file: "))
+        << r.errLines.last().toStdString();
+    EXPECT_EQ(written(dir), QStringList{});
+    EXPECT_TRUE(QDir(dir + "/taken.csv").isEmpty());
+}
+
 TEST_F(CommandLine, HelpAndVersion) {
     const Result help = korvane({"--help"}, dir);
     EXPECT_EQ(help.code, 0);
     for (const char* option : {"--kind", "--title", "--xlabel", "--ylabel", "--ymin", "--ymax",
-                               "--size", "--dpi", "--xgrid", "--ygrid", "--output", "--quiet"})
+                               "--size", "--dpi", "--xgrid", "--ygrid", "--output", "--quiet",
+                               "--sectors", "--bins", "--calm", "--blowto", "--table"})
         EXPECT_TRUE(help.out.contains(option)) << option;
     const Result version = korvane({"--version"}, dir);
     EXPECT_EQ(version.code, 0);

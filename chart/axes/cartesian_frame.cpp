@@ -17,11 +17,14 @@ namespace {
 
 constexpr double kYTickSpacingIn = 0.5;  // least distance between major y ticks
 constexpr double kLayoutDpi = 72.0;      // where layout choices are made on device geometry
+constexpr double kMinTextPt = 6.0;       // category labels and legends shrink down to this size
+constexpr int kMaxLabelRows = 3;         // category labels take up to this many rows in turn
 
 struct AxisLayout {
     TickSet ticks;
     std::vector<TextLayout> labels;
     std::vector<QString> texts;  // the text of each label
+    std::vector<int> rows;       // the row of each label (0 = next to the axis)
     std::vector<double> pos;     // device coordinate of each major tick along the axis
     std::vector<double> minorPos;
 };
@@ -78,12 +81,18 @@ AxisLayout layoutAxis(const CartesianAxes& ax, AxisId a, const QRectF& box, doub
     AxisLayout out;
     // Upright labels along the y axis are short, so it takes ticks a little closer together.
     const double spacingIn = a == AxisId::Y ? kYTickSpacingIn : kDefaultTickSpacingIn;
-    // Every category keeps its tick where the labels allow; numbers and dates thin by spacing.
+    // Every category keeps its tick and label where wrapping, a smaller font and (along x)
+    // rows in turn allow; numbers and dates thin by spacing.
+    CategoryFit fit;
+    fit.minScale = std::min(1.0, kMinTextPt / theme.tickLabelSizePt);
+    fit.stepScale = 1.0 / theme.tickLabelSizePt;  // a point at a time
+    fit.maxRows = a == AxisId::X ? kMaxLabelRows : 1;
     out.ticks = s.kind == AxisKind::Category
                     ? layoutCategoryTicks(*tm.locator, *tm.formatter, Interval{lo, hi},
-                                          lengthPx / dpi, measure, 0.05)
+                                          lengthPx / dpi, measure, 0.05, fit)
                     : layoutTicks(*tm.locator, *tm.formatter, Interval{lo, hi}, lengthPx / dpi,
                                   measure, 0.05, spacingIn);
+    const double labelPt = theme.tickLabelSizePt * out.ticks.labelScale;
     const Scale1D scale = a == AxisId::X ? Scale1D{lo, hi, box.left(), box.right()}
                                          : Scale1D{lo, hi, box.bottom(), box.top()};
     const double tol = 0.36 * dpi / 72.0;  // ticks just inside the ends still count
@@ -94,8 +103,9 @@ AxisLayout layoutAxis(const CartesianAxes& ax, AxisId a, const QRectF& box, doub
         if (!(p >= pMin && p <= pMax)) continue;
         out.pos.push_back(p);
         const QString text = i < out.ticks.labels.size() ? out.ticks.labels[i] : QString();
-        out.labels.emplace_back(text, theme.tickLabelSizePt, theme.weight, theme.fontFamily, dpi);
+        out.labels.emplace_back(text, labelPt, theme.weight, theme.fontFamily, dpi);
         out.texts.push_back(text);
+        out.rows.push_back(static_cast<int>(i % std::size_t(std::max(1, out.ticks.labelRows))));
     }
     for (double v : out.ticks.minor) {
         const double p = scale.map(v);
@@ -157,9 +167,19 @@ CartesianFrame layoutFrame(const CartesianAxes& ax, const FigureContext& fig) {
     double yLabelsLeft = box.left() - majorLen;
     const TextStyle xs = tickLabelStyle(AxisId::X, xAxis.tickRotationDeg, theme);
     const TextStyle ys = tickLabelStyle(AxisId::Y, yAxis.tickRotationDeg, theme);
+    // Rows of x labels in turn: each row below the tallest label of the one before.
+    std::vector<double> rowTop(static_cast<std::size_t>(std::max(1, xl.ticks.labelRows)),
+                               box.bottom() + majorLen + pad);
+    for (std::size_t r = 1; r < rowTop.size(); ++r) {
+        double tallest = 0;
+        for (std::size_t i = 0; i < xl.labels.size(); ++i)
+            if (xl.rows[i] == int(r - 1))
+                tallest = std::max(tallest, xl.labels[i].extent(QPointF(), xs).height());
+        rowTop[r] = rowTop[r - 1] + tallest + pad;
+    }
     for (std::size_t i = 0; i < xl.pos.size(); ++i) {
-        const QRectF e =
-            addText(std::move(xl.labels[i]), QPointF(xl.pos[i], box.bottom() + majorLen + pad), xs);
+        const QPointF anchor(xl.pos[i], rowTop[static_cast<std::size_t>(xl.rows[i])]);
+        const QRectF e = addText(std::move(xl.labels[i]), anchor, xs);
         if (!e.isEmpty()) xLabelsBottom = std::max(xLabelsBottom, e.bottom());
     }
     for (std::size_t i = 0; i < yl.pos.size(); ++i) {

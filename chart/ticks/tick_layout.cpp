@@ -1,5 +1,6 @@
 #include "chart/ticks/tick_layout.h"
 
+#include <QHash>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -86,8 +87,8 @@ QString wrapLabel(const QString& text, double maxWidthIn,
 
 TickSet layoutCategoryTicks(const Locator& locator, const Formatter& formatter, Interval view,
                             double axisLengthIn,
-                            const std::function<double(const QString&)>& labelWidthIn,
-                            double gapIn) {
+                            const std::function<double(const QString&)>& labelWidthIn, double gapIn,
+                            const CategoryFit& fit) {
     TickSet s;
     const std::vector<double> all = locator.ticks(view, axisLengthIn);
     const std::vector<QString> names = formatter.labels(all);
@@ -99,43 +100,80 @@ TickSet layoutCategoryTicks(const Locator& locator, const Formatter& formatter, 
     for (double t : all) centers.push_back((t - view.lo) / span * axisLengthIn);
     // Neighbouring categories are one unit apart; k steps give a slot k times as wide.
     const double unitIn = std::abs(axisLengthIn / span);
-    // Any label is at least as wide as a narrow glyph, so no k below the one that makes room
-    // for that can fit: start there, and step k by a sixteenth of itself, so that a million
-    // categories take a few dozen rounds of a few hundred labels instead of every k in turn.
-    std::size_t kStart = 1;
-    const double narrowIn = labelWidthIn(QStringLiteral("i"));
-    if (narrowIn > 0.0 && unitIn > 0.0) {
-        const double bound = std::floor((narrowIn + gapIn) / unitIn);
-        if (bound > 1.0) kStart = static_cast<std::size_t>(std::min(bound, double(all.size())));
-    }
-    for (std::size_t k = kStart;; k = std::min(all.size(), k + std::max<std::size_t>(1, k / 16))) {
-        const double slotIn = k * unitIn;
-        std::vector<double> kept, keptCenters, widths;
-        std::vector<QString> texts;
+    // Wrapping measures the same words and lines again at every size tried: measure each once.
+    QHash<QString, double> measured;
+    auto widthOf = [&](const QString& text) {
+        const auto it = measured.constFind(text);
+        if (it != measured.constEnd()) return *it;
+        return *measured.insert(text, labelWidthIn(text));
+    };
+    // Any label is at least as wide as a narrow glyph.
+    const double narrowIn = widthOf(QStringLiteral("i"));
+
+    // The categories 0, k, 2k, ... in `rows` rows at `scale` of the font: their texts, wrapped
+    // to their slots, when no two neighbours of a row collide.
+    std::vector<std::size_t> kept;
+    std::vector<QString> texts;
+    std::vector<double> widths;
+    auto collide = [&](std::size_t rowStep) {
+        for (std::size_t a = 0; a + rowStep < kept.size(); ++a) {
+            const std::size_t b = a + rowStep;
+            if (widths[a] <= 0.0 || widths[b] <= 0.0) continue;  // an empty label cannot collide
+            if (std::abs(centers[kept[b]] - centers[kept[a]]) < (widths[a] + widths[b]) / 2 + gapIn)
+                return true;
+        }
+        return false;
+    };
+    auto fits = [&](std::size_t k, int rows, double scale) {
+        const double slotIn = static_cast<double>(k) * rows * unitIn;
+        if (narrowIn * scale + gapIn > slotIn && all.size() > k) return false;
+        kept.clear();
+        texts.clear();
+        widths.clear();
         for (std::size_t i = 0; i < all.size(); i += k) {
-            kept.push_back(all[i]);
-            keptCenters.push_back(centers[i]);
+            kept.push_back(i);
             texts.push_back(names[i]);
-            widths.push_back(labelWidthIn(names[i]));
+            widths.push_back(widthOf(names[i]) * scale);
         }
-        bool overlap = labelsOverlap(keptCenters, widths, gapIn);
-        if (overlap) {
-            // Wrap only the labels wider than their slot: once none is, none can collide.
-            for (std::size_t j = 0; j < texts.size(); ++j) {
-                if (widths[j] + gapIn <= slotIn) continue;
-                texts[j] = wrapLabel(texts[j], slotIn - gapIn, labelWidthIn);
-                widths[j] = labelWidthIn(texts[j]);
-            }
-            overlap = labelsOverlap(keptCenters, widths, gapIn);
+        const std::size_t rowStep = static_cast<std::size_t>(rows);
+        if (!collide(rowStep)) return true;
+        // Wrap only the labels wider than their slot: once none is, none can collide.
+        for (std::size_t j = 0; j < texts.size(); ++j) {
+            if (widths[j] + gapIn <= slotIn) continue;
+            texts[j] = wrapLabel(texts[j], (slotIn - gapIn) / scale, widthOf);
+            widths[j] = widthOf(texts[j]) * scale;
         }
-        // The first k that fits wins; with one label left nothing can collide.
-        if (!overlap || kept.size() == 1) {
-            s.major = std::move(kept);
-            s.labels = std::move(texts);
-            break;
-        }
+        return !collide(rowStep);
+    };
+    auto take = [&](double scale, int rows) {
+        s.major.clear();
+        for (std::size_t i : kept) s.major.push_back(all[i]);
+        s.labels = std::move(texts);
+        s.labelScale = scale;
+        s.labelRows = rows;
+        return s;
+    };
+
+    // Every label: a smaller font first, then more rows, each at the largest font that fits.
+    std::vector<double> scales{1.0};
+    const double minScale = std::min(1.0, fit.minScale);
+    const double step = fit.stepScale > 0.0 ? fit.stepScale : 1.0;
+    for (double sc = 1.0 - step; sc > minScale + 1e-9; sc -= step) scales.push_back(sc);
+    if (minScale < 1.0) scales.push_back(minScale);
+    for (int rows = 1; rows <= std::max(1, fit.maxRows); ++rows)
+        for (double sc : scales)
+            if (fits(1, rows, sc)) return take(sc, rows);
+
+    // Every k-th label at the smallest font: no k below the one that makes room for a narrow
+    // glyph can fit, so start there, and step k by a sixteenth of itself, so that a million
+    // categories take a few dozen rounds of a few hundred labels instead of every k in turn.
+    std::size_t kStart = 2;
+    if (narrowIn > 0.0 && unitIn > 0.0) {
+        const double bound = std::floor((narrowIn * minScale + gapIn) / unitIn);
+        if (bound > 2.0) kStart = static_cast<std::size_t>(std::min(bound, double(all.size())));
     }
-    return s;
+    for (std::size_t k = kStart;; k = std::min(all.size(), k + std::max<std::size_t>(1, k / 16)))
+        if (fits(k, 1, minScale) || k >= all.size()) return take(minScale, 1);
 }
 
 }  // namespace chart

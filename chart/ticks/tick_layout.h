@@ -17,6 +17,17 @@ struct TickSet {
     std::vector<double> minor;
     std::vector<QString> labels;
     QString offsetText;
+    double labelScale = 1.0;  ///< the labels' font size as a fraction of the axis's own
+    int labelRows = 1;        ///< rows the labels take in turn (1: all on one line)
+};
+
+/// How far category labels may give way before categories lose their labels: a smaller font
+/// (down to `minScale` of the axis's own size, in steps of `stepScale`), then labels taking
+/// up to `maxRows` rows in turn, each row's neighbours `maxRows` categories apart.
+struct CategoryFit {
+    double minScale = 1.0;
+    double stepScale = 0.1;
+    int maxRows = 1;
 };
 
 /// Ticks whose labels do not overlap: starts at `minSpacingIn` and widens the spacing until the
@@ -31,12 +42,15 @@ TickSet layoutTicks(const Locator& locator, const Formatter& formatter, Interval
 QString wrapLabel(const QString& text, double maxWidthIn,
                   const std::function<double(const QString&)>& labelWidthIn);
 
-/// One tick per category with every label, when they fit side by side; else multi-word labels
-/// are wrapped onto several lines, and only if they still collide is every k-th category kept
-/// (the smallest k that fits, starting at the first), its labels wrapped to the wider slots.
+/// One tick per category with every label, when they fit side by side (`labelWidthIn` measures
+/// at the axis's own font size; widths scale with the size). Else, in this order, until they
+/// fit: multi-word labels wrapped onto several lines; a smaller font step by step; labels in
+/// two, then more rows in turn (each at the largest font that fits). Only if nothing of `fit`
+/// makes room is every k-th category kept (the smallest k that fits, starting at the first),
+/// at the smallest font on one row, its labels wrapped to the wider slots.
 TickSet layoutCategoryTicks(const Locator& locator, const Formatter& formatter, Interval view,
                             double axisLengthIn,
                             const std::function<double(const QString&)>& labelWidthIn,
-                            double gapIn = 0.05);
+                            double gapIn = 0.05, const CategoryFit& fit = {});
 
 }  // namespace chart

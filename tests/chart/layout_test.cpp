@@ -78,13 +78,56 @@ void barChart(CartesianAxes& ax, int stations) {
     ax.setTitle("Stations", textStyle(14.0, FontWeight::Bold));
 }
 
+void boxChart(CartesianAxes& ax, int columns) {
+    const QStringList vars{"PM$_{10}$", "PM$_{2.5}$", "NO$_{2}$", "O$_{3}$", "CO",
+                           "SO$_{2}$",  "NO$_{x}$",   "Temp",     "RH",      "WS"};
+    std::vector<Series> s;
+    for (int i = 0; i < columns; ++i)
+        s.push_back({i < vars.size() ? vars[i] : QString("%1 %2").arg(vars[i % vars.size()]).arg(i),
+                     wave(50, i)});
+    boxplot(ax, s);
+}
+
+bool anyOverlap(const std::vector<QRectF>& boxes) {
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        for (std::size_t j = i + 1; j < boxes.size(); ++j)
+            if (boxes[i].intersects(boxes[j])) return true;
+    return false;
+}
+
 }  // namespace
+
+TEST(Layout, EveryCategoryAndBoxKeepsItsLabel) {
+    const struct {
+        const char* what;
+        double w, h;
+        std::function<void(CartesianAxes&)> draw;
+        std::size_t labels;
+    } cases[] = {
+        {"30 long station names", 10, 5, [](CartesianAxes& ax) { barChart(ax, 30); }, 30},
+        {"6 long station names", 3, 3, [](CartesianAxes& ax) { barChart(ax, 6); }, 6},
+        {"20 boxes", 10, 5, [](CartesianAxes& ax) { boxChart(ax, 20); }, 20},
+        {"7 boxes", 3, 3, [](CartesianAxes& ax) { boxChart(ax, 7); }, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Figure fig(c.w, c.h, 100);
+        CartesianAxes& ax = fig.addSubplot();
+        c.draw(ax);
+        const Laid laid = layoutAt(fig, ax, 100);
+        EXPECT_EQ(laid.xTicks.size(), c.labels);
+        EXPECT_FALSE(anyOverlap(laid.texts));
+        const FigureContext ctx{fig.sizePx(100), 100, Theme::current(), QRectF()};
+        for (const QString& t : ax.tickLabels(AxisId::X, ctx)) EXPECT_FALSE(t.isEmpty());
+    }
+}
 
 TEST(Layout, TheSameAtEveryResolution) {
     const std::function<void(CartesianAxes&)> charts[] = {
         [](CartesianAxes& ax) { lineChart(ax, 3); },
         [](CartesianAxes& ax) { lineChart(ax, 25); },
         [](CartesianAxes& ax) { barChart(ax, 3); },
+        [](CartesianAxes& ax) { barChart(ax, 30); },
     };
     for (std::size_t c = 0; c < std::size(charts); ++c) {
         Figure fig(10, 5, 100);

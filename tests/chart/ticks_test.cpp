@@ -270,7 +270,7 @@ TEST(TickLayout, OverlapAndWidening) {
     EXPECT_EQ(tiny.major.size(), 1u);
 }
 
-TEST(TickLayout, CategoriesWrapThenThinEvenly) {
+TEST(TickLayout, CategoriesWrapShrinkStaggerThenThinEvenly) {
     // 0.1 in per character; categories one unit apart on an axis of `length` inches.
     const auto width = [](const QString& s) {
         double w = 0;
@@ -287,9 +287,13 @@ TEST(TickLayout, CategoriesWrapThenThinEvenly) {
     chart::CategoryLocator loc(names.size());
     chart::CategoryFormatter fmt(names);
     const Interval view{-0.5, names.size() - 0.5};
+    const chart::CategoryFit shrink{0.6, 0.1, 1}, rows{0.9, 0.1, 2};
     struct Case {
         double length;  // axis inches
         const char* want;
+        chart::CategoryFit fit = {};
+        double scale = 1.0;
+        int rows = 1;
     };
     const Case cases[] = {
         {8.0, "Old Town|Ring Road|Harbour|Park|Hill Side|Airport|Bay|Dock"},     // 1 in each
@@ -297,12 +301,20 @@ TEST(TickLayout, CategoriesWrapThenThinEvenly) {
         {4.0, "Old Town|Harbour|Hill Side|Bay"},  // every 2nd, the wider slots unwrapped
         {2.0, "Old Town|Park|Bay"},               // every 3rd
         {0.3, "Old Town"},                        // nothing else fits
+        // Wrapped, then a smaller font before any label is lost ...
+        {4.0, "Old\nTown|Ring\nRoad|Harbour|Park|Hill\nSide|Airport|Bay|Dock", shrink, 0.8},
+        // ... then two rows in turn at the largest font that fits ...
+        {4.0, "Old Town|Ring Road|Harbour|Park|Hill Side|Airport|Bay|Dock", rows, 1.0, 2},
+        // ... and only then every k-th, at the smallest font.
+        {1.6, "Old\nTown|Harbour|Hill\nSide|Bay", shrink, 0.6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.length);
-        const auto set = chart::layoutCategoryTicks(loc, fmt, view, c.length, width);
+        const auto set = chart::layoutCategoryTicks(loc, fmt, view, c.length, width, 0.05, c.fit);
         EXPECT_EQ(QStringList(set.labels.begin(), set.labels.end()).join('|').toStdString(),
                   c.want);
+        EXPECT_NEAR(set.labelScale, c.scale, 1e-9);
+        EXPECT_EQ(set.labelRows, c.rows);
         ASSERT_EQ(set.major.size(), set.labels.size());
         for (std::size_t i = 1; i < set.major.size(); ++i)  // evenly spaced
             EXPECT_DOUBLE_EQ(set.major[i] - set.major[i - 1], set.major[1] - set.major[0]);

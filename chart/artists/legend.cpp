@@ -18,6 +18,7 @@ constexpr double kHandleTextPad = 0.8;
 constexpr double kLabelSpacing = 0.5;
 constexpr double kInnerPad = 0.4;
 constexpr double kTitleGap = 0.3;
+constexpr double kColumnSpacing = 2.0;
 
 struct LocName {
     const char* name;
@@ -51,29 +52,64 @@ double Legend::entrySizePt(const DrawContext& ctx) const {
     return m_spec.fontSizePt.value_or(ctx.theme.legendSizePt);
 }
 
-QSizeF Legend::size(const DrawContext& ctx) const {
-    const double fsPt = entrySizePt(ctx);
-    const double fs = ctx.px(fsPt);
-    double textW = 0, h = 0;
-    for (const Entry& e : m_entries) {
-        const TextLayout t(e.label, fsPt, ctx.theme.weight, ctx.theme.fontFamily, ctx.dpi);
-        textW = std::max(textW, t.width());
-        h += std::max(t.height(), fs);
-    }
-    if (!m_entries.empty()) h += kLabelSpacing * fs * static_cast<double>(m_entries.size() - 1);
-    double w = m_entries.empty() ? 0.0 : (kHandleLength + kHandleTextPad) * fs + textW;
-    if (!m_spec.title.isEmpty()) {
-        const TextLayout t(m_spec.title, m_spec.titleFontSizePt.value_or(fsPt), ctx.theme.weight,
-                           ctx.theme.fontFamily, ctx.dpi);
+struct Legend::Grid {
+    double fsPt = 0, fs = 0;           // entry font size, points and pixels
+    std::vector<TextLayout> labels;    // one per entry
+    std::vector<double> columnWidths;  // text width of each column
+    std::vector<double> rowHeights;    // height of each row
+    std::size_t rows = 0;
+    double titleWidth = 0, titleHeight = 0;
+    QSizeF size;  // frame included
+};
+
+Legend::Grid Legend::grid(const DrawContext& ctx, const LegendFit& fit) const {
+    Grid g;
+    g.fsPt = fit.sizePt.value_or(entrySizePt(ctx));
+    g.fs = ctx.px(g.fsPt);
+    const std::size_t n = m_entries.size();
+    const std::size_t columns =
+        std::max<std::size_t>(1, std::min<std::size_t>(n, std::size_t(std::max(1, fit.columns))));
+    g.rows = n == 0 ? 0 : (n + columns - 1) / columns;
+    g.columnWidths.assign(g.rows == 0 ? 0 : (n + g.rows - 1) / g.rows, 0.0);
+    g.rowHeights.assign(g.rows, 0.0);
+    for (std::size_t i = 0; i < n; ++i) {
+        g.labels.emplace_back(m_entries[i].label, g.fsPt, ctx.theme.weight, ctx.theme.fontFamily,
+                              ctx.dpi);
+        const TextLayout& t = g.labels.back();
+        double& w = g.columnWidths[i / g.rows];
         w = std::max(w, t.width());
-        h += t.height() + (m_entries.empty() ? 0.0 : kTitleGap * fs);
+        double& h = g.rowHeights[i % g.rows];
+        h = std::max(h, std::max(t.height(), g.fs));
     }
-    return {w + 2 * kInnerPad * fs, h + 2 * kInnerPad * fs};
+    double w = 0, h = 0;
+    for (double cw : g.columnWidths) w += (kHandleLength + kHandleTextPad) * g.fs + cw;
+    if (!g.columnWidths.empty())
+        w += kColumnSpacing * g.fs * static_cast<double>(g.columnWidths.size() - 1);
+    for (double rh : g.rowHeights) h += rh;
+    if (g.rows > 0) h += kLabelSpacing * g.fs * static_cast<double>(g.rows - 1);
+    if (!m_spec.title.isEmpty()) {
+        const TextLayout t(m_spec.title, m_spec.titleFontSizePt.value_or(g.fsPt), ctx.theme.weight,
+                           ctx.theme.fontFamily, ctx.dpi);
+        g.titleWidth = t.width();
+        g.titleHeight = t.height();
+        w = std::max(w, t.width());
+        h += t.height() + (n == 0 ? 0.0 : kTitleGap * g.fs);
+    }
+    g.size = QSizeF(w + 2 * kInnerPad * g.fs, h + 2 * kInnerPad * g.fs);
+    return g;
 }
 
-QRectF Legend::boxAt(LegendLoc loc, const DrawContext& ctx) const {
-    const QSizeF s = size(ctx);
-    const double pad = m_spec.borderPad * ctx.px(entrySizePt(ctx));
+QSizeF Legend::size(const DrawContext& ctx, const LegendFit& fit) const {
+    return grid(ctx, fit).size;
+}
+
+double Legend::borderPadPx(const DrawContext& ctx, const LegendFit& fit) const {
+    return m_spec.borderPad * ctx.px(fit.sizePt.value_or(entrySizePt(ctx)));
+}
+
+QRectF Legend::boxAt(LegendLoc loc, const DrawContext& ctx, const LegendFit& fit) const {
+    const QSizeF s = size(ctx, fit);
+    const double pad = borderPadPx(ctx, fit);
     const QRectF a = ctx.area.adjusted(pad, pad, -pad, -pad);
     double x = 0, y = 0;
     const double left = a.left(), right = a.right() - s.width(),
@@ -127,13 +163,13 @@ QRectF Legend::box(const DrawContext& ctx, const std::vector<const Artist*>& art
     return boxAt(placement(ctx, artists), ctx);
 }
 
-LegendLoc Legend::placement(const DrawContext& ctx,
-                            const std::vector<const Artist*>& artists) const {
+LegendLoc Legend::placement(const DrawContext& ctx, const std::vector<const Artist*>& artists,
+                            const LegendFit& fit) const {
     if (m_spec.loc != LegendLoc::Best) return m_spec.loc;
     LegendLoc best = LegendLoc::UpperRight;
     double bestScore = std::numeric_limits<double>::infinity();
     for (std::size_t i = 1; i < kLocNames.size(); ++i) {  // every place but "best" itself
-        const QRectF b = boxAt(kLocNames[i].loc, ctx);
+        const QRectF b = boxAt(kLocNames[i].loc, ctx, fit);
         double score = 0;
         for (const Artist* a : artists) score += a->overlap(b, ctx);
         if (score < bestScore) {
@@ -149,40 +185,46 @@ void Legend::draw(QPainter& p, const DrawContext& ctx,
     drawAt(p, ctx, box(ctx, artists));
 }
 
-void Legend::drawAt(QPainter& p, const DrawContext& ctx, const QRectF& b) const {
+void Legend::drawAt(QPainter& p, const DrawContext& ctx, const QRectF& b,
+                    const LegendFit& fit) const {
     if (m_entries.empty() && m_spec.title.isEmpty()) return;  // nothing to show, not even a frame
-    const double fsPt = entrySizePt(ctx);
-    const double fs = ctx.px(fsPt);
+    const Grid g = grid(ctx, fit);
+    const double fs = g.fs;
     p.save();
     if (m_spec.frame) {
         p.setPen(QPen(QColor(0xcc, 0xcc, 0xcc), ctx.px(1.0)));
         p.setBrush(QColor(255, 255, 255, 204));
         p.drawRoundedRect(b, 0.2 * fs, 0.2 * fs);
     }
-    double y = b.top() + kInnerPad * fs;
-    const double x = b.left() + kInnerPad * fs;
+    double top = b.top() + kInnerPad * fs;
     TextStyle ts;
     ts.color = ctx.theme.textColor;
     if (!m_spec.title.isEmpty()) {
-        const TextLayout t(m_spec.title, m_spec.titleFontSizePt.value_or(fsPt), ctx.theme.weight,
+        const TextLayout t(m_spec.title, m_spec.titleFontSizePt.value_or(g.fsPt), ctx.theme.weight,
                            ctx.theme.fontFamily, ctx.dpi);
         ts.halign = HAlign::Center;
         ts.valign = VAlign::Top;
-        t.draw(p, QPointF(b.center().x(), y), ts);
-        y += t.height() + (m_entries.empty() ? 0.0 : kTitleGap * fs);
+        t.draw(p, QPointF(b.center().x(), top), ts);
+        top += t.height() + (m_entries.empty() ? 0.0 : kTitleGap * fs);
     }
     ts.halign = HAlign::Left;
     ts.valign = VAlign::Center;
-    for (const Entry& e : m_entries) {
-        const TextLayout t(e.label, fsPt, ctx.theme.weight, ctx.theme.fontFamily, ctx.dpi);
-        const double rowH = std::max(t.height(), fs);
+    double x = b.left() + kInnerPad * fs, y = top;
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        const std::size_t row = i % g.rows;
+        if (row == 0 && i > 0) {  // the next column
+            x += (kHandleLength + kHandleTextPad + kColumnSpacing) * fs +
+                 g.columnWidths[i / g.rows - 1];
+            y = top;
+        }
+        const double rowH = g.rowHeights[row];
         const QRectF handle(x, y, kHandleLength * fs, rowH);
-        if (e.handle) {
+        if (const Artist* h = m_entries[i].handle) {
             p.save();
-            e.handle->drawSwatch(p, handle, ctx);
+            h->drawSwatch(p, handle, ctx);
             p.restore();
         }
-        t.draw(p, QPointF(x + (kHandleLength + kHandleTextPad) * fs, y + rowH / 2), ts);
+        g.labels[i].draw(p, QPointF(x + (kHandleLength + kHandleTextPad) * fs, y + rowH / 2), ts);
         y += rowH + kLabelSpacing * fs;
     }
     p.restore();

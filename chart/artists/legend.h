@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "chart/artists/artist.h"
@@ -35,6 +36,13 @@ struct LegendSpec {
     bool frame = true;
 };
 
+/// How a legend is set out where it goes: its entries' font size and its number of columns
+/// (entries fill the first column top down, then the next).
+struct LegendFit {
+    std::optional<double> sizePt;  ///< unset = the legend's own entry size
+    int columns = 1;
+};
+
 /// A box of entries, each a swatch drawn by its handle next to a label. Handles are artists of
 /// the same plot area (not owned); any artist whose drawSwatch() draws can be one.
 class Legend {
@@ -55,18 +63,27 @@ public:
     /// against the `artists` it should hide least of).
     QRectF box(const DrawContext& ctx, const std::vector<const Artist*>& artists) const;
     void draw(QPainter& p, const DrawContext& ctx, const std::vector<const Artist*>& artists) const;
-    /// Draws the legend into the device box `b` (one that box() or boxAt() gave).
-    void drawAt(QPainter& p, const DrawContext& ctx, const QRectF& b) const;
+    /// Draws the legend set out as `fit` into the device box `b` (one that box() or boxAt()
+    /// gave for the same fit).
+    void drawAt(QPainter& p, const DrawContext& ctx, const QRectF& b,
+                const LegendFit& fit = {}) const;
     /// The location the legend takes: its own, or for "best" the one hiding least of
     /// `artists` in `ctx`.
-    LegendLoc placement(const DrawContext& ctx, const std::vector<const Artist*>& artists) const;
+    LegendLoc placement(const DrawContext& ctx, const std::vector<const Artist*>& artists,
+                        const LegendFit& fit = {}) const;
 
     /// The box at a fixed location (not Best).
-    QRectF boxAt(LegendLoc loc, const DrawContext& ctx) const;
+    QRectF boxAt(LegendLoc loc, const DrawContext& ctx, const LegendFit& fit = {}) const;
+    /// The device size of the legend set out as `fit`, frame included.
+    QSizeF size(const DrawContext& ctx, const LegendFit& fit = {}) const;
+    /// The gap between the plot box and the frame, device pixels (may be negative).
+    double borderPadPx(const DrawContext& ctx, const LegendFit& fit = {}) const;
+    /// The entry font size, points.
+    double entrySizePt(const DrawContext& ctx) const;
 
 private:
-    QSizeF size(const DrawContext& ctx) const;
-    double entrySizePt(const DrawContext& ctx) const;
+    struct Grid;  // the entries' rows and columns
+    Grid grid(const DrawContext& ctx, const LegendFit& fit) const;
     std::vector<Entry> m_entries;
     LegendSpec m_spec;
 };

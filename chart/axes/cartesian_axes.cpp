@@ -181,7 +181,7 @@ void CartesianAxes::draw(QPainter& p, const FigureContext& fig) const {
         drawTitle(p, ctx, f.box, f.titleRaisePx);
     if (const Legend* lg = currentLegend())
         if (f.legendBox.adjusted(-2, -2, 2, 2).intersects(fig.clip))
-            lg->drawAt(p, ctx, f.legendBox);
+            lg->drawAt(p, ctx, f.legendBox, f.legendFit);
 }
 
 QRectF CartesianAxes::deviceExtent(const FigureContext& fig) const {

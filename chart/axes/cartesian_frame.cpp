@@ -114,24 +114,51 @@ AxisLayout layoutAxis(const CartesianAxes& ax, AxisId a, const QRectF& box, doub
     return out;
 }
 
-// The legend's box. "Best" is chosen at one reference resolution, so that a draft and a print
-// put the legend at the same place (how much of a line a box hides is counted on the line
-// as reduced for a device, which differs a little with the dpi).
-QRectF legendBox(const CartesianAxes& ax, const FigureContext& fig) {
+// The legend's box and how it is set out. Inside the plot box when it fits there: more
+// columns first, then a smaller font a point at a time; else outside on the right, clear of
+// every text, as it is. All of it, and "best", is decided at one reference resolution, so that
+// a draft and a print set out and place the legend alike (how much of a line a box hides is
+// counted on the line as reduced for a device, which differs a little with the dpi).
+void placeLegend(CartesianFrame& f, const CartesianAxes& ax, const FigureContext& fig) {
     const Legend* lg = ax.currentLegend();
-    if (!lg) return {};
+    if (!lg) return;
     const std::vector<const Artist*> order = ax.drawOrder();
-    LegendLoc loc = lg->legendSpec().loc;
-    if (loc == LegendLoc::Best) {
-        const QSizeF refSize = fig.sizePx * (kLayoutDpi / fig.dpi);
-        const CartesianProjection proj = ax.projection(refSize);
-        const DrawContext ref{proj, ax.plotBox(refSize), kLayoutDpi, fig.theme,
-                              QRectF(QPointF(0, 0), refSize)};
-        loc = lg->placement(ref, order);
+    const QSizeF refSize = fig.sizePx * (kLayoutDpi / fig.dpi);
+    const CartesianProjection refProj = ax.projection(refSize);
+    const DrawContext ref{refProj, ax.plotBox(refSize), kLayoutDpi, fig.theme,
+                          QRectF(QPointF(0, 0), refSize)};
+    const double fullPt = lg->entrySizePt(ref);
+    const int n = static_cast<int>(lg->entries().size());
+    std::optional<LegendFit> inside;
+    for (double pt = fullPt; !inside; pt -= 1.0) {
+        pt = std::max(pt, std::min(fullPt, kMinTextPt));
+        for (int columns = 1; columns <= std::max(1, n); ++columns) {
+            const LegendFit fit{pt, columns};
+            const double pad = lg->borderPadPx(ref, fit);
+            const QSizeF room = ref.area.size() - QSizeF(2 * pad, 2 * pad);
+            const QSizeF size = lg->size(ref, fit);
+            if (size.width() > room.width()) break;  // more columns are only wider
+            if (size.height() <= room.height()) {
+                inside = fit;
+                break;
+            }
+        }
+        if (pt <= std::min(fullPt, kMinTextPt)) break;
     }
     const CartesianProjection proj = ax.projection(fig.sizePx);
-    const DrawContext ctx{proj, ax.plotBox(fig.sizePx), fig.dpi, fig.theme, fig.clip};
-    return lg->boxAt(loc, ctx);
+    const DrawContext ctx{proj, f.box, fig.dpi, fig.theme, fig.clip};
+    if (inside) {
+        f.legendFit = *inside;
+        LegendLoc loc = lg->legendSpec().loc;
+        if (loc == LegendLoc::Best) loc = lg->placement(ref, order, *inside);
+        f.legendBox = lg->boxAt(loc, ctx, *inside);
+        return;
+    }
+    f.legendFit = LegendFit{fullPt, 1};
+    double left = f.frameBox.right();
+    for (const PlacedText& t : f.texts) left = std::max(left, t.box.right());
+    left += std::max(0.0, lg->borderPadPx(ctx, f.legendFit));
+    f.legendBox = QRectF(QPointF(left, f.box.top()), lg->size(ctx, f.legendFit));
 }
 
 }  // namespace
@@ -229,7 +256,7 @@ CartesianFrame layoutFrame(const CartesianAxes& ax, const FigureContext& fig) {
               QPointF(box.center().x(), xLabelsBottom + labelPad));
     axisLabel(yAxis, HAlign::Right, VAlign::Center, 90,
               QPointF(yLabelsLeft - labelPad, box.center().y()));
-    f.legendBox = legendBox(ax, fig);
+    placeLegend(f, ax, fig);
     return f;
 }
 

@@ -29,6 +29,7 @@ struct CartesianFrame {
                                     ///< only those with a non-empty box
     double titleRaisePx = 0;        ///< the title's baseline gap above the box
     QRectF legendBox;               ///< where the legend goes; empty = no legend
+    LegendFit legendFit;            ///< how the legend is set out in that box
 };
 
 /// The frame of `ax` laid out for `fig`: ticks from the axis settings and limits, the labels

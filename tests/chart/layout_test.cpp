@@ -65,6 +65,16 @@ void lineChart(CartesianAxes& ax, int series) {
     ax.setGrid(AxisId::Y, GridWhich::Both, 0.2);
 }
 
+void histChart(CartesianAxes& ax, int series) {
+    std::vector<Series> s;
+    for (int k = 0; k < series; ++k)
+        s.push_back({QString("PM$_{10}$ S %1").arg(k + 1), wave(240, k)});
+    hist(ax, s, 10, Options{{"alpha", 0.75}});
+    ax.legend();
+    ax.setLabel(AxisId::X, "Concentration", textStyle(12.0, FontWeight::Bold));
+    ax.setTitle("Concentrations", textStyle(14.0, FontWeight::Bold));
+}
+
 void barChart(CartesianAxes& ax, int stations) {
     QStringList names;
     std::vector<Series> s{{"PM10", {}}, {"NO2", {}}};
@@ -120,6 +130,27 @@ TEST(Layout, EveryCategoryAndBoxKeepsItsLabel) {
         const FigureContext ctx{fig.sizePx(100), 100, Theme::current(), QRectF()};
         for (const QString& t : ax.tickLabels(AxisId::X, ctx)) EXPECT_FALSE(t.isEmpty());
     }
+}
+
+// Too many entries for the plot box: more columns, a smaller font, then outside on the right.
+TEST(Layout, NoLegendCoversText) {
+    const struct { double w, h; } sizes[] = {{10, 5}, {20, 1}, {1, 20}, {1, 1}, {3, 3}};
+    for (const auto& size : sizes)
+        for (int series : {3, 25, 40})
+            for (bool lines : {true, false}) {
+                SCOPED_TRACE(testing::Message() << (lines ? "line " : "hist ") << series << " at "
+                                                << size.w << " x " << size.h << " in");
+                Figure fig(size.w, size.h, 100);
+                CartesianAxes& ax = fig.addSubplot();
+                if (lines)
+                    lineChart(ax, series);
+                else
+                    histChart(ax, series);
+                const Laid laid = layoutAt(fig, ax, 100);
+                ASSERT_FALSE(laid.legend.isEmpty());
+                for (const QRectF& t : laid.texts)
+                    EXPECT_FALSE(laid.legend.intersects(t)) << "text at " << t.x() << ", " << t.y();
+            }
 }
 
 TEST(Layout, TheSameAtEveryResolution) {

@@ -177,8 +177,6 @@ void CartesianAxes::draw(QPainter& p, const FigureContext& fig) const {
     paintGrid(p, f, fig);
     for (const Artist* a : order) paintArtist(p, *a, ctx);
     paintFrame(p, f, fig);
-    if (titleExtent(ctx, f.box, f.titleRaisePx).intersects(fig.clip))
-        drawTitle(p, ctx, f.box, f.titleRaisePx);
     if (const Legend* lg = currentLegend())
         if (f.legendBox.adjusted(-2, -2, 2, 2).intersects(fig.clip))
             lg->drawAt(p, ctx, f.legendBox, f.legendFit);
@@ -191,7 +189,6 @@ QRectF CartesianAxes::deviceExtent(const FigureContext& fig) const {
     QRectF extent = f.frameBox;
     grow(extent, artistsExtent(ctx));
     for (const PlacedText& t : f.texts) grow(extent, t.box);
-    grow(extent, titleExtent(ctx, f.box, f.titleRaisePx));
     grow(extent, f.legendBox);
     return extent;
 }

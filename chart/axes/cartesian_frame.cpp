@@ -239,23 +239,59 @@ CartesianFrame layoutFrame(const CartesianAxes& ax, const FigureContext& fig) {
         }
     }
 
-    // axis labels
-    const double labelPad = px(theme.labelPadPt);
-    auto axisLabel = [&](const AxisSettings& axis, HAlign h, VAlign v, double rotationDeg,
-                         QPointF anchor) {
-        if (axis.label.isEmpty()) return;
-        TextStyle s = axis.labelStyle;
-        s.halign = h;
-        s.valign = v;
-        s.rotationDeg = rotationDeg;
-        addText(TextLayout(axis.label, s.sizePt.value_or(theme.axisLabelSizePt),
-                           s.weight.value_or(theme.weight), theme.fontFamily, dpi),
-                anchor, s);
+    // Axis labels and the title longer than the plot box is wide (or, for the y label, high)
+    // wrap at blanks, measured in inches at the layout resolution: the same at every dpi.
+    auto wrapped = [&](const QString& text, double sizePt, FontWeight weight, double maxPx) {
+        const auto widthIn = [&](const QString& t) {
+            return TextLayout(t, sizePt, weight, theme.fontFamily, kLayoutDpi).width() / kLayoutDpi;
+        };
+        const double maxIn = maxPx / dpi;
+        return widthIn(text) <= maxIn ? text : wrapLabel(text, maxIn, widthIn);
     };
-    axisLabel(xAxis, HAlign::Center, VAlign::Top, 0,
-              QPointF(box.center().x(), xLabelsBottom + labelPad));
-    axisLabel(yAxis, HAlign::Right, VAlign::Center, 90,
-              QPointF(yLabelsLeft - labelPad, box.center().y()));
+    const double labelPad = px(theme.labelPadPt);
+    auto axisLabel = [&](const AxisSettings& axis, double maxPx) {
+        if (axis.label.isEmpty()) return std::optional<TextLayout>();
+        const double sizePt = axis.labelStyle.sizePt.value_or(theme.axisLabelSizePt);
+        const FontWeight weight = axis.labelStyle.weight.value_or(theme.weight);
+        return std::optional<TextLayout>(TextLayout(wrapped(axis.label, sizePt, weight, maxPx),
+                                                    sizePt, weight, theme.fontFamily, dpi));
+    };
+    if (std::optional<TextLayout> t = axisLabel(xAxis, box.width())) {
+        TextStyle s = xAxis.labelStyle;
+        s.halign = HAlign::Center;
+        s.valign = VAlign::Top;
+        s.rotationDeg = 0;
+        addText(std::move(*t), QPointF(box.center().x(), xLabelsBottom + labelPad), s);
+    }
+    if (std::optional<TextLayout> t = axisLabel(yAxis, box.height())) {
+        // Centred on its own box, so that the wrapped lines are centred on one another.
+        TextStyle s = yAxis.labelStyle;
+        s.halign = HAlign::Center;
+        s.valign = VAlign::Center;
+        s.rotationDeg = 90;
+        const double halfWidth = t->extent(QPointF(), s).width() / 2;
+        addText(std::move(*t), QPointF(yLabelsLeft - labelPad - halfWidth, box.center().y()), s);
+    }
+
+    // The title above the box, raised over any text that reaches up into it (a y label of a
+    // word longer than the box is high, say).
+    if (!ax.title().isEmpty()) {
+        TextStyle s = ax.titleStyle();
+        s.halign = HAlign::Center;
+        s.valign = VAlign::Bottom;
+        s.rotationDeg = 0;
+        const double sizePt = s.sizePt.value_or(theme.titleSizePt);
+        const FontWeight weight = s.weight.value_or(theme.weight);
+        TextLayout t(wrapped(ax.title(), sizePt, weight, box.width()), sizePt, weight,
+                     theme.fontFamily, dpi);
+        double bottom = box.top() - f.titleRaisePx;
+        const QRectF span = t.extent(QPointF(box.center().x(), bottom), s);
+        for (const PlacedText& other : f.texts)
+            if (other.box.left() < span.right() && other.box.right() > span.left() &&
+                other.box.top() < bottom)
+                bottom = std::min(bottom, other.box.top() - px(theme.titlePadPt));
+        addText(std::move(t), QPointF(box.center().x(), bottom), s);
+    }
     placeLegend(f, ax, fig);
     return f;
 }

@@ -25,15 +25,16 @@ struct CartesianFrame {
     QRectF box;       ///< the plot box
     QRectF frameBox;  ///< the box with the frame line's width around it
     Marks x, y;
-    std::vector<PlacedText> texts;  ///< tick labels, offset texts, axis labels in drawing order;
-                                    ///< only those with a non-empty box
-    double titleRaisePx = 0;        ///< the title's baseline gap above the box
+    std::vector<PlacedText> texts;  ///< tick labels, offset texts, axis labels and the title in
+                                    ///< drawing order; only those with a non-empty box
+    double titleRaisePx = 0;        ///< the least gap between the title and the box
     QRectF legendBox;               ///< where the legend goes; empty = no legend
     LegendFit legendFit;            ///< how the legend is set out in that box
 };
 
 /// The frame of `ax` laid out for `fig`: ticks from the axis settings and limits, the labels
-/// that fit, the offset texts, the axis labels and the title's gap.
+/// that fit, the offset texts, the axis labels and the title (both wrapped to the box), and
+/// the legend's box.
 CartesianFrame layoutFrame(const CartesianAxes& ax, const FigureContext& fig);
 /// Paints the grid lines of `f`, clipped to its box.
 void paintGrid(QPainter& p, const CartesianFrame& f, const FigureContext& fig);

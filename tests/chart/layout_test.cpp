@@ -153,12 +153,42 @@ TEST(Layout, NoLegendCoversText) {
             }
 }
 
+TEST(Layout, LongTitleAndLabelsWrapAndStayApart) {
+    const QString title =
+        "Hourly concentrations of particulate matter and nitrogen dioxide measured at the "
+        "monitoring stations along the river during the first days of March 2024";
+    const struct { double w, h; } sizes[] = {{6, 4}, {1, 1}, {20, 1}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.w << " x " << size.h << " in");
+        Figure fig(size.w, size.h, 100);
+        CartesianAxes& ax = fig.addSubplot();
+        lineChart(ax, 2);
+        ax.setTitle(title, textStyle(14.0, FontWeight::Bold));
+        ax.setLabel(AxisId::Y, "Hourly mean concentration of particulate matter (µg/m$^{3}$)",
+                    textStyle(12.0, FontWeight::Bold));
+        const Laid laid = layoutAt(fig, ax, 100);
+        EXPECT_FALSE(anyOverlap(laid.texts));
+        // The title (laid out last) is no wider than the box where its words allow.
+        const QRectF box = inches(ax.plotBox(fig.sizePx(100)), 100);
+        if (size.w > 1) {
+            EXPECT_LE(laid.texts.back().width(), box.width());
+            EXPECT_GT(laid.texts.back().height(), 0.4);  // two lines of 14 pt at least
+        }
+    }
+}
+
 TEST(Layout, TheSameAtEveryResolution) {
     const std::function<void(CartesianAxes&)> charts[] = {
         [](CartesianAxes& ax) { lineChart(ax, 3); },
         [](CartesianAxes& ax) { lineChart(ax, 25); },
         [](CartesianAxes& ax) { barChart(ax, 3); },
         [](CartesianAxes& ax) { barChart(ax, 30); },
+        [](CartesianAxes& ax) { histChart(ax, 40); },
+        [](CartesianAxes& ax) {
+            lineChart(ax, 2);
+            ax.setTitle(QString("Hourly concentrations at the monitoring stations ").repeated(3),
+                        textStyle(14.0, FontWeight::Bold));
+        },
     };
     for (std::size_t c = 0; c < std::size(charts); ++c) {
         Figure fig(10, 5, 100);

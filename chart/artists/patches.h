@@ -82,6 +82,7 @@ private:
     std::shared_ptr<const Cache> cached(const DrawContext& ctx) const;
 
     std::vector<Bar> m_bars;
+    std::optional<DataBounds> m_bounds;
     PatchStyle m_style;
     mutable std::mutex m_cacheMutex;
     mutable std::shared_ptr<const Cache> m_cache;

@@ -115,35 +115,37 @@ TickSet layoutCategoryTicks(const Locator& locator, const Formatter& formatter, 
     std::vector<std::size_t> kept;
     std::vector<QString> texts;
     std::vector<double> widths;
-    auto collide = [&](std::size_t rowStep) {
-        for (std::size_t a = 0; a + rowStep < kept.size(); ++a) {
-            const std::size_t b = a + rowStep;
-            if (widths[a] <= 0.0 || widths[b] <= 0.0) continue;  // an empty label cannot collide
-            if (std::abs(centers[kept[b]] - centers[kept[a]]) < (widths[a] + widths[b]) / 2 + gapIn)
-                return true;
-        }
-        return false;
-    };
+    // Labels are measured one after the other and the first collision ends a try, so that a
+    // try that fails early costs few measurements. Without wrapping first; if that collides,
+    // with the labels wider than their slot wrapped: once none is, none can collide.
     auto fits = [&](std::size_t k, int rows, double scale) {
         const double slotIn = static_cast<double>(k) * rows * unitIn;
         if (narrowIn * scale + gapIn > slotIn && all.size() > k) return false;
-        kept.clear();
-        texts.clear();
-        widths.clear();
-        for (std::size_t i = 0; i < all.size(); i += k) {
-            kept.push_back(i);
-            texts.push_back(names[i]);
-            widths.push_back(widthOf(names[i]) * scale);
-        }
         const std::size_t rowStep = static_cast<std::size_t>(rows);
-        if (!collide(rowStep)) return true;
-        // Wrap only the labels wider than their slot: once none is, none can collide.
-        for (std::size_t j = 0; j < texts.size(); ++j) {
-            if (widths[j] + gapIn <= slotIn) continue;
-            texts[j] = wrapLabel(texts[j], (slotIn - gapIn) / scale, widthOf);
-            widths[j] = widthOf(texts[j]) * scale;
-        }
-        return !collide(rowStep);
+        auto pass = [&](bool wrap) {
+            kept.clear();
+            texts.clear();
+            widths.clear();
+            for (std::size_t i = 0; i < all.size(); i += k) {
+                kept.push_back(i);
+                texts.push_back(names[i]);
+                double w = widthOf(names[i]) * scale;
+                if (wrap && w + gapIn > slotIn) {
+                    texts.back() = wrapLabel(names[i], (slotIn - gapIn) / scale, widthOf);
+                    w = widthOf(texts.back()) * scale;
+                }
+                widths.push_back(w);
+                const std::size_t b = kept.size() - 1;
+                if (b < rowStep) continue;
+                const std::size_t a = b - rowStep;
+                if (widths[a] <= 0.0 || widths[b] <= 0.0) continue;  // an empty label fits
+                if (std::abs(centers[kept[b]] - centers[kept[a]]) <
+                    (widths[a] + widths[b]) / 2 + gapIn)
+                    return false;
+            }
+            return true;
+        };
+        return pass(false) || pass(true);
     };
     auto take = [&](double scale, int rows) {
         s.major.clear();
@@ -165,15 +167,26 @@ TickSet layoutCategoryTicks(const Locator& locator, const Formatter& formatter, 
             if (fits(1, rows, sc)) return take(sc, rows);
 
     // Every k-th label at the smallest font: no k below the one that makes room for a narrow
-    // glyph can fit, so start there, and step k by a sixteenth of itself, so that a million
-    // categories take a few dozen rounds of a few hundred labels instead of every k in turn.
-    std::size_t kStart = 2;
+    // glyph can fit, so start there; double k until it fits, then halve the interval down to
+    // the k where it starts to fit. A million categories take a few dozen tries of a few
+    // hundred labels at most.
+    std::size_t lo = 1, hi = 2;
     if (narrowIn > 0.0 && unitIn > 0.0) {
         const double bound = std::floor((narrowIn * minScale + gapIn) / unitIn);
-        if (bound > 2.0) kStart = static_cast<std::size_t>(std::min(bound, double(all.size())));
+        if (bound > 2.0) hi = static_cast<std::size_t>(std::min(bound, double(all.size())));
     }
-    for (std::size_t k = kStart;; k = std::min(all.size(), k + std::max<std::size_t>(1, k / 16)))
-        if (fits(k, 1, minScale) || k >= all.size()) return take(minScale, 1);
+    lo = hi - 1;
+    auto fitsEvery = [&](std::size_t k) { return k >= all.size() || fits(k, 1, minScale); };
+    while (!fitsEvery(hi)) {
+        lo = hi;
+        hi = std::min(all.size(), 2 * hi);
+    }
+    while (hi - lo > 1) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        (fitsEvery(mid) ? hi : lo) = mid;
+    }
+    fits(hi, 1, minScale);  // the labels of the k taken
+    return take(minScale, 1);
 }
 
 }  // namespace chart

@@ -46,8 +46,9 @@ QString wrapLabel(const QString& text, double maxWidthIn,
 /// at the axis's own font size; widths scale with the size). Else, in this order, until they
 /// fit: multi-word labels wrapped onto several lines; a smaller font step by step; labels in
 /// two, then more rows in turn (each at the largest font that fits). Only if nothing of `fit`
-/// makes room is every k-th category kept (the smallest k that fits, starting at the first),
-/// at the smallest font on one row, its labels wrapped to the wider slots.
+/// makes room is every k-th category kept (from the first; the k from which on they fit),
+/// at the smallest font on one row, its labels wrapped to the wider slots. Measures a few
+/// hundred labels at most, however many categories there are.
 TickSet layoutCategoryTicks(const Locator& locator, const Formatter& formatter, Interval view,
                             double axisLengthIn,
                             const std::function<double(const QString&)>& labelWidthIn,

@@ -67,6 +67,7 @@ struct Case {
     double wIn, hIn;
     QString csv;
     QString title = "Concentrations";
+    QString yLabel = "Concentration (µg/m$\\mathregular{^{3}}$)";
 };
 
 void draw(const Case& c, const std::vector<double>& dpis) {
@@ -80,7 +81,7 @@ void draw(const Case& c, const std::vector<double>& dpis) {
             s.Y_size = static_cast<int>(c.hIn);
             s.Plot_title = c.title;
             s.X_lab = c.kind == run::PlotKind::Box ? "Variable" : "Date";
-            s.Y_lab = "Concentration (µg/m$\\mathregular{^{3}}$)";
+            s.Y_lab = c.yLabel;
             run::draw_cartesian_chart(c.kind, t, s, canvas, sink);
             const QString path = QString("%1/%2_%3.jpg").arg(g_dir, c.name).arg(dpi);
             canvas.fig->save(path, chart::SaveOptions{dpi});
@@ -150,6 +151,11 @@ int main(int argc, char** argv) {
         "Hourly concentrations of particulate matter and nitrogen dioxide measured at the "
         "monitoring stations along the river during the first days of March 2024";
     cases.push_back(longTitle);
+    Case longLabel{"ylabel_3x3", run::PlotKind::Line, 3, 3, two};
+    longLabel.yLabel =
+        "Hourly mean concentration of particulate matter and nitrogen dioxide "
+        "(µg/m$\\mathregular{^{3}}$)";
+    cases.push_back(longLabel);
     cases.push_back({"negative_line_6x4", run::PlotKind::Line, 6, 4, two});
     const QString one =
         writeCsv("onerow", {"Date", "PM10", "NO2"}, 1, hourly, [](int, int c) { return 5.0 + c; });

@@ -170,12 +170,12 @@ TickSet layoutCategoryTicks(const Locator& locator, const Formatter& formatter, 
     // glyph can fit, so start there; double k until it fits, then halve the interval down to
     // the k where it starts to fit. A million categories take a few dozen tries of a few
     // hundred labels at most.
-    std::size_t lo = 1, hi = 2;
+    std::size_t hi = 2;
     if (narrowIn > 0.0 && unitIn > 0.0) {
         const double bound = std::floor((narrowIn * minScale + gapIn) / unitIn);
         if (bound > 2.0) hi = static_cast<std::size_t>(std::min(bound, double(all.size())));
     }
-    lo = hi - 1;
+    std::size_t lo = hi - 1;  // known not to fit
     auto fitsEvery = [&](std::size_t k) { return k >= all.size() || fits(k, 1, minScale); };
     while (!fitsEvery(hi)) {
         lo = hi;

@@ -19,8 +19,9 @@ public:
 
 /// Reads every path in list order as CSV, joins them by column name, converts columns
 /// 1.. to numbers and gives their names the label markup. Throws InputError on any fault
-/// (no partial table).
-InputTable read_input_table(const QStringList& paths);
+/// (no partial table). `dates_first`: the run reads column 0 as date-times, so the reader
+/// may give it as date-times already where it can (table::ReadOptions).
+InputTable read_input_table(const QStringList& paths, bool dates_first = false);
 
 /// The conversion step alone, on a table already read: columns 1.. to numbers, their
 /// names typeset. Throws InputError.

@@ -206,7 +206,8 @@ QString RunController::process(RunRequest request, bool& drawing) {
     if (*kind == PlotKind::WindRose) check_table(request.wind.table);
 
     say(Message::Reading);
-    InputTable table = read_input_table(matches);
+    InputTable table =
+        read_input_table(matches, *kind == PlotKind::Line || *kind == PlotKind::Point);
 
     set_bold_chart_defaults();
 

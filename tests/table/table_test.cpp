@@ -58,6 +58,31 @@ TEST(TableOps, DatesDeduplicatedSortedAndIndexed) {
               (std::vector<std::string>{"2020-01-02 00:00:00", "2020-01-03 00:00:00"}));
 }
 
+// In one step, the same rows as dropDuplicates then sortBy: orders, duplicates (the last of
+// each kept), several missing values (one kept, last).
+TEST(TableOps, DuplicatesDroppedAndSortedInOneStepAsInTwo) {
+    constexpr std::int64_t M = table::kMissingTime;
+    const std::vector<std::vector<std::int64_t>> cases = {
+        {},           {5},          {1, 2, 3},          {M, 1, 2},         {3, 1, 2},
+        {1, 1},       {2, 2, 1, 1}, {M, 3, M, 1, 3, 2}, {-5, 7, -5, M, 0}, {4, 3, 2, 1, 0},
+        {1, 2, 2, 3},
+    };
+    for (const auto& times : cases) {
+        std::vector<double> row(times.size());
+        for (std::size_t i = 0; i < row.size(); ++i) row[i] = static_cast<double>(i);
+        Table once, twice;
+        for (Table* t : {&once, &twice}) {
+            t->addColumn(Column::dateTimes("Date", times));
+            t->addColumn(Column::numbers("row", row));
+        }
+        once.dropDuplicatesAndSort(0);
+        twice.dropDuplicates(0);
+        twice.sortBy(0);
+        EXPECT_EQ(cells(once.column(1)), cells(twice.column(1))) << ::testing::PrintToString(times);
+        EXPECT_EQ(cells(once.column(0)), cells(twice.column(0)));
+    }
+}
+
 TEST(TableOps, SortIsStableAndPutsMissingLast) {
     Table t;
     t.addColumn(Column::numbers("k", {2, std::nan(""), 1, 2, 1}));

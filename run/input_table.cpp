@@ -10,13 +10,13 @@
 
 namespace run {
 
-InputTable read_input_table(const QStringList& paths, bool dates_first) {
+InputTable read_input_table(const QStringList& paths, table::FirstColumn first_column) {
     try {
         std::vector<std::string> files;
         files.reserve(static_cast<size_t>(paths.size()));
         for (const QString& p : paths) files.push_back(QFile::encodeName(p).toStdString());
         table::ReadOptions options;
-        options.firstColumnDateTimes = dates_first;
+        options.firstColumn = first_column;
         return to_input_table(table::readAndJoin(files, options));
     } catch (const InputError&) {
         throw;

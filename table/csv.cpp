@@ -512,12 +512,22 @@ bool hasHighByte(std::string_view f) {
 class ColumnBuilder {
 public:
     /// `start`: Numbers (turning to texts at the first text), Texts from the first row, or
-    /// DateTimes in the form of readPlainDateTime (NotPlainDates at any other value).
-    ColumnBuilder(std::string name, Kind start, std::size_t rowsHint, std::size_t dataBytes,
-                  const Dialect& dialect)
-        : m_rowsHint(rowsHint), m_dataBytes(dataBytes), m_dialect(&dialect) {
+    /// DateTimes in the form of readPlainDateTime (NotPlainDates at any other value; with
+    /// `sameText` only values that formatDateTime writes back alike). With `numbersOut` or
+    /// `timesOut`, the value of row r goes to out[r] rather than into the column, as long as
+    /// the column holds numbers or date-times.
+    ColumnBuilder(std::string name, Kind start, bool sameText, std::size_t rowsHint,
+                  std::size_t dataBytes, const Dialect& dialect, double* numbersOut = nullptr,
+                  std::int64_t* timesOut = nullptr)
+        : m_rowsHint(rowsHint),
+          m_dataBytes(dataBytes),
+          m_dialect(&dialect),
+          m_sameText(sameText),
+          m_numbersOut(start == Kind::Numbers ? numbersOut : nullptr),
+          m_timesOut(start == Kind::DateTimes ? timesOut : nullptr) {
         m_column = Column::missing(std::move(name), start, 0);
-        m_column.reserve(rowsHint, start == Kind::Texts ? textBytes(rowsHint, 16) : 0);
+        if (!m_numbersOut && !m_timesOut)
+            m_column.reserve(rowsHint, start == Kind::Texts ? textBytes(rowsHint, 16) : 0);
     }
 
     void add(std::string_view f, std::size_t row) {
@@ -529,20 +539,23 @@ public:
                 addText(f);
                 break;
             case Kind::DateTimes:
-                addDateTime(f);
+                addDateTime(f, row);
                 break;
         }
     }
 
     Kind kind() const { return m_column.kind(); }
+    /// The values went to the buffer given at construction, not into the column.
+    bool wroteOut() const { return m_numbersOut || m_timesOut; }
 
     void addNumberOrFlip(std::string_view f, std::size_t row) {
         double v;
         if (m_dialect->decimalComma ? decimalCommaNumber(f, v) : fieldNumber(f, v)) {
-            m_column.appendNumber(v);
+            putNumber(row, v);
         } else if (isMissingMarker(f)) {
-            m_column.appendNumber(std::nan(""));
+            putNumber(row, std::nan(""));
         } else {
+            m_numbersOut = nullptr;
             m_rowsBefore = row;
             Column texts = Column::missing(m_column.name(), Kind::Texts, 0);
             texts.reserve(m_rowsHint, textBytes(m_rowsHint, f.size()));
@@ -559,14 +572,16 @@ public:
         m_column.appendText(isMissingMarker(f) ? std::string_view() : stored(f));
     }
 
-    void addDateTime(std::string_view f) {
+    void addDateTime(std::string_view f, std::size_t row) {
         std::int64_t micros = 0;
-        if (readPlainDateTime(f, micros))
-            m_column.appendTime(micros);
-        else if (isMissingMarker(f))
-            m_column.appendTime(kMissingTime);
+        if (!readPlainDateTime(f, micros) || (m_sameText && f[10] != ' ')) {
+            if (!isMissingMarker(f)) throw NotPlainDates{};
+            micros = kMissingTime;
+        }
+        if (m_timesOut)
+            m_timesOut[row] = micros;
         else
-            throw NotPlainDates{};
+            m_column.appendTime(micros);
     }
 
     /// Rows before the first text, whose texts addHeadText must still give.
@@ -604,12 +619,22 @@ private:
         return f;
     }
 
+    void putNumber(std::size_t row, double v) {
+        if (m_numbersOut)
+            m_numbersOut[row] = v;
+        else
+            m_column.appendNumber(v);
+    }
+
     Column m_column;
     Column m_head;
     std::size_t m_rowsBefore = 0;
     std::size_t m_rowsHint;
     std::size_t m_dataBytes;
     const Dialect* m_dialect;
+    bool m_sameText;
+    double* m_numbersOut;
+    std::int64_t* m_timesOut;
     std::string m_scratch;
 };
 
@@ -684,12 +709,21 @@ std::size_t estimateRows(std::string_view data) {
 }
 
 // What reading the rows of a text needs besides the text: the column names and start kinds,
-// and where the text stands in its file.
+// and where the text stands in its file; optionally, per column, where its values go.
 struct RowsSpec {
     const std::vector<std::string>* names;
-    std::vector<Kind> start;  // per column: Numbers, Texts or DateTimes (ColumnBuilder)
-    std::size_t firstLine;    // of the text in its file
-    std::size_t rowsHint;     // rows to make room for
+    std::vector<Kind> start;              // per column: Numbers, Texts or DateTimes (ColumnBuilder)
+    bool sameText = false;                // ColumnBuilder
+    std::size_t firstLine;                // of the text in its file
+    std::size_t rowsHint;                 // rows to make room for
+    std::vector<double*> numbersOut;      // empty, or per column a buffer or null
+    std::vector<std::int64_t*> timesOut;  // the same for date-times
+};
+
+struct ReadRows {
+    std::vector<Column> columns;  // empty where the values went out (wroteOut)
+    std::vector<char> wroteOut;
+    std::size_t rows = 0;
 };
 
 // Reads the records of `data` (the rows after the header, or a piece of them) into columns.
@@ -697,14 +731,16 @@ struct RowsSpec {
 // `window.finish()` ends the first pass; `releaser.advance(offset)` follows the second pass
 // that gives the rows before a column's first text their texts.
 template <typename Window, typename Releaser>
-std::vector<Column> readRows(std::string_view data, const RowsSpec& spec, const std::string& source,
-                             const Dialect& dialect, Window& window, Releaser& releaser) {
+ReadRows readRows(std::string_view data, const RowsSpec& spec, const std::string& source,
+                  const Dialect& dialect, Window& window, Releaser& releaser) {
     const std::vector<std::string>& names = *spec.names;
     const std::size_t ncols = names.size();
     std::vector<ColumnBuilder> builders;
     builders.reserve(ncols);
     for (std::size_t c = 0; c < ncols; ++c)
-        builders.emplace_back(names[c], spec.start[c], spec.rowsHint, data.size(), dialect);
+        builders.emplace_back(names[c], spec.start[c], spec.sameText, spec.rowsHint, data.size(),
+                              dialect, spec.numbersOut.empty() ? nullptr : spec.numbersOut[c],
+                              spec.timesOut.empty() ? nullptr : spec.timesOut[c]);
 
     RecordReader rows(data, source, dialect, spec.firstLine);
     std::size_t row = 0;
@@ -742,10 +778,14 @@ std::vector<Column> readRows(std::string_view data, const RowsSpec& spec, const 
         }
     }
 
-    std::vector<Column> columns;
-    columns.reserve(ncols);
-    for (auto& b : builders) columns.push_back(b.take());
-    return columns;
+    ReadRows result;
+    result.rows = row;
+    result.columns.reserve(ncols);
+    for (auto& b : builders) {
+        result.wroteOut.push_back(b.wroteOut());
+        result.columns.push_back(b.wroteOut() ? Column() : b.take());
+    }
+    return result;
 }
 
 // A TextWindow seen from a part of its text that begins at `base`.
@@ -851,10 +891,47 @@ void runParallel(std::size_t n, Job job) {
     for (std::thread& t : threads) t.join();
 }
 
+std::size_t countLineEnds(std::string_view text) {
+    const char* p = text.data();
+    std::size_t n = text.size(), count = 0, i = 0;
+#ifdef __SSE2__
+    const __m128i nl = _mm_set1_epi8('\n');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        count += static_cast<std::size_t>(
+            __builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, nl)))));
+    }
+#endif
+    for (; i < n; ++i) count += p[i] == '\n';
+    return count;
+}
+
+// Lines in a piece: its line ends, and a last line without one. No piece holds more records.
+std::size_t linesIn(std::string_view piece, const char* mapBase) {
+    std::size_t lines = 0;
+    constexpr std::size_t kStep = std::size_t{1} << 20;
+    for (std::size_t at = 0; at < piece.size(); at += kStep) {
+        const std::string_view part = piece.substr(at, kStep);
+        lines += countLineEnds(part);
+        if (mapBase) {
+            // Counted pages go back; parsing maps them again from the page cache.
+            const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+            const auto from =
+                (reinterpret_cast<std::uintptr_t>(part.data()) + page - 1) & ~(page - 1);
+            const auto to =
+                reinterpret_cast<std::uintptr_t>(part.data() + part.size()) & ~(page - 1);
+            if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+        }
+    }
+    return lines + (!piece.empty() && piece.back() != '\n');
+}
+
 // Reads the rows `data` in `count` pieces split at line ends, on as many threads, and joins
-// their columns; each column is numbers only when it is numbers in every piece. Gives
-// nothing when the text must be read in one piece (quotes or bytes beyond ASCII in pieces,
-// faults, whose messages must name the line as a reading from the start does).
+// them. The lines of each piece are counted first, so that the columns of numbers and
+// date-times are made once at their full length and each piece writes its rows in place;
+// a column is numbers only when it is numbers in every piece, and texts are joined.
+// Gives nothing when the text must be read in one piece (quotes or bytes beyond ASCII in
+// pieces, faults, whose messages must name the line as a reading from the start does).
 std::optional<Table> readInPieces(std::string_view data, const RowsSpec& spec,
                                   const std::string& source, const char* mapBase,
                                   const Dialect& dialect, unsigned count) {
@@ -871,16 +948,44 @@ std::optional<Table> readInPieces(std::string_view data, const RowsSpec& spec,
     }
     if (from < data.size() || pieces.empty()) pieces.push_back(data.substr(from));
     if (pieces.size() < 2) return std::nullopt;
+    const std::size_t n = pieces.size();
+    const std::size_t ncols = spec.names->size();
 
-    std::vector<std::vector<Column>> parts(pieces.size());
-    std::vector<std::exception_ptr> faults(pieces.size());
-    std::vector<std::vector<Kind>> starts(pieces.size(), spec.start);
+    std::vector<std::size_t> lines(n), firstRow(n + 1, 0);
+    runParallel(n, [&](std::size_t k) { lines[k] = linesIn(pieces[k], mapBase); });
+    for (std::size_t k = 0; k < n; ++k) firstRow[k + 1] = firstRow[k] + lines[k];
+    const std::size_t maxRows = firstRow[n];
+
+    // Full-length columns, a share of them made (and their pages first touched) per core.
+    std::vector<Column> full(ncols);
+    runParallel(std::min(n, ncols), [&](std::size_t k) {
+        for (std::size_t c = k; c < ncols; c += std::min(n, ncols)) {
+            if (spec.start[c] == Kind::Texts) continue;
+            full[c] = Column::missing((*spec.names)[c], spec.start[c], 0);
+            full[c].reserve(maxRows);
+            if (spec.start[c] == Kind::Numbers)
+                full[c].numbers().resize(maxRows);
+            else
+                full[c].dateTimes().resize(maxRows);
+        }
+    });
+
+    std::vector<ReadRows> parts(n);
+    std::vector<std::exception_ptr> faults(n);
+    std::vector<std::vector<Kind>> starts(n, spec.start);
     const auto readPiece = [&](std::size_t k) {
         try {
             RowsSpec s = spec;
             s.start = starts[k];
-            // The first piece makes room for every row: the others are appended to it.
-            if (k > 0) s.rowsHint = estimateRows(pieces[k]);
+            s.rowsHint = lines[k];
+            s.numbersOut.assign(ncols, nullptr);
+            s.timesOut.assign(ncols, nullptr);
+            for (std::size_t c = 0; c < ncols; ++c) {
+                if (full[c].kind() == Kind::Numbers && full[c].size() > 0)
+                    s.numbersOut[c] = full[c].numbers().data() + firstRow[k];
+                else if (full[c].kind() == Kind::DateTimes)
+                    s.timesOut[c] = full[c].dateTimes().data() + firstRow[k];
+            }
             PieceWindow window(pieces[k], mapBase, k > 0);
             PieceWindow releaser = window.releaser();
             parts[k] = readRows(pieces[k], s, source, dialect, window, releaser);
@@ -904,41 +1009,60 @@ std::optional<Table> readInPieces(std::string_view data, const RowsSpec& spec,
         }
         return !fault;
     };
-    runParallel(pieces.size(), readPiece);
+    runParallel(n, readPiece);
     if (!settle()) return std::nullopt;
 
     // A column that is texts in some piece is texts in all: the pieces that read it as
     // numbers read it again, keeping each text as written.
-    const std::size_t ncols = spec.names->size();
+    std::vector<char> texts(ncols, 0);
+    for (const ReadRows& part : parts)
+        for (std::size_t c = 0; c < ncols; ++c)
+            texts[c] |= !part.wroteOut[c] && part.columns[c].kind() == Kind::Texts;
     std::vector<std::size_t> again;
-    for (std::size_t k = 0; k < pieces.size(); ++k) {
-        for (std::size_t c = 0; c < ncols; ++c) {
-            if (parts[k][c].kind() != Kind::Numbers) continue;
-            for (const auto& part : parts)
-                if (part[c].kind() == Kind::Texts) starts[k][c] = Kind::Texts;
-        }
+    for (std::size_t k = 0; k < n; ++k) {
+        for (std::size_t c = 0; c < ncols; ++c)
+            if (texts[c] && parts[k].wroteOut[c]) starts[k][c] = Kind::Texts;
         if (starts[k] != spec.start) again.push_back(k);
     }
+    for (std::size_t c = 0; c < ncols; ++c)
+        if (texts[c]) full[c] = Column();
     if (!again.empty()) {
         runParallel(again.size(), [&](std::size_t i) { readPiece(again[i]); });
         if (!settle()) return std::nullopt;
     }
 
-    // The columns of the first piece take the others' rows, a share of the columns per core.
-    std::size_t rows = 0;
-    for (const auto& part : parts) rows += part.front().size();
-    runParallel(std::min<std::size_t>(pieces.size(), ncols), [&](std::size_t k) {
-        for (std::size_t c = k; c < ncols; c += std::min<std::size_t>(pieces.size(), ncols)) {
-            Column& out = parts[0][c];
-            out.reserve(rows);
-            for (std::size_t p = 1; p < parts.size(); ++p) {
-                out.append(parts[p][c]);
-                parts[p][c] = Column();
+    // Blank lines leave gaps behind a piece's rows; the rows close up, the columns end.
+    std::size_t rows = parts[0].rows;
+    for (std::size_t k = 1; k < n; ++k) {
+        for (Column& c : full) {
+            if (rows == firstRow[k]) break;
+            if (c.kind() == Kind::Numbers && c.size() > 0) {
+                auto& v = c.numbers();
+                std::copy_n(v.begin() + firstRow[k], parts[k].rows, v.begin() + rows);
+            } else if (c.kind() == Kind::DateTimes) {
+                auto& v = c.dateTimes();
+                std::copy_n(v.begin() + firstRow[k], parts[k].rows, v.begin() + rows);
             }
         }
-    });
+        rows += parts[k].rows;
+    }
     Table table;
-    for (Column& c : parts[0]) table.addColumn(std::move(c));
+    for (std::size_t c = 0; c < ncols; ++c) {
+        if (!texts[c]) {
+            if (full[c].kind() == Kind::Numbers)
+                full[c].numbers().resize(rows);
+            else
+                full[c].dateTimes().resize(rows);
+            table.addColumn(std::move(full[c]));
+            continue;
+        }
+        Column out = std::move(parts[0].columns[c]);
+        for (std::size_t k = 1; k < n; ++k) {
+            out.append(parts[k].columns[c]);
+            parts[k].columns[c] = Column();
+        }
+        table.addColumn(std::move(out));
+    }
     return table;
 }
 
@@ -963,7 +1087,8 @@ Table parseWith(std::string_view text, const std::string& source, const char* ma
     RowsSpec spec;
     spec.names = &names;
     spec.start.assign(names.size(), Kind::Numbers);
-    if (options.firstColumnDateTimes) spec.start[0] = Kind::DateTimes;
+    if (options.firstColumn != FirstColumn::AsWritten) spec.start[0] = Kind::DateTimes;
+    spec.sameText = options.firstColumn == FirstColumn::SameTexts;
     spec.firstLine = reader.nextLine();
     spec.rowsHint = estimateRows(dataText);
 
@@ -979,10 +1104,9 @@ Table parseWith(std::string_view text, const std::string& source, const char* ma
     ShiftedWindow shifted{window, dataStart};
     TextWindow releaser(text, source, mapBase, dialect, false);
     ShiftedWindow shiftedReleaser{releaser, dataStart};
-    std::vector<Column> columns =
-        readRows(dataText, spec, source, dialect, shifted, shiftedReleaser);
+    ReadRows read = readRows(dataText, spec, source, dialect, shifted, shiftedReleaser);
     Table table;
-    for (Column& c : columns) table.addColumn(std::move(c));
+    for (Column& c : read.columns) table.addColumn(std::move(c));
     return table;
 }
 
@@ -1019,7 +1143,7 @@ Table parseText(std::string_view text, const std::string& source, const char* ma
         return parseDialect(text, source, mapBase, options);
     } catch (const NotPlainDates&) {
         ReadOptions plain = options;
-        plain.firstColumnDateTimes = false;
+        plain.firstColumn = FirstColumn::AsWritten;
         return parseDialect(text, source, mapBase, plain);
     }
 }
@@ -1040,7 +1164,7 @@ Table readAndJoin(const std::vector<std::string>& paths, const ReadOptions& opti
     std::vector<Table> tables;
     tables.reserve(paths.size());
     for (const auto& p : paths) tables.push_back(readCsv(p, options));
-    if (options.firstColumnDateTimes && tables.size() > 1) {
+    if (options.firstColumn != FirstColumn::AsWritten && tables.size() > 1) {
         // Joined by name, the first columns meet only under one name and as date-times all.
         const Table& first = tables.front();
         bool same = first.columnCount() > 0;
@@ -1049,7 +1173,7 @@ Table readAndJoin(const std::vector<std::string>& paths, const ReadOptions& opti
                    t.column(0).name() == first.column(0).name();
         if (!same) {
             ReadOptions plain = options;
-            plain.firstColumnDateTimes = false;
+            plain.firstColumn = FirstColumn::AsWritten;
             return readAndJoin(paths, plain);
         }
     }

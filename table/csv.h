@@ -8,12 +8,23 @@
 
 namespace table {
 
+/// What column 0 may come back as, besides numbers or texts as every other column.
+enum class FirstColumn {
+    /// Numbers or texts, as every other column.
+    AsWritten,
+    /// Date-times when each value is a missing marker or a date-time in the common form of
+    /// readPlainDateTime: the values parseDateTimes would give the column, without a text
+    /// per row first. For a reader of column 0 as date-times.
+    DateTimes,
+    /// Date-times when each value is a missing marker or "YYYY-MM-DD HH:MM:SS", which
+    /// Column::toText gives back as written: the column's texts in an eighth of the memory.
+    SameTexts,
+};
+
 /// How to read: what the caller knows of the text beforehand.
 struct ReadOptions {
-    /// Column 0 comes back as date-times when each of its values is a missing marker or a
-    /// date-time in the common form of readPlainDateTime: the values parseDateTimes would give
-    /// it, without a text per row first. Any other column 0 is read as without this option.
-    bool firstColumnDateTimes = false;
+    /// Where column 0 does not fit the choice, it is read as AsWritten.
+    FirstColumn firstColumn = FirstColumn::AsWritten;
     /// Large texts are parsed in this many pieces split at line ends, on as many threads, and
     /// joined; 0 picks one per core once the text is large enough. The result is the same for
     /// any count: files with quotes or bytes beyond ASCII in their rows, and faults, fall back

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -229,7 +230,7 @@ TEST(CsvReader, PiecesReadTheSameTableAndFaultsAsOneReading) {
 
 TEST(CsvReader, FirstColumnAsDateTimesOnlyWhereItReadsAlike) {
     table::ReadOptions dates;
-    dates.firstColumnDateTimes = true;
+    dates.firstColumn = table::FirstColumn::DateTimes;
     // The common form, with missing values: date-times, as parseDateTimes reads them.
     std::string iso = "Date,v\n";
     for (int i = 0; i < 400; ++i) {
@@ -245,6 +246,20 @@ TEST(CsvReader, FirstColumnAsDateTimesOnlyWhereItReadsAlike) {
         const table::Table t = table::parseCsv(iso, "t", dates);
         ASSERT_EQ(t.column(0).kind(), Kind::DateTimes);
         EXPECT_EQ(dump(t), dump(plain));
+    }
+
+    // Kept for its texts, column 0 is date-times only where each value comes back as
+    // written: the form with a blank, not the one with a 'T'.
+    table::ReadOptions same;
+    same.firstColumn = table::FirstColumn::SameTexts;
+    std::string blank = iso;
+    std::replace(blank.begin(), blank.end(), 'T', ' ');
+    std::string asTexts = dump(table::parseCsv(blank, "t"));
+    asTexts.replace(asTexts.find("Date[T]"), 7, "Date[D]");
+    for (const unsigned pieces : {1u, 3u}) {
+        same.pieces = pieces;
+        EXPECT_EQ(dump(table::parseCsv(blank, "t", same)), asTexts);
+        EXPECT_EQ(dump(table::parseCsv(iso, "t", same)), dump(table::parseCsv(iso, "t")));
     }
 
     // Any other column 0 is read as without the option, in one piece or several.
@@ -330,7 +345,7 @@ TEST_F(CsvFiles, LargeFilesAreReadWhole) {
 
 TEST_F(CsvFiles, FirstColumnsJoinAsDateTimesOnlyWhenAllAreUnderOneName) {
     table::ReadOptions dates;
-    dates.firstColumnDateTimes = true;
+    dates.firstColumn = table::FirstColumn::DateTimes;
     const auto a = write("iso_a.csv", "Date,v\n2024-01-01 00:00:00,1\n");
     const auto b = write("iso_b.csv", "Date,v\n2024-01-02 00:00:00,2\n");
     const auto c = write("day_first.csv", "Date,v\n03/01/2024 00:00,3\n");

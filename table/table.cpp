@@ -262,6 +262,8 @@ void Table::dropMissingRows() {
     };
     for (const Column& c : m_columns) mark(c);
     if (m_index) mark(*m_index);
+    // The common case, nothing missing, takes no list of rows.
+    if (std::find(drop.begin(), drop.end(), std::uint8_t{1}) == drop.end()) return;
     std::vector<std::size_t> keep;
     keep.reserve(n);
     for (std::size_t i = 0; i < n; ++i)

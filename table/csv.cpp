@@ -13,6 +13,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <new>
@@ -472,6 +473,7 @@ std::vector<std::string> distinctNames(const std::vector<std::string_view>& fiel
 
 // A finite number, as a whole field; the common forms in one from_chars call.
 inline bool fieldNumber(std::string_view f, double& value) {
+    if (readPlainDecimal(f, value)) return true;
     const char* last = f.data() + f.size();
     const auto [end, ec] = std::from_chars(f.data(), last, value, std::chars_format::general);
     if (ec == std::errc() && end == last && std::isfinite(value)) return true;
@@ -874,11 +876,17 @@ private:
 // Texts smaller than this are read in one piece: threads would cost more than they save.
 constexpr std::size_t kPieceBytes = std::size_t{4} << 20;
 
+// One piece per core that is free: pieces cost about half as much work again as one reading
+// (counting lines, making the columns), which pays only on cores nothing else keeps busy.
 unsigned pieceCount(std::size_t bytes, const ReadOptions& options) {
     if (options.pieces > 0) return options.pieces;
     if (bytes < kPieceBytes) return 1;
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    return static_cast<unsigned>(std::min<std::size_t>(cores, bytes / (kPieceBytes / 2)));
+    double load = 0;
+    // The load counts this process too: one running process on two cores leaves one free.
+    const double freeCores = ::getloadavg(&load, 1) == 1 ? cores - load + 1 : cores;
+    const auto wanted = static_cast<std::size_t>(std::max(1.0, std::floor(freeCores + 0.5)));
+    return static_cast<unsigned>(std::min({std::size_t{cores}, wanted, bytes / (kPieceBytes / 2)}));
 }
 
 // Runs job(0) .. job(n - 1), job(0) on this thread and each other on a thread of its own.

@@ -30,6 +30,38 @@ TEST(Numbers, ReadsWholeFiniteNumbersOnly) {
         EXPECT_FALSE(table::readNumber(text)) << text;
 }
 
+// The short path must give the general parser's double, bit for bit, or leave the text to it.
+TEST(Numbers, PlainDecimalsReadAsTheGeneralParserReadsThem) {
+    double v = 0;
+    for (const char* t : {"0", "-0", "007", "5.", ".5", "-.5", "1.50", "-12.345", "999999999999999",
+                          "0.000000000000001"})
+        EXPECT_TRUE(table::readPlainDecimal(t, v)) << t;
+    for (const char* t :
+         {".", "-", "", "+1", "1e5", "1.2.3", " 1", "1-", "--1", "1,5", "9007199254740993", "nan"})
+        EXPECT_FALSE(table::readPlainDecimal(t, v)) << t;
+
+    // Random decimals of 1 to 17 digits, signs and points anywhere: whatever the short path
+    // takes, it reads as the general parser does, bit for bit.
+    unsigned state = 7;
+    const auto next = [&state](unsigned mod) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % mod;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        std::string t = i % 3 ? "" : "-";
+        const unsigned digits = 1 + next(17), point = next(digits + 2);
+        for (unsigned d = 0; d < digits; ++d) {
+            if (d == point) t += '.';
+            t += static_cast<char>('0' + next(10));
+        }
+        if (!table::readPlainDecimal(t, v)) continue;
+        const auto general = table::readNumber(t);
+        ASSERT_TRUE(general) << t;
+        EXPECT_EQ(std::signbit(v), std::signbit(*general)) << t;
+        EXPECT_EQ(v, *general) << t;
+    }
+}
+
 // The reshaping a time-series chart asks for: date-times, last of each duplicate, sorted,
 // then made the row index.
 TEST(TableOps, DatesDeduplicatedSortedAndIndexed) {

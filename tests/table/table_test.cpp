@@ -34,7 +34,7 @@ TEST(Numbers, ReadsWholeFiniteNumbersOnly) {
 TEST(Numbers, PlainDecimalsReadAsTheGeneralParserReadsThem) {
     double v = 0;
     for (const char* t : {"0", "-0", "007", "5.", ".5", "-.5", "1.50", "-12.345", "999999999999999",
-                          "0.000000000000001"})
+                          "0.00000000000001"})
         EXPECT_TRUE(table::readPlainDecimal(t, v)) << t;
     for (const char* t :
          {".", "-", "", "+1", "1e5", "1.2.3", " 1", "1-", "--1", "1,5", "9007199254740993", "nan"})

@@ -18,6 +18,7 @@
 #include <exception>
 #include <new>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <unordered_set>
 
@@ -889,14 +890,31 @@ unsigned pieceCount(std::size_t bytes, const ReadOptions& options) {
     return static_cast<unsigned>(std::min({std::size_t{cores}, wanted, bytes / (kPieceBytes / 2)}));
 }
 
-// Runs job(0) .. job(n - 1), job(0) on this thread and each other on a thread of its own.
+// Runs job(0) .. job(n - 1), job(0) on this thread and each other on a thread of its own
+// (on this thread too when no thread can be started); then rethrows the first exception.
 template <typename Job>
 void runParallel(std::size_t n, Job job) {
+    std::vector<std::exception_ptr> faults(n);
+    const auto guarded = [&](std::size_t k) {
+        try {
+            job(k);
+        } catch (...) {
+            faults[k] = std::current_exception();
+        }
+    };
     std::vector<std::thread> threads;
     threads.reserve(n);
-    for (std::size_t k = 1; k < n; ++k) threads.emplace_back(job, k);
-    job(0);
+    for (std::size_t k = 1; k < n; ++k) {
+        try {
+            threads.emplace_back(guarded, k);
+        } catch (const std::system_error&) {
+            guarded(k);
+        }
+    }
+    guarded(0);
     for (std::thread& t : threads) t.join();
+    for (const std::exception_ptr& f : faults)
+        if (f) std::rethrow_exception(f);
 }
 
 std::size_t countLineEnds(std::string_view text) {

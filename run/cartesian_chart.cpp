@@ -67,8 +67,7 @@ void reshapeByDate(InputTable& t, MessageSink& sink) {
         if (!note.empty()) sink.note(QString::fromStdString(note));
     }
     t.renameColumn(0, "Date");
-    t.dropDuplicates(0);
-    t.sortBy(0);
+    t.dropDuplicatesAndSort(0);
     t.setIndex(0);
 }
 

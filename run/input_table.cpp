@@ -10,12 +10,14 @@
 
 namespace run {
 
-InputTable read_input_table(const QStringList& paths) {
+InputTable read_input_table(const QStringList& paths, table::FirstColumn first_column) {
     try {
         std::vector<std::string> files;
         files.reserve(static_cast<size_t>(paths.size()));
         for (const QString& p : paths) files.push_back(QFile::encodeName(p).toStdString());
-        return to_input_table(table::readAndJoin(files));
+        table::ReadOptions options;
+        options.firstColumn = first_column;
+        return to_input_table(table::readAndJoin(files, options));
     } catch (const InputError&) {
         throw;
     } catch (const std::bad_alloc&) {

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <stdexcept>
 
+#include "table/csv.h"
 #include "table/table.h"
 
 namespace run {
@@ -19,8 +20,10 @@ public:
 
 /// Reads every path in list order as CSV, joins them by column name, converts columns
 /// 1.. to numbers and gives their names the label markup. Throws InputError on any fault
-/// (no partial table).
-InputTable read_input_table(const QStringList& paths);
+/// (no partial table). `first_column`: what column 0 may come back as where it fits
+/// (table::FirstColumn); any other column 0 comes as written.
+InputTable read_input_table(const QStringList& paths,
+                            table::FirstColumn first_column = table::FirstColumn::AsWritten);
 
 /// The conversion step alone, on a table already read: columns 1.. to numbers, their
 /// names typeset. Throws InputError.

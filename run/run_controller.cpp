@@ -206,7 +206,11 @@ QString RunController::process(RunRequest request, bool& drawing) {
     if (*kind == PlotKind::WindRose) check_table(request.wind.table);
 
     say(Message::Reading);
-    InputTable table = read_input_table(matches);
+    // Line and Point read column 0 as date-times; the other kinds keep its texts, which
+    // date-times in the common form hold in less memory.
+    const bool by_date = *kind == PlotKind::Line || *kind == PlotKind::Point;
+    InputTable table = read_input_table(
+        matches, by_date ? table::FirstColumn::DateTimes : table::FirstColumn::SameTexts);
 
     set_bold_chart_defaults();
 

@@ -13,9 +13,16 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <new>
+#include <optional>
+#include <system_error>
+#include <thread>
 #include <unordered_set>
 
+#include "table/date_time.h"
 #include "table/number.h"
 #include "table/parse_error.h"
 #include "table/text_encoding.h"
@@ -36,6 +43,15 @@ struct Dialect {
 // Thrown inside the reader when text that looked like UTF-8 proves not to be after UTF-8
 // characters were already taken: the file is read again, as Windows-1252.
 struct ReadAgainAsWindows1252 {};
+
+// Thrown when column 0 was to be read as date-times and holds a value of another form: the
+// text is read again without that.
+struct NotPlainDates {};
+
+// Thrown inside one piece of a reading in pieces when the piece cannot be read apart from the
+// rest of the text (a quote, which may span lines; bytes beyond ASCII, whose encoding the
+// whole text settles): the text is read again in one piece.
+struct ReadInOnePiece {};
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
@@ -458,6 +474,7 @@ std::vector<std::string> distinctNames(const std::vector<std::string_view>& fiel
 
 // A finite number, as a whole field; the common forms in one from_chars call.
 inline bool fieldNumber(std::string_view f, double& value) {
+    if (readPlainDecimal(f, value)) return true;
     const char* last = f.data() + f.size();
     const auto [end, ec] = std::from_chars(f.data(), last, value, std::chars_format::general);
     if (ec == std::errc() && end == last && std::isfinite(value)) return true;
@@ -497,22 +514,51 @@ bool hasHighByte(std::string_view f) {
 // with a point, so that the column still converts to numbers later.
 class ColumnBuilder {
 public:
-    ColumnBuilder(std::string name, std::size_t rowsHint, std::size_t dataBytes,
-                  const Dialect& dialect)
-        : m_rowsHint(rowsHint), m_dataBytes(dataBytes), m_dialect(&dialect) {
-        m_column = Column::missing(std::move(name), Kind::Numbers, 0);
-        m_column.reserve(rowsHint);
+    /// `start`: Numbers (turning to texts at the first text), Texts from the first row, or
+    /// DateTimes in the form of readPlainDateTime (NotPlainDates at any other value; with
+    /// `sameText` only values that formatDateTime writes back alike). With `numbersOut` or
+    /// `timesOut`, the value of row r goes to out[r] rather than into the column, as long as
+    /// the column holds numbers or date-times.
+    ColumnBuilder(std::string name, Kind start, bool sameText, std::size_t rowsHint,
+                  std::size_t dataBytes, const Dialect& dialect, double* numbersOut = nullptr,
+                  std::int64_t* timesOut = nullptr)
+        : m_rowsHint(rowsHint),
+          m_dataBytes(dataBytes),
+          m_dialect(&dialect),
+          m_sameText(sameText),
+          m_numbersOut(start == Kind::Numbers ? numbersOut : nullptr),
+          m_timesOut(start == Kind::DateTimes ? timesOut : nullptr) {
+        m_column = Column::missing(std::move(name), start, 0);
+        if (!m_numbersOut && !m_timesOut)
+            m_column.reserve(rowsHint, start == Kind::Texts ? textBytes(rowsHint, 16) : 0);
     }
 
-    bool isTexts() const { return m_column.kind() == Kind::Texts; }
+    void add(std::string_view f, std::size_t row) {
+        switch (m_column.kind()) {
+            case Kind::Numbers:
+                addNumberOrFlip(f, row);
+                break;
+            case Kind::Texts:
+                addText(f);
+                break;
+            case Kind::DateTimes:
+                addDateTime(f, row);
+                break;
+        }
+    }
+
+    Kind kind() const { return m_column.kind(); }
+    /// The values went to the buffer given at construction, not into the column.
+    bool wroteOut() const { return m_numbersOut || m_timesOut; }
 
     void addNumberOrFlip(std::string_view f, std::size_t row) {
         double v;
         if (m_dialect->decimalComma ? decimalCommaNumber(f, v) : fieldNumber(f, v)) {
-            m_column.appendNumber(v);
+            putNumber(row, v);
         } else if (isMissingMarker(f)) {
-            m_column.appendNumber(std::nan(""));
+            putNumber(row, std::nan(""));
         } else {
+            m_numbersOut = nullptr;
             m_rowsBefore = row;
             Column texts = Column::missing(m_column.name(), Kind::Texts, 0);
             texts.reserve(m_rowsHint, textBytes(m_rowsHint, f.size()));
@@ -527,6 +573,18 @@ public:
 
     void addText(std::string_view f) {
         m_column.appendText(isMissingMarker(f) ? std::string_view() : stored(f));
+    }
+
+    void addDateTime(std::string_view f, std::size_t row) {
+        std::int64_t micros = 0;
+        if (!readPlainDateTime(f, micros) || (m_sameText && f[10] != ' ')) {
+            if (!isMissingMarker(f)) throw NotPlainDates{};
+            micros = kMissingTime;
+        }
+        if (m_timesOut)
+            m_timesOut[row] = micros;
+        else
+            m_column.appendTime(micros);
     }
 
     /// Rows before the first text, whose texts addHeadText must still give.
@@ -564,12 +622,22 @@ private:
         return f;
     }
 
+    void putNumber(std::size_t row, double v) {
+        if (m_numbersOut)
+            m_numbersOut[row] = v;
+        else
+            m_column.appendNumber(v);
+    }
+
     Column m_column;
     Column m_head;
     std::size_t m_rowsBefore = 0;
     std::size_t m_rowsHint;
     std::size_t m_dataBytes;
     const Dialect* m_dialect;
+    bool m_sameText;
+    double* m_numbersOut;
+    std::int64_t* m_timesOut;
     std::string m_scratch;
 };
 
@@ -631,45 +699,53 @@ private:
     std::string m_buffer;
 };
 
-// Reads text whose dialect is settled but for a turn to Windows-1252 (TextWindow).
-Table parseWith(std::string_view text, const std::string& source, const char* mapBase,
-                Dialect& dialect) {
-    TextWindow window(text, source, mapBase, dialect);
-    window.advance(0);
+// Rows expected in `data`, guessed from the line ends near its start with room to spare; an
+// overestimate costs only address space, an underestimate a regrowth.
+std::size_t estimateRows(std::string_view data) {
+    const std::string_view sample = data.substr(0, std::size_t{1} << 16);
+    const std::size_t lines =
+        static_cast<std::size_t>(std::count(sample.begin(), sample.end(), '\n')) + 1;
+    const std::size_t rows =
+        sample.size() == data.size() ? lines : data.size() / sample.size() * lines * 5 / 4 + 16;
+    // Every row but the last takes at least two bytes.
+    return std::min(rows, data.size() / 2 + 1);
+}
 
-    RecordReader reader(text, source, dialect);
-    if (!reader.next()) {
-        window.finish();
-        throw ParseError(source, 0, "the file is empty");
-    }
-    std::vector<std::string> header;
-    for (std::string_view f : reader.fields()) header.push_back(asUtf8(f, dialect));
-    const std::vector<std::string> names =
-        distinctNames(std::vector<std::string_view>(header.begin(), header.end()));
+// What reading the rows of a text needs besides the text: the column names and start kinds,
+// and where the text stands in its file; optionally, per column, where its values go.
+struct RowsSpec {
+    const std::vector<std::string>* names;
+    std::vector<Kind> start;              // per column: Numbers, Texts or DateTimes (ColumnBuilder)
+    bool sameText = false;                // ColumnBuilder
+    std::size_t firstLine;                // of the text in its file
+    std::size_t rowsHint;                 // rows to make room for
+    std::vector<double*> numbersOut;      // empty, or per column a buffer or null
+    std::vector<std::int64_t*> timesOut;  // the same for date-times
+};
+
+struct ReadRows {
+    std::vector<Column> columns;  // empty where the values went out (wroteOut)
+    std::vector<char> wroteOut;
+    std::size_t rows = 0;
+};
+
+// Reads the records of `data` (the rows after the header, or a piece of them) into columns.
+// `window.advance(offset)` follows the parse position (offsets within `data`) and
+// `window.finish()` ends the first pass; `releaser.advance(offset)` follows the second pass
+// that gives the rows before a column's first text their texts.
+template <typename Window, typename Releaser>
+ReadRows readRows(std::string_view data, const RowsSpec& spec, const std::string& source,
+                  const Dialect& dialect, Window& window, Releaser& releaser) {
+    const std::vector<std::string>& names = *spec.names;
     const std::size_t ncols = names.size();
-    const std::size_t dataStart = reader.offset();
-    const std::string_view dataText = text.substr(dataStart);
-
-    // Rows guessed from the line ends near the start, with room to spare; an overestimate
-    // costs only address space, an underestimate a regrowth.
-    std::size_t rowsHint = 1;
-    {
-        const std::string_view sample = dataText.substr(0, std::size_t{1} << 16);
-        const std::size_t lines =
-            static_cast<std::size_t>(std::count(sample.begin(), sample.end(), '\n')) + 1;
-        rowsHint = sample.size() == dataText.size()
-                       ? lines
-                       : dataText.size() / sample.size() * lines * 5 / 4 + 16;
-        // Every row but the last takes at least two bytes.
-        rowsHint = std::min(rowsHint, dataText.size() / 2 + 1);
-    }
-
     std::vector<ColumnBuilder> builders;
     builders.reserve(ncols);
     for (std::size_t c = 0; c < ncols; ++c)
-        builders.emplace_back(names[c], rowsHint, dataText.size(), dialect);
+        builders.emplace_back(names[c], spec.start[c], spec.sameText, spec.rowsHint, data.size(),
+                              dialect, spec.numbersOut.empty() ? nullptr : spec.numbersOut[c],
+                              spec.timesOut.empty() ? nullptr : spec.timesOut[c]);
 
-    RecordReader rows(dataText, source, dialect, reader.nextLine());
+    RecordReader rows(data, source, dialect, spec.firstLine);
     std::size_t row = 0;
     while (rows.next()) {
         const auto& fields = rows.fields();
@@ -678,16 +754,10 @@ Table parseWith(std::string_view text, const std::string& source, const char* ma
                 source, rows.recordLine(), ncols + 1,
                 std::to_string(fields.size()) + " fields, the header has " + std::to_string(ncols),
                 asUtf8(fields[ncols], dialect));
-        for (std::size_t c = 0; c < ncols; ++c) {
-            const std::string_view f = c < fields.size() ? fields[c] : std::string_view();
-            ColumnBuilder& b = builders[c];
-            if (b.isTexts())
-                b.addText(f);
-            else
-                b.addNumberOrFlip(f, row);
-        }
+        for (std::size_t c = 0; c < ncols; ++c)
+            builders[c].add(c < fields.size() ? fields[c] : std::string_view(), row);
         ++row;
-        window.advance(dataStart + rows.offset());
+        window.advance(rows.offset());
     }
     window.finish();
 
@@ -700,20 +770,369 @@ Table parseWith(std::string_view text, const std::string& source, const char* ma
         headRows = std::max(headRows, builders[c].rowsBefore());
     }
     if (!late.empty()) {
-        RecordReader again(dataText, source, dialect);
-        TextWindow releaser(text, source, mapBase, dialect, false);
+        RecordReader again(data, source, dialect, spec.firstLine);
         for (std::size_t r = 0; r < headRows && again.next(); ++r) {
             const auto& fs = again.fields();
             for (std::size_t c : late) {
                 ColumnBuilder& b = builders[c];
                 if (r < b.rowsBefore()) b.addHeadText(c < fs.size() ? fs[c] : std::string_view());
             }
-            releaser.advance(dataStart + again.offset());
+            releaser.advance(again.offset());
         }
     }
 
+    ReadRows result;
+    result.rows = row;
+    result.columns.reserve(ncols);
+    for (auto& b : builders) {
+        result.wroteOut.push_back(b.wroteOut());
+        result.columns.push_back(b.wroteOut() ? Column() : b.take());
+    }
+    return result;
+}
+
+// A TextWindow seen from a part of its text that begins at `base`.
+struct ShiftedWindow {
+    TextWindow& window;
+    std::size_t base;
+    void advance(std::size_t offset) { window.advance(base + offset); }
+    void finish() { window.finish(); }
+};
+
+// True when n bytes hold neither a NUL nor a byte beyond ASCII, nor a quote when `noQuotes`.
+bool plainBytes(const char* text, std::size_t n, bool noQuotes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    std::size_t i = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i quote = _mm_set1_epi8(noQuotes ? '"' : 0);
+    for (; i + 64 <= n; i += 64) {
+        __m128i bad = zero;
+        for (int k = 0; k < 4; ++k) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16 * k));
+            bad = _mm_or_si128(bad, _mm_or_si128(v, _mm_or_si128(_mm_cmpeq_epi8(v, zero),
+                                                                 _mm_cmpeq_epi8(v, quote))));
+        }
+        if (_mm_movemask_epi8(bad) != 0) return false;
+    }
+#endif
+    for (; i < n; ++i)
+        if (p[i] == 0 || p[i] >= 0x80 || (noQuotes && p[i] == '"')) return false;
+    return true;
+}
+
+// Follows the parse position through one piece of a reading in pieces: checks a little ahead
+// that the piece can be read apart (plainBytes; ReadInOnePiece otherwise) and gives the pages
+// of a mapped file behind it back.
+class PieceWindow {
+public:
+    PieceWindow(std::string_view piece, const char* mapBase, bool noQuotes)
+        : m_piece(piece), m_noQuotes(noQuotes) {
+        if (mapBase) {
+            const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+            // From the first whole page of the piece: the one before is the previous piece's.
+            m_released = (reinterpret_cast<std::uintptr_t>(piece.data()) + page - 1) & ~(page - 1);
+            m_page = page;
+        }
+    }
+
+    void advance(std::size_t offset) {
+        if (offset < m_next) return;
+        if (m_check) {
+            const std::size_t to = std::min(m_piece.size(), offset + 2 * kChunk);
+            if (!plainBytes(m_piece.data() + m_checked, to - m_checked, m_noQuotes))
+                throw ReadInOnePiece{};
+            m_checked = to;
+        }
+        m_next = offset + kChunk;
+        if (m_page) {
+            const auto upTo =
+                reinterpret_cast<std::uintptr_t>(m_piece.data() + offset) & ~(m_page - 1);
+            if (upTo > m_released) {
+                ::madvise(reinterpret_cast<void*>(m_released), upTo - m_released, MADV_DONTNEED);
+                m_released = upTo;
+            }
+        }
+    }
+    void finish() { advance(m_piece.size()); }
+    /// The second pass: pages only, the bytes are checked.
+    PieceWindow releaser() const {
+        PieceWindow r = *this;
+        r.m_check = false;
+        r.m_next = 0;
+        return r;
+    }
+
+private:
+    static constexpr std::size_t kChunk = std::size_t{1} << 20;
+    std::string_view m_piece;
+    bool m_noQuotes;
+    bool m_check = true;
+    std::size_t m_checked = 0;
+    std::size_t m_next = 0;
+    std::uintptr_t m_released = 0;
+    std::uintptr_t m_page = 0;
+};
+
+// Texts smaller than this are read in one piece: threads would cost more than they save.
+constexpr std::size_t kPieceBytes = std::size_t{4} << 20;
+
+// One piece per core that is free: pieces cost about half as much work again as one reading
+// (counting lines, making the columns), which pays only on cores nothing else keeps busy.
+unsigned pieceCount(std::size_t bytes, const ReadOptions& options) {
+    if (options.pieces > 0) return options.pieces;
+    if (bytes < kPieceBytes) return 1;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    double load = 0;
+    // The load counts this process too: one running process on two cores leaves one free.
+    const double freeCores = ::getloadavg(&load, 1) == 1 ? cores - load + 1 : cores;
+    const auto wanted = static_cast<std::size_t>(std::max(1.0, std::floor(freeCores + 0.5)));
+    return static_cast<unsigned>(std::min({std::size_t{cores}, wanted, bytes / (kPieceBytes / 2)}));
+}
+
+// Runs job(0) .. job(n - 1), job(0) on this thread and each other on a thread of its own
+// (on this thread too when no thread can be started); then rethrows the first exception.
+template <typename Job>
+void runParallel(std::size_t n, Job job) {
+    std::vector<std::exception_ptr> faults(n);
+    const auto guarded = [&](std::size_t k) {
+        try {
+            job(k);
+        } catch (...) {
+            faults[k] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> threads;
+    threads.reserve(n);
+    for (std::size_t k = 1; k < n; ++k) {
+        try {
+            threads.emplace_back(guarded, k);
+        } catch (const std::system_error&) {
+            guarded(k);
+        }
+    }
+    guarded(0);
+    for (std::thread& t : threads) t.join();
+    for (const std::exception_ptr& f : faults)
+        if (f) std::rethrow_exception(f);
+}
+
+std::size_t countLineEnds(std::string_view text) {
+    const char* p = text.data();
+    std::size_t n = text.size(), count = 0, i = 0;
+#ifdef __SSE2__
+    const __m128i nl = _mm_set1_epi8('\n');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        count += static_cast<std::size_t>(
+            __builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, nl)))));
+    }
+#endif
+    for (; i < n; ++i) count += p[i] == '\n';
+    return count;
+}
+
+// Lines in a piece: its line ends, and a last line without one. No piece holds more records.
+std::size_t linesIn(std::string_view piece, const char* mapBase) {
+    std::size_t lines = 0;
+    constexpr std::size_t kStep = std::size_t{1} << 20;
+    for (std::size_t at = 0; at < piece.size(); at += kStep) {
+        const std::string_view part = piece.substr(at, kStep);
+        lines += countLineEnds(part);
+        if (mapBase) {
+            // Counted pages go back; parsing maps them again from the page cache.
+            const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+            const auto from =
+                (reinterpret_cast<std::uintptr_t>(part.data()) + page - 1) & ~(page - 1);
+            const auto to =
+                reinterpret_cast<std::uintptr_t>(part.data() + part.size()) & ~(page - 1);
+            if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+        }
+    }
+    return lines + (!piece.empty() && piece.back() != '\n');
+}
+
+// Reads the rows `data` in `count` pieces split at line ends, on as many threads, and joins
+// them. The lines of each piece are counted first, so that the columns of numbers and
+// date-times are made once at their full length and each piece writes its rows in place;
+// a column is numbers only when it is numbers in every piece, and texts are joined.
+// Gives nothing when the text must be read in one piece (quotes or bytes beyond ASCII in
+// pieces, faults, whose messages must name the line as a reading from the start does).
+std::optional<Table> readInPieces(std::string_view data, const RowsSpec& spec,
+                                  const std::string& source, const char* mapBase,
+                                  const Dialect& dialect, unsigned count) {
+    std::vector<std::string_view> pieces;
+    std::size_t from = 0;
+    for (unsigned k = 1; k < count && from < data.size(); ++k) {
+        const std::size_t cut = std::max(from, data.size() / count * k);
+        const void* nl = std::memchr(data.data() + cut, '\n', data.size() - cut);
+        if (!nl) break;
+        const std::size_t to =
+            static_cast<std::size_t>(static_cast<const char*>(nl) - data.data()) + 1;
+        pieces.push_back(data.substr(from, to - from));
+        from = to;
+    }
+    if (from < data.size() || pieces.empty()) pieces.push_back(data.substr(from));
+    if (pieces.size() < 2) return std::nullopt;
+    const std::size_t n = pieces.size();
+    const std::size_t ncols = spec.names->size();
+
+    std::vector<std::size_t> lines(n), firstRow(n + 1, 0);
+    runParallel(n, [&](std::size_t k) { lines[k] = linesIn(pieces[k], mapBase); });
+    for (std::size_t k = 0; k < n; ++k) firstRow[k + 1] = firstRow[k] + lines[k];
+    const std::size_t maxRows = firstRow[n];
+
+    // Full-length columns, a share of them made (and their pages first touched) per core.
+    std::vector<Column> full(ncols);
+    runParallel(std::min(n, ncols), [&](std::size_t k) {
+        for (std::size_t c = k; c < ncols; c += std::min(n, ncols)) {
+            if (spec.start[c] == Kind::Texts) continue;
+            full[c] = Column::missing((*spec.names)[c], spec.start[c], 0);
+            full[c].reserve(maxRows);
+            if (spec.start[c] == Kind::Numbers)
+                full[c].numbers().resize(maxRows);
+            else
+                full[c].dateTimes().resize(maxRows);
+        }
+    });
+
+    std::vector<ReadRows> parts(n);
+    std::vector<std::exception_ptr> faults(n);
+    std::vector<std::vector<Kind>> starts(n, spec.start);
+    const auto readPiece = [&](std::size_t k) {
+        try {
+            RowsSpec s = spec;
+            s.start = starts[k];
+            s.rowsHint = lines[k];
+            s.numbersOut.assign(ncols, nullptr);
+            s.timesOut.assign(ncols, nullptr);
+            for (std::size_t c = 0; c < ncols; ++c) {
+                if (full[c].kind() == Kind::Numbers && full[c].size() > 0)
+                    s.numbersOut[c] = full[c].numbers().data() + firstRow[k];
+                else if (full[c].kind() == Kind::DateTimes)
+                    s.timesOut[c] = full[c].dateTimes().data() + firstRow[k];
+            }
+            PieceWindow window(pieces[k], mapBase, k > 0);
+            PieceWindow releaser = window.releaser();
+            parts[k] = readRows(pieces[k], s, source, dialect, window, releaser);
+        } catch (...) {
+            faults[k] = std::current_exception();
+        }
+    };
+    const auto settle = [&] {
+        bool fault = false;
+        for (const std::exception_ptr& f : faults) {
+            if (!f) continue;
+            try {
+                std::rethrow_exception(f);
+            } catch (const NotPlainDates&) {
+                throw;
+            } catch (const std::bad_alloc&) {
+                throw;
+            } catch (...) {
+                fault = true;
+            }
+        }
+        return !fault;
+    };
+    runParallel(n, readPiece);
+    if (!settle()) return std::nullopt;
+
+    // A column that is texts in some piece is texts in all: the pieces that read it as
+    // numbers read it again, keeping each text as written.
+    std::vector<char> texts(ncols, 0);
+    for (const ReadRows& part : parts)
+        for (std::size_t c = 0; c < ncols; ++c)
+            texts[c] |= !part.wroteOut[c] && part.columns[c].kind() == Kind::Texts;
+    std::vector<std::size_t> again;
+    for (std::size_t k = 0; k < n; ++k) {
+        for (std::size_t c = 0; c < ncols; ++c)
+            if (texts[c] && parts[k].wroteOut[c]) starts[k][c] = Kind::Texts;
+        if (starts[k] != spec.start) again.push_back(k);
+    }
+    for (std::size_t c = 0; c < ncols; ++c)
+        if (texts[c]) full[c] = Column();
+    if (!again.empty()) {
+        runParallel(again.size(), [&](std::size_t i) { readPiece(again[i]); });
+        if (!settle()) return std::nullopt;
+    }
+
+    // Blank lines leave gaps behind a piece's rows; the rows close up, the columns end.
+    std::size_t rows = parts[0].rows;
+    for (std::size_t k = 1; k < n; ++k) {
+        for (Column& c : full) {
+            if (rows == firstRow[k]) break;
+            if (c.kind() == Kind::Numbers && c.size() > 0) {
+                auto& v = c.numbers();
+                std::copy_n(v.begin() + firstRow[k], parts[k].rows, v.begin() + rows);
+            } else if (c.kind() == Kind::DateTimes) {
+                auto& v = c.dateTimes();
+                std::copy_n(v.begin() + firstRow[k], parts[k].rows, v.begin() + rows);
+            }
+        }
+        rows += parts[k].rows;
+    }
     Table table;
-    for (auto& b : builders) table.addColumn(b.take());
+    for (std::size_t c = 0; c < ncols; ++c) {
+        if (!texts[c]) {
+            if (full[c].kind() == Kind::Numbers)
+                full[c].numbers().resize(rows);
+            else
+                full[c].dateTimes().resize(rows);
+            table.addColumn(std::move(full[c]));
+            continue;
+        }
+        Column out = std::move(parts[0].columns[c]);
+        for (std::size_t k = 1; k < n; ++k) {
+            out.append(parts[k].columns[c]);
+            parts[k].columns[c] = Column();
+        }
+        table.addColumn(std::move(out));
+    }
+    return table;
+}
+
+// Reads text whose dialect is settled but for a turn to Windows-1252 (TextWindow).
+Table parseWith(std::string_view text, const std::string& source, const char* mapBase,
+                Dialect& dialect, const ReadOptions& options) {
+    TextWindow window(text, source, mapBase, dialect);
+    window.advance(0);
+
+    RecordReader reader(text, source, dialect);
+    if (!reader.next()) {
+        window.finish();
+        throw ParseError(source, 0, "the file is empty");
+    }
+    std::vector<std::string> header;
+    for (std::string_view f : reader.fields()) header.push_back(asUtf8(f, dialect));
+    const std::vector<std::string> names =
+        distinctNames(std::vector<std::string_view>(header.begin(), header.end()));
+    const std::size_t dataStart = reader.offset();
+    const std::string_view dataText = text.substr(dataStart);
+
+    RowsSpec spec;
+    spec.names = &names;
+    spec.start.assign(names.size(), Kind::Numbers);
+    if (options.firstColumn != FirstColumn::AsWritten) spec.start[0] = Kind::DateTimes;
+    spec.sameText = options.firstColumn == FirstColumn::SameTexts;
+    spec.firstLine = reader.nextLine();
+    spec.rowsHint = estimateRows(dataText);
+
+    // The header is checked with the first chunk of the text (TextWindow); the pieces check
+    // the rest.
+    const unsigned pieces = pieceCount(dataText.size(), options);
+    if (pieces > 1 && dataStart <= (std::size_t{1} << 20)) {
+        if (std::optional<Table> table =
+                readInPieces(dataText, spec, source, mapBase, dialect, pieces))
+            return std::move(*table);
+    }
+
+    ShiftedWindow shifted{window, dataStart};
+    TextWindow releaser(text, source, mapBase, dialect, false);
+    ShiftedWindow shiftedReleaser{releaser, dataStart};
+    ReadRows read = readRows(dataText, spec, source, dialect, shifted, shiftedReleaser);
+    Table table;
+    for (Column& c : read.columns) table.addColumn(std::move(c));
     return table;
 }
 
@@ -721,7 +1140,8 @@ bool startsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
 }
 
-Table parseText(std::string_view text, const std::string& source, const char* mapBase) {
+Table parseDialect(std::string_view text, const std::string& source, const char* mapBase,
+                   const ReadOptions& options) {
     if (startsWith(text, "\xFF\xFE") || startsWith(text, "\xFE\xFF")) {
         const Utf16Reading utf16 = utf16ToUtf8(text.substr(2), text[0] == '\xFE');
         if (utf16.fault)
@@ -729,36 +1149,60 @@ Table parseText(std::string_view text, const std::string& source, const char* ma
         Dialect dialect;
         dialect.separator = detectSeparator(utf16.text);
         dialect.decimalComma = dialect.separator == ';';
-        return parseWith(utf16.text, source, nullptr, dialect);
+        return parseWith(utf16.text, source, nullptr, dialect, options);
     }
     if (startsWith(text, "\xEF\xBB\xBF")) text.remove_prefix(3);
     Dialect dialect;
     dialect.separator = detectSeparator(text);
     dialect.decimalComma = dialect.separator == ';';
     try {
-        return parseWith(text, source, mapBase, dialect);
+        return parseWith(text, source, mapBase, dialect, options);
     } catch (const ReadAgainAsWindows1252&) {
         dialect.encoding = Encoding::Windows1252;
-        return parseWith(text, source, mapBase, dialect);
+        return parseWith(text, source, mapBase, dialect, options);
+    }
+}
+
+Table parseText(std::string_view text, const std::string& source, const char* mapBase,
+                const ReadOptions& options) {
+    try {
+        return parseDialect(text, source, mapBase, options);
+    } catch (const NotPlainDates&) {
+        ReadOptions plain = options;
+        plain.firstColumn = FirstColumn::AsWritten;
+        return parseDialect(text, source, mapBase, plain);
     }
 }
 
 }  // namespace
 
-Table parseCsv(std::string_view text, const std::string& source) {
-    return parseText(text, source, nullptr);
+Table parseCsv(std::string_view text, const std::string& source, const ReadOptions& options) {
+    return parseText(text, source, nullptr, options);
 }
 
-Table readCsv(const std::string& path) {
+Table readCsv(const std::string& path, const ReadOptions& options) {
     const FileText file(path);
-    return parseText(file.text(), path, file.mapBase());
+    return parseText(file.text(), path, file.mapBase(), options);
 }
 
-Table readAndJoin(const std::vector<std::string>& paths) {
+Table readAndJoin(const std::vector<std::string>& paths, const ReadOptions& options) {
     if (paths.empty()) throw ParseError("input", 0, "no files to read");
     std::vector<Table> tables;
     tables.reserve(paths.size());
-    for (const auto& p : paths) tables.push_back(readCsv(p));
+    for (const auto& p : paths) tables.push_back(readCsv(p, options));
+    if (options.firstColumn != FirstColumn::AsWritten && tables.size() > 1) {
+        // Joined by name, the first columns meet only under one name and as date-times all.
+        const Table& first = tables.front();
+        bool same = first.columnCount() > 0;
+        for (const Table& t : tables)
+            same = same && t.columnCount() > 0 && t.column(0).kind() == Kind::DateTimes &&
+                   t.column(0).name() == first.column(0).name();
+        if (!same) {
+            ReadOptions plain = options;
+            plain.firstColumn = FirstColumn::AsWritten;
+            return readAndJoin(paths, plain);
+        }
+    }
     return join(std::move(tables));
 }
 

@@ -8,6 +8,30 @@
 
 namespace table {
 
+/// What column 0 may come back as, besides numbers or texts as every other column.
+enum class FirstColumn {
+    /// Numbers or texts, as every other column.
+    AsWritten,
+    /// Date-times when each value is a missing marker or a date-time in the common form of
+    /// readPlainDateTime: the values parseDateTimes would give the column, without a text
+    /// per row first. For a reader of column 0 as date-times.
+    DateTimes,
+    /// Date-times when each value is a missing marker or "YYYY-MM-DD HH:MM:SS", which
+    /// Column::toText gives back as written: the column's texts in an eighth of the memory.
+    SameTexts,
+};
+
+/// How to read: what the caller knows of the text beforehand.
+struct ReadOptions {
+    /// Where column 0 does not fit the choice, it is read as AsWritten.
+    FirstColumn firstColumn = FirstColumn::AsWritten;
+    /// Large texts are parsed in this many pieces split at line ends, on as many threads, and
+    /// joined; 0 picks one per core once the text is large enough. The result is the same for
+    /// any count: files with quotes or bytes beyond ASCII in their rows, and faults, fall back
+    /// to one reading from the start, so messages name the same line and value.
+    unsigned pieces = 0;
+};
+
 /// Reads CSV text into a table. The dialect:
 /// - UTF-8, with or without a byte-order mark; UTF-16 with its byte-order mark; any other
 ///   text that is not UTF-8 is Windows-1252 (which holds Latin-1). Texts and names come out
@@ -32,15 +56,17 @@ namespace table {
 /// known, on any fault: no text at all (also only a byte-order mark or blank lines), NUL
 /// bytes, UTF-16 that is cut or holds a lone surrogate, too many fields, an unterminated
 /// quote, text after a closing quote.
-Table parseCsv(std::string_view text, const std::string& source = "CSV text");
+Table parseCsv(std::string_view text, const std::string& source = "CSV text",
+               const ReadOptions& options = {});
 
 /// Reads a whole file as CSV (parseCsv). Throws ParseError when it cannot be opened or read.
 /// The file is mapped and given back behind the parse position, so the peak memory is about
 /// that of the resulting columns plus a few MB.
-Table readCsv(const std::string& path);
+Table readCsv(const std::string& path, const ReadOptions& options = {});
 
 /// Reads every file in list order (readCsv) and joins them (join). Any failure throws
-/// ParseError and no table is returned. An empty list is an error too.
-Table readAndJoin(const std::vector<std::string>& paths);
+/// ParseError and no table is returned. An empty list is an error too. With several files,
+/// column 0 comes back as date-times only when it does so from every file under one name.
+Table readAndJoin(const std::vector<std::string>& paths, const ReadOptions& options = {});
 
 }  // namespace table

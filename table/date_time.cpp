@@ -451,6 +451,10 @@ std::string formatDateTime(std::int64_t micros) {
     return std::string(buf, static_cast<std::size_t>(n));
 }
 
+bool readPlainDateTime(std::string_view text, std::int64_t& micros) {
+    return fastIso(text, micros);
+}
+
 std::optional<std::int64_t> parseIsoDateTime(std::string_view text) {
     text = trimBlanks(text);
     const auto form = inferForm(text);

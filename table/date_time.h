@@ -40,6 +40,11 @@ namespace table {
 Column parseDateTimes(const Column& texts, const std::string& source = "date-time column",
                       std::string* note = nullptr);
 
+/// The common form "YYYY-MM-DD HH:MM:SS" (or with 'T' between date and time) exactly, with
+/// valid fields, as `micros`; false for any other text. A column whose values all pass (or
+/// are missing) reads the same through parseDateTimes.
+bool readPlainDateTime(std::string_view text, std::int64_t& micros);
+
 /// One date-time text in any accepted ISO form (year first), or nothing. For tests and tools.
 std::optional<std::int64_t> parseIsoDateTime(std::string_view text);
 

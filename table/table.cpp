@@ -186,13 +186,15 @@ void Table::dropDuplicates(std::size_t pos) {
 void Table::sortBy(std::size_t pos) {
     const Column& c = column(pos);
     const std::size_t n = c.size();
+    if (c.kind() == Kind::DateTimes) {
+        const auto& v = c.dateTimes();
+        if (std::is_sorted(v.begin(), v.end()) && (v.empty() || v.front() != kMissingTime)) return;
+    }
     std::vector<std::size_t> order(n);
     std::iota(order.begin(), order.end(), std::size_t{0});
     switch (c.kind()) {
         case Kind::DateTimes: {
             const auto& v = c.dateTimes();
-            if (std::is_sorted(v.begin(), v.end()) && (v.empty() || v.front() != kMissingTime))
-                return;
             // kMissingTime is the smallest value; move it last.
             std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
                 const bool ma = v[a] == kMissingTime, mb = v[b] == kMissingTime;
@@ -221,6 +223,36 @@ void Table::sortBy(std::size_t pos) {
     if (!std::is_sorted(order.begin(), order.end())) takeRows(order);
 }
 
+void Table::dropDuplicatesAndSort(std::size_t pos) {
+    const Column& c = column(pos);
+    if (c.kind() != Kind::DateTimes) {
+        dropDuplicates(pos);
+        sortBy(pos);
+        return;
+    }
+    const auto& v = c.dateTimes();
+    const std::size_t n = v.size();
+    // kMissingTime is the smallest value, so strictly increasing values hold it at most first.
+    if (std::adjacent_find(v.begin(), v.end(), std::greater_equal<std::int64_t>()) == v.end() &&
+        (n == 0 || v.front() != kMissingTime))
+        return;
+    // Sorted by value with missing values last, and by row among equal values: the last row
+    // of each run of equal values is the one to keep.
+    std::vector<std::pair<std::uint64_t, std::size_t>> order(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint64_t key = v[i] == kMissingTime
+                                      ? ~std::uint64_t{0}
+                                      : static_cast<std::uint64_t>(v[i]) ^ (std::uint64_t{1} << 63);
+        order[i] = {key, i};
+    }
+    std::sort(order.begin(), order.end());
+    std::vector<std::size_t> keep;
+    keep.reserve(n);
+    for (std::size_t i = 0; i < n; ++i)
+        if (i + 1 == n || order[i + 1].first != order[i].first) keep.push_back(order[i].second);
+    takeRows(keep);
+}
+
 void Table::dropMissingRows() {
     const std::size_t n = rowCount();
     std::vector<std::uint8_t> drop(n, 0);
@@ -230,6 +262,8 @@ void Table::dropMissingRows() {
     };
     for (const Column& c : m_columns) mark(c);
     if (m_index) mark(*m_index);
+    // The common case, nothing missing, takes no list of rows.
+    if (std::find(drop.begin(), drop.end(), std::uint8_t{1}) == drop.end()) return;
     std::vector<std::size_t> keep;
     keep.reserve(n);
     for (std::size_t i = 0; i < n; ++i)

@@ -50,6 +50,9 @@ public:
     void dropDuplicates(std::size_t pos);
     /// Sorts the rows by the column, ascending and stable; missing values go last.
     void sortBy(std::size_t pos);
+    /// dropDuplicates, then sortBy, in one step: for a column of date-times one pass when the
+    /// values are already strictly increasing, otherwise one sort and one taking of rows.
+    void dropDuplicatesAndSort(std::size_t pos);
     /// Removes every row with a missing value in any column or in the row index.
     void dropMissingRows();
     /// Keeps the given rows in the given order (each < rowCount()).

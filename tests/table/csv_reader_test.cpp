@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -98,7 +99,13 @@ TEST(CsvReader, ReadsTheDialect) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(dump(table::parseCsv(c.text)), c.expected);
+        // Read in pieces on several threads, the text gives the same table.
+        for (const unsigned pieces : {1u, 2u, 3u, 7u}) {
+            SCOPED_TRACE(pieces);
+            table::ReadOptions options;
+            options.pieces = pieces;
+            EXPECT_EQ(dump(table::parseCsv(c.text, "CSV text", options)), c.expected);
+        }
     }
 }
 
@@ -138,14 +145,142 @@ TEST(CsvReader, RejectsMalformedTextSayingWhereAndWhat) {
          "in.csv: line 2: not UTF-16 text: an odd number of bytes"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        try {
-            table::parseCsv(c.text, "in.csv");
-            ADD_FAILURE() << "no error";
-        } catch (const table::ParseError& e) {
-            EXPECT_EQ(e.line(), c.line);
-            EXPECT_EQ(e.source(), "in.csv");
-            EXPECT_EQ(std::string(e.what()), c.message);
+        for (const unsigned pieces : {1u, 3u}) {
+            SCOPED_TRACE(std::string(c.what) + ", pieces " + std::to_string(pieces));
+            table::ReadOptions options;
+            options.pieces = pieces;
+            try {
+                table::parseCsv(c.text, "in.csv", options);
+                ADD_FAILURE() << "no error";
+            } catch (const table::ParseError& e) {
+                EXPECT_EQ(e.line(), c.line);
+                EXPECT_EQ(e.source(), "in.csv");
+                EXPECT_EQ(std::string(e.what()), c.message);
+            }
+        }
+    }
+}
+
+// Rows of every shape the pieces must agree on: CRLF and LF, blank lines, short rows,
+// missing markers, a column whose only text comes late ("1.50" must stay as written), and
+// a number column with a decimal comma when the separator is a semicolon.
+std::string mixedRows(char sep, int rows) {
+    const std::string s(1, sep);
+    std::string text = "id" + s + "v" + s + "w" + s + "late\n";
+    for (int i = 0; i < rows; ++i) {
+        const std::string v = sep == ';' ? std::to_string(i) + ",5" : std::to_string(i) + ".5";
+        if (i % 97 == 0) text += "\n";
+        if (i % 13 == 0) {
+            text += std::to_string(i) + s + "NA\r\n";  // short, CRLF
+            continue;
+        }
+        text += std::to_string(i) + s + v + s + "-" + s + (i == rows - 2 ? "text" : "1.50") + "\n";
+    }
+    return text;
+}
+
+TEST(CsvReader, PiecesReadTheSameTableAndFaultsAsOneReading) {
+    for (const char sep : {',', ';'}) {
+        SCOPED_TRACE(sep);
+        const std::string text = mixedRows(sep, 3000);
+        table::ReadOptions one;
+        one.pieces = 1;
+        const std::string expected = dump(table::parseCsv(text, "t", one));
+        EXPECT_NE(expected.find("late[T]:~;1.50;"), std::string::npos);
+        for (const unsigned pieces : {2u, 3u, 5u}) {
+            table::ReadOptions options;
+            options.pieces = pieces;
+            EXPECT_EQ(dump(table::parseCsv(text, "t", options)), expected) << pieces;
+        }
+    }
+
+    // What a piece cannot settle alone goes to one reading from the start: a quoted field
+    // across lines near the end, and faults, whose line is counted from the file's start.
+    const std::string rows = mixedRows(',', 3000);
+    const struct {
+        const char* what;
+        std::string tail;
+    } tails[] = {
+        {"a quoted field over two lines", "1,2,3,\"x\n,y\"\n"},
+        {"Windows-1252 late", "1,2,3,\xB5\n"},
+        {"too many fields", "1,2,3,4,5\n"},
+        {"a NUL byte", std::string("1,2,\0,4\n", 8)},
+        {"an unterminated quote", "1,2,3,\"x\n5,6\n"},
+    };
+    for (const auto& t : tails) {
+        SCOPED_TRACE(t.what);
+        const std::string text = rows + t.tail;
+        std::string expected;
+        table::ReadOptions options;
+        for (const unsigned pieces : {1u, 4u}) {
+            options.pieces = pieces;
+            std::string got;
+            try {
+                got = dump(table::parseCsv(text, "t", options));
+            } catch (const table::ParseError& e) {
+                got = e.what();
+            }
+            if (pieces == 1)
+                expected = got;
+            else
+                EXPECT_EQ(got, expected);
+        }
+    }
+}
+
+TEST(CsvReader, FirstColumnAsDateTimesOnlyWhereItReadsAlike) {
+    table::ReadOptions dates;
+    dates.firstColumn = table::FirstColumn::DateTimes;
+    // The common form, with missing values: date-times, as parseDateTimes reads them.
+    std::string iso = "Date,v\n";
+    for (int i = 0; i < 400; ++i) {
+        char row[40];
+        std::snprintf(row, sizeof row, "2024-02-%02d%c%02d:%02d:59,%d\n", 1 + i % 29,
+                      i % 2 ? 'T' : ' ', i % 24, i % 60, i);
+        iso += i % 50 == 7 ? std::string("NA,1\n") : row;
+    }
+    table::Table plain = table::parseCsv(iso, "t");
+    plain.toDateTimes(0);
+    for (const unsigned pieces : {1u, 3u}) {
+        dates.pieces = pieces;
+        const table::Table t = table::parseCsv(iso, "t", dates);
+        ASSERT_EQ(t.column(0).kind(), Kind::DateTimes);
+        EXPECT_EQ(dump(t), dump(plain));
+    }
+
+    // Kept for its texts, column 0 is date-times only where each value comes back as
+    // written: the form with a blank, not the one with a 'T'.
+    table::ReadOptions same;
+    same.firstColumn = table::FirstColumn::SameTexts;
+    std::string blank = iso;
+    std::replace(blank.begin(), blank.end(), 'T', ' ');
+    std::string asTexts = dump(table::parseCsv(blank, "t"));
+    asTexts.replace(asTexts.find("Date[T]"), 7, "Date[D]");
+    for (const unsigned pieces : {1u, 3u}) {
+        same.pieces = pieces;
+        EXPECT_EQ(dump(table::parseCsv(blank, "t", same)), asTexts);
+        EXPECT_EQ(dump(table::parseCsv(iso, "t", same)), dump(table::parseCsv(iso, "t")));
+    }
+
+    // Any other column 0 is read as without the option, in one piece or several.
+    const struct {
+        const char* what;
+        std::string text;
+    } others[] = {
+        {"seconds missing later", iso + "2024-03-01 10:00,1\n"},
+        {"a fraction", "d\n2024-03-01 10:00:00.5\n"},
+        {"day first", "d\n01/02/2024 10:00:00\n"},
+        {"years as numbers", "d\n2024\n2025\n"},
+        {"blanks kept by quotes", "d\n\" 2024-03-01 10:00:00\"\n"},
+        {"not a date at all", iso + "soon,1\n"},
+        {"an impossible day", "d\n2023-02-29 00:00:00\n"},
+    };
+    for (const auto& o : others) {
+        SCOPED_TRACE(o.what);
+        for (const unsigned pieces : {1u, 3u}) {
+            dates.pieces = pieces;
+            EXPECT_EQ(dump(table::parseCsv(o.text, "t", dates)),
+                      dump(table::parseCsv(o.text, "t")));
         }
     }
 }
@@ -206,6 +341,20 @@ TEST_F(CsvFiles, LargeFilesAreReadWhole) {
     EXPECT_EQ(l.column(0).name(), "\xC3\x82\xC2\xB5");
     EXPECT_EQ(l.column(0).text(kRows), "\xC2\xB5");
     EXPECT_EQ(l.column(1).numbers()[kRows - 1], 2.0 * (kRows - 1));
+}
+
+TEST_F(CsvFiles, FirstColumnsJoinAsDateTimesOnlyWhenAllAreUnderOneName) {
+    table::ReadOptions dates;
+    dates.firstColumn = table::FirstColumn::DateTimes;
+    const auto a = write("iso_a.csv", "Date,v\n2024-01-01 00:00:00,1\n");
+    const auto b = write("iso_b.csv", "Date,v\n2024-01-02 00:00:00,2\n");
+    const auto c = write("day_first.csv", "Date,v\n03/01/2024 00:00,3\n");
+    const auto d = write("other_name.csv", "When,v\n2024-01-04 00:00:00,4\n");
+    const table::Table ab = table::readAndJoin({a, b}, dates);
+    EXPECT_EQ(ab.column(0).kind(), Kind::DateTimes);
+    EXPECT_EQ(dump(ab), "Date[D]:2024-01-01 00:00:00;2024-01-02 00:00:00 | v[N]:1;2");
+    for (const auto& pair : {std::vector<std::string>{a, c}, std::vector<std::string>{a, d}})
+        EXPECT_EQ(dump(table::readAndJoin(pair, dates)), dump(table::readAndJoin(pair)));
 }
 
 TEST_F(CsvFiles, AnyUnreadableFileFailsTheWholeJoin) {

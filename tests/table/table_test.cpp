@@ -30,6 +30,38 @@ TEST(Numbers, ReadsWholeFiniteNumbersOnly) {
         EXPECT_FALSE(table::readNumber(text)) << text;
 }
 
+// The short path must give the general parser's double, bit for bit, or leave the text to it.
+TEST(Numbers, PlainDecimalsReadAsTheGeneralParserReadsThem) {
+    double v = 0;
+    for (const char* t : {"0", "-0", "007", "5.", ".5", "-.5", "1.50", "-12.345", "999999999999999",
+                          "0.00000000000001"})
+        EXPECT_TRUE(table::readPlainDecimal(t, v)) << t;
+    for (const char* t :
+         {".", "-", "", "+1", "1e5", "1.2.3", " 1", "1-", "--1", "1,5", "9007199254740993", "nan"})
+        EXPECT_FALSE(table::readPlainDecimal(t, v)) << t;
+
+    // Random decimals of 1 to 17 digits, signs and points anywhere: whatever the short path
+    // takes, it reads as the general parser does, bit for bit.
+    unsigned state = 7;
+    const auto next = [&state](unsigned mod) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % mod;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        std::string t = i % 3 ? "" : "-";
+        const unsigned digits = 1 + next(17), point = next(digits + 2);
+        for (unsigned d = 0; d < digits; ++d) {
+            if (d == point) t += '.';
+            t += static_cast<char>('0' + next(10));
+        }
+        if (!table::readPlainDecimal(t, v)) continue;
+        const auto general = table::readNumber(t);
+        ASSERT_TRUE(general) << t;
+        EXPECT_EQ(std::signbit(v), std::signbit(*general)) << t;
+        EXPECT_EQ(v, *general) << t;
+    }
+}
+
 // The reshaping a time-series chart asks for: date-times, last of each duplicate, sorted,
 // then made the row index.
 TEST(TableOps, DatesDeduplicatedSortedAndIndexed) {
@@ -56,6 +88,31 @@ TEST(TableOps, DatesDeduplicatedSortedAndIndexed) {
     EXPECT_EQ(cells(t.column(0)), (std::vector<std::string>{"4", "3"}));
     EXPECT_EQ(cells(*t.index()),
               (std::vector<std::string>{"2020-01-02 00:00:00", "2020-01-03 00:00:00"}));
+}
+
+// In one step, the same rows as dropDuplicates then sortBy: orders, duplicates (the last of
+// each kept), several missing values (one kept, last).
+TEST(TableOps, DuplicatesDroppedAndSortedInOneStepAsInTwo) {
+    constexpr std::int64_t M = table::kMissingTime;
+    const std::vector<std::vector<std::int64_t>> cases = {
+        {},           {5},          {1, 2, 3},          {M, 1, 2},         {3, 1, 2},
+        {1, 1},       {2, 2, 1, 1}, {M, 3, M, 1, 3, 2}, {-5, 7, -5, M, 0}, {4, 3, 2, 1, 0},
+        {1, 2, 2, 3},
+    };
+    for (const auto& times : cases) {
+        std::vector<double> row(times.size());
+        for (std::size_t i = 0; i < row.size(); ++i) row[i] = static_cast<double>(i);
+        Table once, twice;
+        for (Table* t : {&once, &twice}) {
+            t->addColumn(Column::dateTimes("Date", times));
+            t->addColumn(Column::numbers("row", row));
+        }
+        once.dropDuplicatesAndSort(0);
+        twice.dropDuplicates(0);
+        twice.sortBy(0);
+        EXPECT_EQ(cells(once.column(1)), cells(twice.column(1))) << ::testing::PrintToString(times);
+        EXPECT_EQ(cells(once.column(0)), cells(twice.column(0)));
+    }
 }
 
 TEST(TableOps, SortIsStableAndPutsMissingLast) {

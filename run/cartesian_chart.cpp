@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -76,10 +77,13 @@ void drawByDate(PlotKind kind, const InputTable& t, chart::CartesianAxes& ax) {
     const table::Column* index = t.index();
     if (index == nullptr || index->kind() != table::Kind::DateTimes)
         throw RunFailure(Message::NotDateTime);
-    std::vector<double> x(index->size());
+    // One x for every series: the lines share it.
+    auto shared = std::make_shared<std::vector<double>>(index->size());
+    std::vector<double>& x = *shared;
     const std::vector<std::int64_t>& micros = index->dateTimes();
     for (size_t i = 0; i < x.size(); ++i)
         x[i] = micros[i] == table::kMissingTime ? kNaN : static_cast<double>(micros[i]) / 1e6;
+    const chart::Line2D::Values xValues = std::move(shared);
 
     bool any = false;
     for (const table::Column& c : t.columns()) any = any || anyFinitePair(x, c.numbers());
@@ -93,7 +97,8 @@ void drawByDate(PlotKind kind, const InputTable& t, chart::CartesianAxes& ax) {
             o.set(opt::markersize, 1.5);
             o.set(opt::linestyle, QStringLiteral("none"));
         }
-        chart::plot(ax, x, c.numbers(), std::move(o));
+        chart::plotShared(ax, xValues, std::make_shared<const std::vector<double>>(c.numbers()),
+                          std::move(o));
     }
     ax.setLabel(AxisId::X, QString::fromStdString(index->name()));
     ax.legend();

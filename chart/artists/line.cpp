@@ -87,7 +87,7 @@ public:
         : m_out(out), m_column(columnPx) {}
 
     void addTracked(const QPointF& p) {
-        const double col = std::floor(p.x() / m_column);
+        const double col = m_column == 1.0 ? std::floor(p.x()) : std::floor(p.x() / m_column);
         if (m_n > 0 && col == m_col) {
             ++m_idx;
             if (p.y() < m_lo.y()) {
@@ -189,11 +189,16 @@ std::optional<DataBounds> boundsOf(const std::vector<double>& m_x, const std::ve
 }  // namespace
 
 Line2D::Line2D(std::vector<double> x, std::vector<double> y, LineStyle style)
+    : Line2D(std::make_shared<const std::vector<double>>(std::move(x)),
+             std::make_shared<const std::vector<double>>(std::move(y)), style) {}
+
+Line2D::Line2D(Values x, Values y, LineStyle style)
     : m_x(std::move(x)), m_y(std::move(y)), m_style(style) {
-    if (m_x.size() != m_y.size())
-        throw OptionError("x and y must have the same length (" + std::to_string(m_x.size()) +
-                          " and " + std::to_string(m_y.size()) + ")");
-    m_bounds = boundsOf(m_x, m_y);
+    if (!m_x || !m_y) throw OptionError("A line needs both x and y values");
+    if (m_x->size() != m_y->size())
+        throw OptionError("x and y must have the same length (" + std::to_string(m_x->size()) +
+                          " and " + std::to_string(m_y->size()) + ")");
+    m_bounds = boundsOf(*m_x, *m_y);
 }
 
 void Line2D::setAutoColor(const QColor& c) {
@@ -238,6 +243,19 @@ std::shared_ptr<const Line2D::Cache> Line2D::cached(const Projection& proj, cons
     const bool markers = m_style.marker != Marker::None;
     const double margin = std::max(lineWidthPx(dpi), markerSizePx(dpi)) + 2.0;
     const QRectF box = area.adjusted(-margin, -margin, margin, margin);
+    const double bl = box.left(), br = box.right(), bt = box.top(), bb = box.bottom();
+    const auto inBox = [&](const QPointF& q) {
+        return q.x() >= bl && q.x() <= br && q.y() >= bt && q.y() <= bb;
+    };
+    const std::vector<double>& xs = *m_x;
+    const std::vector<double>& ys = *m_y;
+    const std::size_t n = xs.size();
+    // Every point goes through the projection: the Cartesian one is mapped inline.
+    const auto* cartesian = dynamic_cast<const CartesianProjection*>(&proj);
+    const auto mapAt = [&](std::size_t i) {
+        return cartesian ? QPointF(cartesian->xScale().map(xs[i]), cartesian->yScale().map(ys[i]))
+                         : proj.map(xs[i], ys[i]);
+    };
     QRectF bounds;
     if (line) {
         // A pen several pixels wide covers any detail narrower than a quarter of its width, so
@@ -245,21 +263,21 @@ std::shared_ptr<const Line2D::Cache> Line2D::cached(const Projection& proj, cons
         PieceBuilder pb(cache->pieces, std::max(1.0, std::floor(lineWidthPx(dpi) / 4.0)));
         bool open = false;  // the current piece has points
         QPointF prev;
-        bool prevOk = false;
-        for (std::size_t i = 0; i < m_x.size(); ++i) {
-            const QPointF q = proj.map(m_x[i], m_y[i]);
+        bool prevOk = false, prevIn = false;
+        for (std::size_t i = 0; i < n; ++i) {
+            const QPointF q = mapAt(i);
             const bool ok = std::isfinite(q.x()) && std::isfinite(q.y());
+            const bool in = ok && inBox(q);
             // A value between two gaps (or alone) has no segment: it shows as a dot.
-            if (ok && !prevOk && box.contains(q) &&
-                (i + 1 == m_x.size() || !std::isfinite(m_x[i + 1]) || !std::isfinite(m_y[i + 1]))) {
+            if (in && !prevOk &&
+                (i + 1 == n || !std::isfinite(xs[i + 1]) || !std::isfinite(ys[i + 1]))) {
                 cache->dots.push_back(q);
                 const QRectF d = QRectF(q, q).adjusted(-0.5, -0.5, 0.5, 0.5);
                 bounds = bounds.isNull() ? d : bounds.united(d);
             }
             if (ok && prevOk) {
                 double t0 = 0.0, t1 = 1.0;
-                const bool inside = box.contains(prev) && box.contains(q);
-                if (inside || clipSegment(prev, q, box, t0, t1)) {
+                if ((prevIn && in) || clipSegment(prev, q, box, t0, t1)) {
                     const QPointF d = q - prev;
                     if (!open || t0 > 0.0) {
                         if (open) pb.end();
@@ -281,6 +299,7 @@ std::shared_ptr<const Line2D::Cache> Line2D::cached(const Projection& proj, cons
             }
             prev = q;
             prevOk = ok;
+            prevIn = in;
         }
         pb.end();
         for (const auto& piece : cache->pieces) {
@@ -303,17 +322,38 @@ std::shared_ptr<const Line2D::Cache> Line2D::cached(const Projection& proj, cons
         }
     }
     if (markers) {
+        using Centre = Cache::Centre;
+        const QColor face = withAlpha(m_style.markerFace.value_or(color()), m_style.alpha);
+        const QColor edge = withAlpha(m_style.markerEdge.value_or(color()), m_style.alpha);
+        // An opaque marker drawn again at the same place changes nothing visible, so each
+        // distinct position is kept once: dense clouds shrink to the positions they cover.
+        const bool opaque = face.alpha() == 255 && edge.alpha() == 255;
+        // Quarter-pixel cells of the box; with few enough of them, a bit per cell marks the
+        // positions taken, and reading the bits row by row gives them sorted without a sort.
+        const std::int64_t qx0 = static_cast<std::int64_t>(std::floor(bl * 4.0)) - 1;
+        const std::int64_t qy0 = static_cast<std::int64_t>(std::floor(bt * 4.0)) - 1;
+        const std::int64_t cols = static_cast<std::int64_t>(std::ceil(br * 4.0)) + 2 - qx0;
+        const std::int64_t rows = static_cast<std::int64_t>(std::ceil(bb * 4.0)) + 2 - qy0;
+        const std::int64_t words = (cols + 63) / 64;
+        const bool useBits = opaque && words * rows <= (std::int64_t{1} << 20);
+        std::vector<std::uint64_t> taken(useBits ? static_cast<std::size_t>(words * rows) : 0);
         double x0 = std::numeric_limits<double>::infinity(), x1 = -x0, y0 = x0, y1 = -x0;
-        for (std::size_t i = 0; i < m_x.size(); ++i) {
-            const QPointF q = proj.map(m_x[i], m_y[i]);
-            if (std::isfinite(q.x()) && std::isfinite(q.y()) && box.contains(q)) {
-                cache->markers.push_back({static_cast<std::int32_t>(std::lround(q.x() * 4.0)),
-                                          static_cast<std::int32_t>(std::lround(q.y() * 4.0))});
-                x0 = std::min(x0, q.x());
-                x1 = std::max(x1, q.x());
-                y0 = std::min(y0, q.y());
-                y1 = std::max(y1, q.y());
+        for (std::size_t i = 0; i < n; ++i) {
+            const QPointF q = mapAt(i);
+            if (!(std::isfinite(q.x()) && std::isfinite(q.y()) && inBox(q))) continue;
+            const Centre c{static_cast<std::int32_t>(std::lround(q.x() * 4.0)),
+                           static_cast<std::int32_t>(std::lround(q.y() * 4.0))};
+            if (useBits) {
+                const std::int64_t cx = c.qx - qx0, cy = c.qy - qy0;
+                taken[static_cast<std::size_t>(cy * words + cx / 64)] |= std::uint64_t{1}
+                                                                         << (cx % 64);
+            } else {
+                cache->markers.push_back(c);
             }
+            x0 = std::min(x0, q.x());
+            x1 = std::max(x1, q.x());
+            y0 = std::min(y0, q.y());
+            y1 = std::max(y1, q.y());
         }
         // A lone marker has a zero-size box, which QRectF::united would ignore.
         if (x0 <= x1) {
@@ -321,18 +361,23 @@ std::shared_ptr<const Line2D::Cache> Line2D::cached(const Projection& proj, cons
                 QRectF(QPointF(x0, y0), QPointF(x1, y1)).adjusted(-0.5, -0.5, 0.5, 0.5);
             bounds = bounds.isNull() ? mb : bounds.united(mb);
         }
-        // Sorted top to bottom, so that a strip finds its own by binary search. An opaque
-        // marker drawn again at the same place changes nothing visible, so each distinct
-        // position is kept once: dense clouds shrink to the positions they cover.
-        sortByRowThenColumn(cache->markers);
-        const QColor face = withAlpha(m_style.markerFace.value_or(color()), m_style.alpha);
-        const QColor edge = withAlpha(m_style.markerEdge.value_or(color()), m_style.alpha);
-        if (face.alpha() == 255 && edge.alpha() == 255) {
-            using Centre = Cache::Centre;
-            const auto last = std::unique(
-                cache->markers.begin(), cache->markers.end(),
-                [](const Centre& a, const Centre& b) { return a.qx == b.qx && a.qy == b.qy; });
-            cache->markers.erase(last, cache->markers.end());
+        // Sorted top to bottom, so that a strip finds its own by binary search.
+        if (useBits) {
+            for (std::int64_t cy = 0; cy < rows; ++cy)
+                for (std::int64_t w = 0; w < words; ++w)
+                    for (std::uint64_t bits = taken[static_cast<std::size_t>(cy * words + w)];
+                         bits != 0; bits &= bits - 1)
+                        cache->markers.push_back(
+                            {static_cast<std::int32_t>(qx0 + w * 64 + __builtin_ctzll(bits)),
+                             static_cast<std::int32_t>(qy0 + cy)});
+        } else {
+            sortByRowThenColumn(cache->markers);
+            if (opaque) {
+                const auto last = std::unique(
+                    cache->markers.begin(), cache->markers.end(),
+                    [](const Centre& a, const Centre& b) { return a.qx == b.qx && a.qy == b.qy; });
+                cache->markers.erase(last, cache->markers.end());
+            }
         }
         cache->markers.shrink_to_fit();
     }

@@ -112,7 +112,19 @@ void Rectangle::draw(QPainter& p, const DrawContext& ctx) const {
 
 // --- BarSet -------------------------------------------------------------------------------
 
-BarSet::BarSet(std::vector<Bar> bars, PatchStyle style) : m_bars(std::move(bars)), m_style(style) {}
+BarSet::BarSet(std::vector<Bar> bars, PatchStyle style) : m_bars(std::move(bars)), m_style(style) {
+    double x0 = std::numeric_limits<double>::infinity(), x1 = -x0, y0 = x0, y1 = -x0;
+    for (const Bar& b : m_bars) {
+        if (!(std::isfinite(b.x0) && std::isfinite(b.x1) && std::isfinite(b.y0) &&
+              std::isfinite(b.y1)))
+            continue;
+        x0 = std::min({x0, b.x0, b.x1});
+        x1 = std::max({x1, b.x0, b.x1});
+        y0 = std::min({y0, b.y0, b.y1});
+        y1 = std::max({y1, b.y0, b.y1});
+    }
+    if (x0 <= x1) m_bounds = DataBounds{x0, x1, y0, y1, true};
+}
 
 void BarSet::setAutoColor(const QColor& c) {
     if (!m_style.face) m_style.face = c;
@@ -239,18 +251,7 @@ void BarSet::draw(QPainter& p, const DrawContext& ctx) const {
 }
 
 std::optional<DataBounds> BarSet::dataBounds() const {
-    double x0 = std::numeric_limits<double>::infinity(), x1 = -x0, y0 = x0, y1 = -x0;
-    for (const Bar& b : m_bars) {
-        if (!(std::isfinite(b.x0) && std::isfinite(b.x1) && std::isfinite(b.y0) &&
-              std::isfinite(b.y1)))
-            continue;
-        x0 = std::min({x0, b.x0, b.x1});
-        x1 = std::max({x1, b.x0, b.x1});
-        y0 = std::min({y0, b.y0, b.y1});
-        y1 = std::max({y1, b.y0, b.y1});
-    }
-    if (!(x0 <= x1)) return std::nullopt;
-    return DataBounds{x0, x1, y0, y1, true};
+    return m_bounds;
 }
 
 QRectF BarSet::deviceExtent(const DrawContext& ctx) const {

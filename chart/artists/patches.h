@@ -83,6 +83,7 @@ private:
 
     std::vector<Bar> m_bars;
     PatchStyle m_style;
+    std::optional<DataBounds> m_bounds;  // the bars never change, so computed once
     mutable std::mutex m_cacheMutex;
     mutable std::shared_ptr<const Cache> m_cache;
     // The one before, as in Line2D: the legend's layout resolution and the device's.

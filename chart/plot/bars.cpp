@@ -40,6 +40,7 @@ std::vector<BarSet*> groupedBars(CartesianAxes& ax, const QStringList& categorie
     const double w = series.empty() ? groupWidth : groupWidth / static_cast<double>(series.size());
     for (std::size_t j = 0; j < series.size(); ++j) {
         std::vector<BarSet::Bar> bars;
+        bars.reserve(static_cast<std::size_t>(categories.size()));
         for (int c = 0; c < categories.size(); ++c) {
             const double x0 = c - groupWidth / 2 + static_cast<double>(j) * w;
             bars.push_back({x0, x0 + w, 0.0, series[j].values[static_cast<std::size_t>(c)]});

@@ -170,6 +170,41 @@ void sortByRowThenColumn(std::vector<T>& v) {
               [](const T& a, const T& b) { return a.qy < b.qy || (a.qy == b.qy && a.qx < b.qx); });
 }
 
+// The vertical extent, on the line x = cx, of the points within `r` of segment a-b (a wide
+// pen's stroke with round joins and caps); widens [lo, hi] by it. The region is convex, so its
+// extremes lie on the end discs or on the two edges parallel to the segment.
+void widenByCapsule(const QPointF& a, const QPointF& b, double r, double cx, double& lo,
+                    double& hi) {
+    const auto disc = [&](const QPointF& c) {
+        const double dx = cx - c.x();
+        const double h2 = r * r - dx * dx;
+        if (h2 < 0) return;
+        const double h = std::sqrt(h2);
+        lo = std::min(lo, c.y() - h);
+        hi = std::max(hi, c.y() + h);
+    };
+    disc(a);
+    disc(b);
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    if (dx == 0.0) return;  // the edges are vertical: the discs' extremes are the extremes
+    const double len = std::hypot(dx, dy);
+    const double nx = -dy / len * r, ny = dx / len * r;
+    for (const double side : {1.0, -1.0}) {
+        const double t = (cx - a.x() - side * nx) / dx;
+        if (t < 0.0 || t > 1.0) continue;
+        const double y = a.y() + t * dy + side * ny;
+        lo = std::min(lo, y);
+        hi = std::max(hi, y);
+    }
+}
+
+// True when the x of every point is at least that of the one before.
+bool runsLeftToRight(const std::vector<QPointF>& piece) {
+    for (std::size_t i = 1; i < piece.size(); ++i)
+        if (piece[i].x() < piece[i - 1].x()) return false;
+    return true;
+}
+
 }  // namespace
 
 namespace {
@@ -320,6 +355,15 @@ std::shared_ptr<const Line2D::Cache> Line2D::cached(const Projection& proj, cons
                 cache->chunks.push_back(std::move(ch));
             }
         }
+        // A wide, solid, opaque pen over pieces that run left to right covers, in each pixel
+        // column, one run of rows: the union of the round-capped segments near the column is
+        // connected and meets the column in one interval. Filling those runs gives the pixels
+        // of the unsmoothed stroke at a small part of its cost.
+        const double lw = lineWidthPx(dpi);
+        if (m_style.dash == Dash::Solid && lw >= kNoSmoothingWidthPx &&
+            withAlpha(color(), m_style.alpha).alpha() == 255 &&
+            std::all_of(cache->pieces.begin(), cache->pieces.end(), runsLeftToRight))
+            for (const auto& piece : cache->pieces) cache->columns.push_back(columnRuns(piece, lw));
     }
     if (markers) {
         using Centre = Cache::Centre;
@@ -391,6 +435,40 @@ std::shared_ptr<const Line2D::Cache> Line2D::cached(const Projection& proj, cons
     return cache;
 }
 
+Line2D::ColumnRuns Line2D::columnRuns(const std::vector<QPointF>& piece, double widthPx) {
+    const double r = widthPx / 2.0;
+    double x0 = piece.front().x(), x1 = x0;
+    for (const QPointF& q : piece) {
+        x0 = std::min(x0, q.x());
+        x1 = std::max(x1, q.x());
+    }
+    ColumnRuns runs;
+    runs.firstColumn = static_cast<int>(std::floor(x0 - r)) - 1;
+    const int last = static_cast<int>(std::ceil(x1 + r)) + 1;
+    const std::size_t n = static_cast<std::size_t>(last - runs.firstColumn + 1);
+    std::vector<double> lo(n, std::numeric_limits<double>::infinity());
+    std::vector<double> hi(n, -std::numeric_limits<double>::infinity());
+    for (std::size_t i = 0; i + 1 < piece.size(); ++i) {
+        const QPointF& a = piece[i];
+        const QPointF& b = piece[i + 1];
+        const int c0 = static_cast<int>(std::floor(std::min(a.x(), b.x()) - r));
+        const int c1 = static_cast<int>(std::ceil(std::max(a.x(), b.x()) + r));
+        for (int c = c0; c <= c1; ++c) {
+            const auto k = static_cast<std::size_t>(c - runs.firstColumn);
+            widenByCapsule(a, b, r, c + 0.5, lo[k], hi[k]);
+        }
+    }
+    // A row is filled when its centre lies inside, as an unsmoothed fill decides.
+    runs.top.resize(n);
+    runs.bottom.resize(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const bool any = lo[k] <= hi[k];
+        runs.top[k] = any ? static_cast<std::int32_t>(std::ceil(lo[k] - 0.5)) : 1;
+        runs.bottom[k] = any ? static_cast<std::int32_t>(std::floor(hi[k] - 0.5)) : 0;
+    }
+    return runs;
+}
+
 std::vector<std::vector<QPointF>> Line2D::devicePieces(const Projection& proj, const QRectF& area,
                                                        double dpi) const {
     return cached(proj, area, dpi)->pieces;
@@ -401,7 +479,11 @@ void Line2D::draw(QPainter& p, const DrawContext& ctx) const {
     const QColor col = withAlpha(color(), m_style.alpha);
     const double lw = lineWidthPx(ctx.dpi);
     const QRectF clip = ctx.clip.adjusted(-lw - 2, -lw - 2, lw + 2, lw + 2);
-    if (!cache->chunks.empty()) {
+    const bool raster = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster;
+    const bool translateOnly = raster && p.transform().type() <= QTransform::TxTranslate;
+    if (!cache->columns.empty() && translateOnly) {
+        fillColumnRuns(p, ctx, *cache, col);
+    } else if (!cache->chunks.empty()) {
         p.setPen(makePen(col, lw, m_style.dash));
         p.setBrush(Qt::NoBrush);
         if (lw >= kNoSmoothingWidthPx) p.setRenderHint(QPainter::Antialiasing, false);
@@ -452,8 +534,6 @@ void Line2D::draw(QPainter& p, const DrawContext& ctx) const {
         p.setBrush(open ? QBrush(Qt::NoBrush) : QBrush(face));
         const double r = ms / 2 + edgePx + 1;
         // Stamping pre-drawn images is for pixel devices; a vector device gets every outline.
-        const bool raster = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster;
-        const bool translateOnly = raster && p.transform().type() <= QTransform::TxTranslate;
         if (ms < kSpriteMinPx && translateOnly) {
             stampSmallMarkers(p, ctx, *cache, ms, r);
             return;
@@ -484,6 +564,43 @@ void Line2D::draw(QPainter& p, const DrawContext& ctx) const {
             for (; it != end; ++it)
                 if (inside(*it)) drawMarker(p, m_style.marker, QPointF(it->qx, it->qy) / 4.0, ms);
         }
+    }
+}
+
+void Line2D::fillColumnRuns(QPainter& p, const DrawContext& ctx, const Cache& cache,
+                            const QColor& col) const {
+    const QRect clip = ctx.clip.toAlignedRect();
+    // Neighbouring columns with the same rows in the painted region become one rectangle.
+    int runStart = 0, runLength = 0, runTop = 0, runBottom = -1;
+    const auto flush = [&] {
+        if (runLength > 0)
+            p.fillRect(QRect(runStart, runTop, runLength, runBottom - runTop + 1), col);
+        runLength = 0;
+    };
+    for (const ColumnRuns& runs : cache.columns) {
+        const int first = std::max(runs.firstColumn, clip.left());
+        const int last =
+            std::min(runs.firstColumn + static_cast<int>(runs.top.size()) - 1, clip.right());
+        for (int c = first; c <= last; ++c) {
+            const auto k = static_cast<std::size_t>(c - runs.firstColumn);
+            const int top = std::max(runs.top[k], clip.top());
+            const int bottom = std::min(runs.bottom[k], clip.bottom());
+            if (top > bottom) {
+                flush();
+                continue;
+            }
+            if (runLength > 0 && top == runTop && bottom == runBottom &&
+                c == runStart + runLength) {
+                ++runLength;
+                continue;
+            }
+            flush();
+            runStart = c;
+            runLength = 1;
+            runTop = top;
+            runBottom = bottom;
+        }
+        flush();
     }
 }
 

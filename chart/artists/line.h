@@ -52,11 +52,20 @@ private:
         std::vector<QPointF> points;
         QRectF bounds;
     };
+    // The rows a wide pen covers in each pixel column of one piece: rows top[k] to
+    // bottom[k] of column firstColumn + k (none where top > bottom).
+    struct ColumnRuns {
+        int firstColumn = 0;
+        std::vector<std::int32_t> top, bottom;
+    };
+    static ColumnRuns columnRuns(const std::vector<QPointF>& piece, double widthPx);
     struct Cache {
         std::vector<double> key;
         QRectF area;
         std::vector<std::vector<QPointF>> pieces;
         std::vector<Chunk> chunks;  // the pieces cut for stroking
+        // Per piece, when the pen is wide enough to be filled column by column instead.
+        std::vector<ColumnRuns> columns;
         std::vector<QPointF> dots;  // values with no finite neighbour, drawn as dots
         struct Centre {
             std::int32_t qx, qy;  // quarter pixels: an eighth of a pixel at worst is invisible
@@ -69,6 +78,8 @@ private:
                                         double dpi) const;
     double lineWidthPx(double dpi) const;
     double markerSizePx(double dpi) const;
+    void fillColumnRuns(QPainter& p, const DrawContext& ctx, const Cache& cache,
+                        const QColor& col) const;
     // Small markers composed in a layer from pre-drawn images, one per quarter-pixel phase.
     void stampSmallMarkers(QPainter& p, const DrawContext& ctx, const Cache& cache, double ms,
                            double reach) const;

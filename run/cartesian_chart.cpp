@@ -73,7 +73,10 @@ void reshapeByDate(InputTable& t, MessageSink& sink) {
     t.setIndex(0);
 }
 
-void drawByDate(PlotKind kind, const InputTable& t, chart::CartesianAxes& ax) {
+// With `spend`, the table being drawn, the series' values move into the chart instead of
+// being copied: a large file's columns are not held twice.
+void drawByDate(PlotKind kind, const InputTable& t, chart::CartesianAxes& ax,
+                InputTable* spend = nullptr) {
     const table::Column* index = t.index();
     if (index == nullptr || index->kind() != table::Kind::DateTimes)
         throw RunFailure(Message::NotDateTime);
@@ -90,15 +93,19 @@ void drawByDate(PlotKind kind, const InputTable& t, chart::CartesianAxes& ax) {
     if (!any) throw RunFailure(Message::NoData);
 
     ax.setDateTime(AxisId::X, true);
-    for (const table::Column& c : t.columns()) {
+    for (std::size_t k = 0; k < t.columnCount(); ++k) {
+        const table::Column& c = t.column(k);
         chart::Options o{{opt::label, nameOf(c)}};
         if (kind == PlotKind::Point) {
             o.set(opt::marker, QStringLiteral("o"));
             o.set(opt::markersize, 1.5);
             o.set(opt::linestyle, QStringLiteral("none"));
         }
-        chart::plotShared(ax, xValues, std::make_shared<const std::vector<double>>(c.numbers()),
-                          std::move(o));
+        auto y =
+            spend
+                ? std::make_shared<const std::vector<double>>(std::move(spend->column(k).numbers()))
+                : std::make_shared<const std::vector<double>>(c.numbers());
+        chart::plotShared(ax, xValues, std::move(y), std::move(o));
     }
     ax.setLabel(AxisId::X, QString::fromStdString(index->name()));
     ax.legend();
@@ -189,13 +196,16 @@ void reshape_table(PlotKind kind, InputTable& t, MessageSink& sink) {
     }
 }
 
-void draw_table(PlotKind kind, const InputTable& t, const ChartSettings& s, ChartCanvas& canvas) {
+namespace {
+
+void drawTable(PlotKind kind, const InputTable& t, const ChartSettings& s, ChartCanvas& canvas,
+               InputTable* spend) {
     chart::CartesianAxes& ax = *canvas.ax;
     canvas.fig->setSizeInches(s.X_size, s.Y_size);
     switch (kind) {
         case PlotKind::Line:
         case PlotKind::Point:
-            drawByDate(kind, t, ax);
+            drawByDate(kind, t, ax, spend);
             break;
         case PlotKind::Bar:
             drawBars(t, ax);
@@ -215,11 +225,17 @@ void draw_table(PlotKind kind, const InputTable& t, const ChartSettings& s, Char
     decorate(kind, t, s, ax);
 }
 
+}  // namespace
+
+void draw_table(PlotKind kind, const InputTable& t, const ChartSettings& s, ChartCanvas& canvas) {
+    drawTable(kind, t, s, canvas, nullptr);
+}
+
 void draw_cartesian_chart(PlotKind kind, InputTable& t, const ChartSettings& s, ChartCanvas& canvas,
-                          MessageSink& sink) {
+                          MessageSink& sink, bool spend) {
     reshape_table(kind, t, sink);
     sink.update_message(message_text(Message::Plotting));
-    draw_table(kind, t, s, canvas);
+    drawTable(kind, t, s, canvas, spend ? &t : nullptr);
 }
 
 }  // namespace run

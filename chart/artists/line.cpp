@@ -570,11 +570,12 @@ void Line2D::draw(QPainter& p, const DrawContext& ctx) const {
 void Line2D::fillColumnRuns(QPainter& p, const DrawContext& ctx, const Cache& cache,
                             const QColor& col) const {
     const QRect clip = ctx.clip.toAlignedRect();
-    // Neighbouring columns with the same rows in the painted region become one rectangle.
+    // Neighbouring columns with the same rows in the painted region become one rectangle;
+    // the rectangles go to the painter in one call.
+    std::vector<QRect> rects;
     int runStart = 0, runLength = 0, runTop = 0, runBottom = -1;
     const auto flush = [&] {
-        if (runLength > 0)
-            p.fillRect(QRect(runStart, runTop, runLength, runBottom - runTop + 1), col);
+        if (runLength > 0) rects.emplace_back(runStart, runTop, runLength, runBottom - runTop + 1);
         runLength = 0;
     };
     for (const ColumnRuns& runs : cache.columns) {
@@ -602,6 +603,11 @@ void Line2D::fillColumnRuns(QPainter& p, const DrawContext& ctx, const Cache& ca
         }
         flush();
     }
+    if (rects.empty()) return;
+    p.setPen(Qt::NoPen);
+    p.setBrush(col);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.drawRects(rects.data(), static_cast<int>(rects.size()));
 }
 
 void Line2D::stampSmallMarkers(QPainter& p, const DrawContext& ctx, const Cache& cache, double ms,

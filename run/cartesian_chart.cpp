@@ -112,14 +112,15 @@ void drawByDate(PlotKind kind, const InputTable& t, chart::CartesianAxes& ax,
 }
 
 void drawBars(const InputTable& t, chart::CartesianAxes& ax) {
-    const std::vector<chart::Series> series = seriesOf(t);
+    std::vector<chart::Series> series = seriesOf(t);
     if (!anySeriesFinite(series)) throw RunFailure(Message::NoData);
     QStringList categories;
     if (const table::Column* index = t.index()) {
+        categories.reserve(static_cast<int>(index->size()));
         for (size_t i = 0; i < index->size(); ++i)
             categories << QString::fromStdString(index->toText(i));
     }
-    chart::groupedBars(ax, categories, series, 0.0);
+    chart::groupedBars(ax, categories, std::move(series), 0.0);
     ax.legend();
 }
 

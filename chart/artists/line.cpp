@@ -407,6 +407,10 @@ std::shared_ptr<const Line2D::Cache> Line2D::cached(const Projection& proj, cons
         }
         // Sorted top to bottom, so that a strip finds its own by binary search.
         if (useBits) {
+            std::size_t takenCount = 0;
+            for (const std::uint64_t bits : taken)
+                takenCount += static_cast<std::size_t>(__builtin_popcountll(bits));
+            cache->markers.reserve(takenCount);
             for (std::int64_t cy = 0; cy < rows; ++cy)
                 for (std::int64_t w = 0; w < words; ++w)
                     for (std::uint64_t bits = taken[static_cast<std::size_t>(cy * words + w)];
@@ -732,7 +736,8 @@ double Line2D::overlap(const QRectF& box, const DrawContext& ctx) const {
         }
     }
     auto [it, end] = markersBetween(cache->markers, box.top(), box.bottom());
-    for (; it != end; ++it) n += box.contains(QPointF(it->qx, it->qy) / 4.0) ? 1.0 : 0.0;
+    const double left = box.left() * 4.0, right = box.right() * 4.0;
+    for (; it != end; ++it) n += it->qx >= left && it->qx <= right ? 1.0 : 0.0;
     for (const QPointF& d : cache->dots) n += box.contains(d) ? 1.0 : 0.0;
     return n;
 }

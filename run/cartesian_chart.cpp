@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -71,42 +72,54 @@ void reshapeByDate(InputTable& t, MessageSink& sink) {
     t.setIndex(0);
 }
 
-void drawByDate(PlotKind kind, const InputTable& t, chart::CartesianAxes& ax) {
+// With `spend`, the table being drawn, the series' values move into the chart instead of
+// being copied: a large file's columns are not held twice.
+void drawByDate(PlotKind kind, const InputTable& t, chart::CartesianAxes& ax,
+                InputTable* spend = nullptr) {
     const table::Column* index = t.index();
     if (index == nullptr || index->kind() != table::Kind::DateTimes)
         throw RunFailure(Message::NotDateTime);
-    std::vector<double> x(index->size());
+    // One x for every series: the lines share it.
+    auto shared = std::make_shared<std::vector<double>>(index->size());
+    std::vector<double>& x = *shared;
     const std::vector<std::int64_t>& micros = index->dateTimes();
     for (size_t i = 0; i < x.size(); ++i)
         x[i] = micros[i] == table::kMissingTime ? kNaN : static_cast<double>(micros[i]) / 1e6;
+    const chart::Line2D::Values xValues = std::move(shared);
 
     bool any = false;
     for (const table::Column& c : t.columns()) any = any || anyFinitePair(x, c.numbers());
     if (!any) throw RunFailure(Message::NoData);
 
     ax.setDateTime(AxisId::X, true);
-    for (const table::Column& c : t.columns()) {
+    for (std::size_t k = 0; k < t.columnCount(); ++k) {
+        const table::Column& c = t.column(k);
         chart::Options o{{opt::label, nameOf(c)}};
         if (kind == PlotKind::Point) {
             o.set(opt::marker, QStringLiteral("o"));
             o.set(opt::markersize, 1.5);
             o.set(opt::linestyle, QStringLiteral("none"));
         }
-        chart::plot(ax, x, c.numbers(), std::move(o));
+        auto y =
+            spend
+                ? std::make_shared<const std::vector<double>>(std::move(spend->column(k).numbers()))
+                : std::make_shared<const std::vector<double>>(c.numbers());
+        chart::plotShared(ax, xValues, std::move(y), std::move(o));
     }
     ax.setLabel(AxisId::X, QString::fromStdString(index->name()));
     ax.legend();
 }
 
 void drawBars(const InputTable& t, chart::CartesianAxes& ax) {
-    const std::vector<chart::Series> series = seriesOf(t);
+    std::vector<chart::Series> series = seriesOf(t);
     if (!anySeriesFinite(series)) throw RunFailure(Message::NoData);
     QStringList categories;
     if (const table::Column* index = t.index()) {
+        categories.reserve(static_cast<int>(index->size()));
         for (size_t i = 0; i < index->size(); ++i)
             categories << QString::fromStdString(index->toText(i));
     }
-    chart::groupedBars(ax, categories, series, 0.0);
+    chart::groupedBars(ax, categories, std::move(series), 0.0);
     ax.legend();
 }
 
@@ -183,13 +196,16 @@ void reshape_table(PlotKind kind, InputTable& t, MessageSink& sink) {
     }
 }
 
-void draw_table(PlotKind kind, const InputTable& t, const ChartSettings& s, ChartCanvas& canvas) {
+namespace {
+
+void drawTable(PlotKind kind, const InputTable& t, const ChartSettings& s, ChartCanvas& canvas,
+               InputTable* spend) {
     chart::CartesianAxes& ax = *canvas.ax;
     canvas.fig->setSizeInches(s.X_size, s.Y_size);
     switch (kind) {
         case PlotKind::Line:
         case PlotKind::Point:
-            drawByDate(kind, t, ax);
+            drawByDate(kind, t, ax, spend);
             break;
         case PlotKind::Bar:
             drawBars(t, ax);
@@ -209,11 +225,17 @@ void draw_table(PlotKind kind, const InputTable& t, const ChartSettings& s, Char
     decorate(kind, t, s, ax);
 }
 
+}  // namespace
+
+void draw_table(PlotKind kind, const InputTable& t, const ChartSettings& s, ChartCanvas& canvas) {
+    drawTable(kind, t, s, canvas, nullptr);
+}
+
 void draw_cartesian_chart(PlotKind kind, InputTable& t, const ChartSettings& s, ChartCanvas& canvas,
-                          MessageSink& sink) {
+                          MessageSink& sink, bool spend) {
     reshape_table(kind, t, sink);
     sink.update_message(message_text(Message::Plotting));
-    draw_table(kind, t, s, canvas);
+    drawTable(kind, t, s, canvas, spend ? &t : nullptr);
 }
 
 }  // namespace run

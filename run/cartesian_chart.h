@@ -37,8 +37,10 @@ void reshape_table(PlotKind kind, InputTable& t, MessageSink& sink);
 /// partial drawing, which the caller clears.
 void draw_table(PlotKind kind, const InputTable& t, const ChartSettings& s, ChartCanvas& canvas);
 
-/// The whole Cartesian step: reshape, "Plotting the data", draw and decorate.
+/// The whole Cartesian step: reshape, "Plotting the data", draw and decorate. With `spend`,
+/// for a caller that is done with the table: Line and Point move the data columns' values
+/// into the chart rather than copy them, and the table's data columns are left without values.
 void draw_cartesian_chart(PlotKind kind, InputTable& t, const ChartSettings& s, ChartCanvas& canvas,
-                          MessageSink& sink);
+                          MessageSink& sink, bool spend = false);
 
 }  // namespace run

@@ -230,7 +230,7 @@ QString RunController::process(RunRequest request, bool& drawing) {
         settings.Y_lab = request.Y_lab;
         settings.y_min = y_min;
         settings.y_max = y_max;
-        draw_cartesian_chart(*kind, table, settings, canvas, sink);
+        draw_cartesian_chart(*kind, table, settings, canvas, sink, /*spend=*/true);
     } else {
         ax1 = draw_wind_rose(table, request.Plot_title, request.Y_lab, sink, request.wind);
         figure = chart::currentFigure();

@@ -87,7 +87,7 @@ public:
         : m_out(out), m_column(columnPx) {}
 
     void addTracked(const QPointF& p) {
-        const double col = std::floor(p.x() / m_column);
+        const double col = m_column == 1.0 ? std::floor(p.x()) : std::floor(p.x() / m_column);
         if (m_n > 0 && col == m_col) {
             ++m_idx;
             if (p.y() < m_lo.y()) {
@@ -170,6 +170,41 @@ void sortByRowThenColumn(std::vector<T>& v) {
               [](const T& a, const T& b) { return a.qy < b.qy || (a.qy == b.qy && a.qx < b.qx); });
 }
 
+// The vertical extent, on the line x = cx, of the points within `r` of segment a-b (a wide
+// pen's stroke with round joins and caps); widens [lo, hi] by it. The region is convex, so its
+// extremes lie on the end discs or on the two edges parallel to the segment.
+void widenByCapsule(const QPointF& a, const QPointF& b, double r, double cx, double& lo,
+                    double& hi) {
+    const auto disc = [&](const QPointF& c) {
+        const double dx = cx - c.x();
+        const double h2 = r * r - dx * dx;
+        if (h2 < 0) return;
+        const double h = std::sqrt(h2);
+        lo = std::min(lo, c.y() - h);
+        hi = std::max(hi, c.y() + h);
+    };
+    disc(a);
+    disc(b);
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    if (dx == 0.0) return;  // the edges are vertical: the discs' extremes are the extremes
+    const double len = std::hypot(dx, dy);
+    const double nx = -dy / len * r, ny = dx / len * r;
+    for (const double side : {1.0, -1.0}) {
+        const double t = (cx - a.x() - side * nx) / dx;
+        if (t < 0.0 || t > 1.0) continue;
+        const double y = a.y() + t * dy + side * ny;
+        lo = std::min(lo, y);
+        hi = std::max(hi, y);
+    }
+}
+
+// True when the x of every point is at least that of the one before.
+bool runsLeftToRight(const std::vector<QPointF>& piece) {
+    for (std::size_t i = 1; i < piece.size(); ++i)
+        if (piece[i].x() < piece[i - 1].x()) return false;
+    return true;
+}
+
 }  // namespace
 
 namespace {
@@ -189,11 +224,16 @@ std::optional<DataBounds> boundsOf(const std::vector<double>& m_x, const std::ve
 }  // namespace
 
 Line2D::Line2D(std::vector<double> x, std::vector<double> y, LineStyle style)
+    : Line2D(std::make_shared<const std::vector<double>>(std::move(x)),
+             std::make_shared<const std::vector<double>>(std::move(y)), style) {}
+
+Line2D::Line2D(Values x, Values y, LineStyle style)
     : m_x(std::move(x)), m_y(std::move(y)), m_style(style) {
-    if (m_x.size() != m_y.size())
-        throw OptionError("x and y must have the same length (" + std::to_string(m_x.size()) +
-                          " and " + std::to_string(m_y.size()) + ")");
-    m_bounds = boundsOf(m_x, m_y);
+    if (!m_x || !m_y) throw OptionError("A line needs both x and y values");
+    if (m_x->size() != m_y->size())
+        throw OptionError("x and y must have the same length (" + std::to_string(m_x->size()) +
+                          " and " + std::to_string(m_y->size()) + ")");
+    m_bounds = boundsOf(*m_x, *m_y);
 }
 
 void Line2D::setAutoColor(const QColor& c) {
@@ -238,6 +278,19 @@ std::shared_ptr<const Line2D::Cache> Line2D::cached(const Projection& proj, cons
     const bool markers = m_style.marker != Marker::None;
     const double margin = std::max(lineWidthPx(dpi), markerSizePx(dpi)) + 2.0;
     const QRectF box = area.adjusted(-margin, -margin, margin, margin);
+    const double bl = box.left(), br = box.right(), bt = box.top(), bb = box.bottom();
+    const auto inBox = [&](const QPointF& q) {
+        return q.x() >= bl && q.x() <= br && q.y() >= bt && q.y() <= bb;
+    };
+    const std::vector<double>& xs = *m_x;
+    const std::vector<double>& ys = *m_y;
+    const std::size_t n = xs.size();
+    // Every point goes through the projection: the Cartesian one is mapped inline.
+    const auto* cartesian = dynamic_cast<const CartesianProjection*>(&proj);
+    const auto mapAt = [&](std::size_t i) {
+        return cartesian ? QPointF(cartesian->xScale().map(xs[i]), cartesian->yScale().map(ys[i]))
+                         : proj.map(xs[i], ys[i]);
+    };
     QRectF bounds;
     if (line) {
         // A pen several pixels wide covers any detail narrower than a quarter of its width, so
@@ -245,21 +298,21 @@ std::shared_ptr<const Line2D::Cache> Line2D::cached(const Projection& proj, cons
         PieceBuilder pb(cache->pieces, std::max(1.0, std::floor(lineWidthPx(dpi) / 4.0)));
         bool open = false;  // the current piece has points
         QPointF prev;
-        bool prevOk = false;
-        for (std::size_t i = 0; i < m_x.size(); ++i) {
-            const QPointF q = proj.map(m_x[i], m_y[i]);
+        bool prevOk = false, prevIn = false;
+        for (std::size_t i = 0; i < n; ++i) {
+            const QPointF q = mapAt(i);
             const bool ok = std::isfinite(q.x()) && std::isfinite(q.y());
+            const bool in = ok && inBox(q);
             // A value between two gaps (or alone) has no segment: it shows as a dot.
-            if (ok && !prevOk && box.contains(q) &&
-                (i + 1 == m_x.size() || !std::isfinite(m_x[i + 1]) || !std::isfinite(m_y[i + 1]))) {
+            if (in && !prevOk &&
+                (i + 1 == n || !std::isfinite(xs[i + 1]) || !std::isfinite(ys[i + 1]))) {
                 cache->dots.push_back(q);
                 const QRectF d = QRectF(q, q).adjusted(-0.5, -0.5, 0.5, 0.5);
                 bounds = bounds.isNull() ? d : bounds.united(d);
             }
             if (ok && prevOk) {
                 double t0 = 0.0, t1 = 1.0;
-                const bool inside = box.contains(prev) && box.contains(q);
-                if (inside || clipSegment(prev, q, box, t0, t1)) {
+                if ((prevIn && in) || clipSegment(prev, q, box, t0, t1)) {
                     const QPointF d = q - prev;
                     if (!open || t0 > 0.0) {
                         if (open) pb.end();
@@ -281,6 +334,7 @@ std::shared_ptr<const Line2D::Cache> Line2D::cached(const Projection& proj, cons
             }
             prev = q;
             prevOk = ok;
+            prevIn = in;
         }
         pb.end();
         for (const auto& piece : cache->pieces) {
@@ -301,19 +355,49 @@ std::shared_ptr<const Line2D::Cache> Line2D::cached(const Projection& proj, cons
                 cache->chunks.push_back(std::move(ch));
             }
         }
+        // A wide, solid, opaque pen over pieces that run left to right covers, in each pixel
+        // column, one run of rows: the union of the round-capped segments near the column is
+        // connected and meets the column in one interval. Filling those runs gives the pixels
+        // of the unsmoothed stroke at a small part of its cost.
+        const double lw = lineWidthPx(dpi);
+        if (m_style.dash == Dash::Solid && lw >= kNoSmoothingWidthPx &&
+            withAlpha(color(), m_style.alpha).alpha() == 255 &&
+            std::all_of(cache->pieces.begin(), cache->pieces.end(), runsLeftToRight))
+            for (const auto& piece : cache->pieces) cache->columns.push_back(columnRuns(piece, lw));
     }
     if (markers) {
+        using Centre = Cache::Centre;
+        const QColor face = withAlpha(m_style.markerFace.value_or(color()), m_style.alpha);
+        const QColor edge = withAlpha(m_style.markerEdge.value_or(color()), m_style.alpha);
+        // An opaque marker drawn again at the same place changes nothing visible, so each
+        // distinct position is kept once: dense clouds shrink to the positions they cover.
+        const bool opaque = face.alpha() == 255 && edge.alpha() == 255;
+        // Quarter-pixel cells of the box; with few enough of them, a bit per cell marks the
+        // positions taken, and reading the bits row by row gives them sorted without a sort.
+        const std::int64_t qx0 = static_cast<std::int64_t>(std::floor(bl * 4.0)) - 1;
+        const std::int64_t qy0 = static_cast<std::int64_t>(std::floor(bt * 4.0)) - 1;
+        const std::int64_t cols = static_cast<std::int64_t>(std::ceil(br * 4.0)) + 2 - qx0;
+        const std::int64_t rows = static_cast<std::int64_t>(std::ceil(bb * 4.0)) + 2 - qy0;
+        const std::int64_t words = (cols + 63) / 64;
+        const bool useBits = opaque && words * rows <= (std::int64_t{1} << 20);
+        std::vector<std::uint64_t> taken(useBits ? static_cast<std::size_t>(words * rows) : 0);
         double x0 = std::numeric_limits<double>::infinity(), x1 = -x0, y0 = x0, y1 = -x0;
-        for (std::size_t i = 0; i < m_x.size(); ++i) {
-            const QPointF q = proj.map(m_x[i], m_y[i]);
-            if (std::isfinite(q.x()) && std::isfinite(q.y()) && box.contains(q)) {
-                cache->markers.push_back({static_cast<std::int32_t>(std::lround(q.x() * 4.0)),
-                                          static_cast<std::int32_t>(std::lround(q.y() * 4.0))});
-                x0 = std::min(x0, q.x());
-                x1 = std::max(x1, q.x());
-                y0 = std::min(y0, q.y());
-                y1 = std::max(y1, q.y());
+        for (std::size_t i = 0; i < n; ++i) {
+            const QPointF q = mapAt(i);
+            if (!(std::isfinite(q.x()) && std::isfinite(q.y()) && inBox(q))) continue;
+            const Centre c{static_cast<std::int32_t>(std::lround(q.x() * 4.0)),
+                           static_cast<std::int32_t>(std::lround(q.y() * 4.0))};
+            if (useBits) {
+                const std::int64_t cx = c.qx - qx0, cy = c.qy - qy0;
+                taken[static_cast<std::size_t>(cy * words + cx / 64)] |= std::uint64_t{1}
+                                                                         << (cx % 64);
+            } else {
+                cache->markers.push_back(c);
             }
+            x0 = std::min(x0, q.x());
+            x1 = std::max(x1, q.x());
+            y0 = std::min(y0, q.y());
+            y1 = std::max(y1, q.y());
         }
         // A lone marker has a zero-size box, which QRectF::united would ignore.
         if (x0 <= x1) {
@@ -321,18 +405,27 @@ std::shared_ptr<const Line2D::Cache> Line2D::cached(const Projection& proj, cons
                 QRectF(QPointF(x0, y0), QPointF(x1, y1)).adjusted(-0.5, -0.5, 0.5, 0.5);
             bounds = bounds.isNull() ? mb : bounds.united(mb);
         }
-        // Sorted top to bottom, so that a strip finds its own by binary search. An opaque
-        // marker drawn again at the same place changes nothing visible, so each distinct
-        // position is kept once: dense clouds shrink to the positions they cover.
-        sortByRowThenColumn(cache->markers);
-        const QColor face = withAlpha(m_style.markerFace.value_or(color()), m_style.alpha);
-        const QColor edge = withAlpha(m_style.markerEdge.value_or(color()), m_style.alpha);
-        if (face.alpha() == 255 && edge.alpha() == 255) {
-            using Centre = Cache::Centre;
-            const auto last = std::unique(
-                cache->markers.begin(), cache->markers.end(),
-                [](const Centre& a, const Centre& b) { return a.qx == b.qx && a.qy == b.qy; });
-            cache->markers.erase(last, cache->markers.end());
+        // Sorted top to bottom, so that a strip finds its own by binary search.
+        if (useBits) {
+            std::size_t takenCount = 0;
+            for (const std::uint64_t bits : taken)
+                takenCount += static_cast<std::size_t>(__builtin_popcountll(bits));
+            cache->markers.reserve(takenCount);
+            for (std::int64_t cy = 0; cy < rows; ++cy)
+                for (std::int64_t w = 0; w < words; ++w)
+                    for (std::uint64_t bits = taken[static_cast<std::size_t>(cy * words + w)];
+                         bits != 0; bits &= bits - 1)
+                        cache->markers.push_back(
+                            {static_cast<std::int32_t>(qx0 + w * 64 + __builtin_ctzll(bits)),
+                             static_cast<std::int32_t>(qy0 + cy)});
+        } else {
+            sortByRowThenColumn(cache->markers);
+            if (opaque) {
+                const auto last = std::unique(
+                    cache->markers.begin(), cache->markers.end(),
+                    [](const Centre& a, const Centre& b) { return a.qx == b.qx && a.qy == b.qy; });
+                cache->markers.erase(last, cache->markers.end());
+            }
         }
         cache->markers.shrink_to_fit();
     }
@@ -346,6 +439,40 @@ std::shared_ptr<const Line2D::Cache> Line2D::cached(const Projection& proj, cons
     return cache;
 }
 
+Line2D::ColumnRuns Line2D::columnRuns(const std::vector<QPointF>& piece, double widthPx) {
+    const double r = widthPx / 2.0;
+    double x0 = piece.front().x(), x1 = x0;
+    for (const QPointF& q : piece) {
+        x0 = std::min(x0, q.x());
+        x1 = std::max(x1, q.x());
+    }
+    ColumnRuns runs;
+    runs.firstColumn = static_cast<int>(std::floor(x0 - r)) - 1;
+    const int last = static_cast<int>(std::ceil(x1 + r)) + 1;
+    const std::size_t n = static_cast<std::size_t>(last - runs.firstColumn + 1);
+    std::vector<double> lo(n, std::numeric_limits<double>::infinity());
+    std::vector<double> hi(n, -std::numeric_limits<double>::infinity());
+    for (std::size_t i = 0; i + 1 < piece.size(); ++i) {
+        const QPointF& a = piece[i];
+        const QPointF& b = piece[i + 1];
+        const int c0 = static_cast<int>(std::floor(std::min(a.x(), b.x()) - r));
+        const int c1 = static_cast<int>(std::ceil(std::max(a.x(), b.x()) + r));
+        for (int c = c0; c <= c1; ++c) {
+            const auto k = static_cast<std::size_t>(c - runs.firstColumn);
+            widenByCapsule(a, b, r, c + 0.5, lo[k], hi[k]);
+        }
+    }
+    // A row is filled when its centre lies inside, as an unsmoothed fill decides.
+    runs.top.resize(n);
+    runs.bottom.resize(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const bool any = lo[k] <= hi[k];
+        runs.top[k] = any ? static_cast<std::int32_t>(std::ceil(lo[k] - 0.5)) : 1;
+        runs.bottom[k] = any ? static_cast<std::int32_t>(std::floor(hi[k] - 0.5)) : 0;
+    }
+    return runs;
+}
+
 std::vector<std::vector<QPointF>> Line2D::devicePieces(const Projection& proj, const QRectF& area,
                                                        double dpi) const {
     return cached(proj, area, dpi)->pieces;
@@ -356,7 +483,11 @@ void Line2D::draw(QPainter& p, const DrawContext& ctx) const {
     const QColor col = withAlpha(color(), m_style.alpha);
     const double lw = lineWidthPx(ctx.dpi);
     const QRectF clip = ctx.clip.adjusted(-lw - 2, -lw - 2, lw + 2, lw + 2);
-    if (!cache->chunks.empty()) {
+    const bool raster = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster;
+    const bool translateOnly = raster && p.transform().type() <= QTransform::TxTranslate;
+    if (!cache->columns.empty() && translateOnly) {
+        fillColumnRuns(p, ctx, *cache, col);
+    } else if (!cache->chunks.empty()) {
         p.setPen(makePen(col, lw, m_style.dash));
         p.setBrush(Qt::NoBrush);
         if (lw >= kNoSmoothingWidthPx) p.setRenderHint(QPainter::Antialiasing, false);
@@ -407,8 +538,6 @@ void Line2D::draw(QPainter& p, const DrawContext& ctx) const {
         p.setBrush(open ? QBrush(Qt::NoBrush) : QBrush(face));
         const double r = ms / 2 + edgePx + 1;
         // Stamping pre-drawn images is for pixel devices; a vector device gets every outline.
-        const bool raster = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster;
-        const bool translateOnly = raster && p.transform().type() <= QTransform::TxTranslate;
         if (ms < kSpriteMinPx && translateOnly) {
             stampSmallMarkers(p, ctx, *cache, ms, r);
             return;
@@ -440,6 +569,49 @@ void Line2D::draw(QPainter& p, const DrawContext& ctx) const {
                 if (inside(*it)) drawMarker(p, m_style.marker, QPointF(it->qx, it->qy) / 4.0, ms);
         }
     }
+}
+
+void Line2D::fillColumnRuns(QPainter& p, const DrawContext& ctx, const Cache& cache,
+                            const QColor& col) const {
+    const QRect clip = ctx.clip.toAlignedRect();
+    // Neighbouring columns with the same rows in the painted region become one rectangle;
+    // the rectangles go to the painter in one call.
+    std::vector<QRect> rects;
+    int runStart = 0, runLength = 0, runTop = 0, runBottom = -1;
+    const auto flush = [&] {
+        if (runLength > 0) rects.emplace_back(runStart, runTop, runLength, runBottom - runTop + 1);
+        runLength = 0;
+    };
+    for (const ColumnRuns& runs : cache.columns) {
+        const int first = std::max(runs.firstColumn, clip.left());
+        const int last =
+            std::min(runs.firstColumn + static_cast<int>(runs.top.size()) - 1, clip.right());
+        for (int c = first; c <= last; ++c) {
+            const auto k = static_cast<std::size_t>(c - runs.firstColumn);
+            const int top = std::max(runs.top[k], clip.top());
+            const int bottom = std::min(runs.bottom[k], clip.bottom());
+            if (top > bottom) {
+                flush();
+                continue;
+            }
+            if (runLength > 0 && top == runTop && bottom == runBottom &&
+                c == runStart + runLength) {
+                ++runLength;
+                continue;
+            }
+            flush();
+            runStart = c;
+            runLength = 1;
+            runTop = top;
+            runBottom = bottom;
+        }
+        flush();
+    }
+    if (rects.empty()) return;
+    p.setPen(Qt::NoPen);
+    p.setBrush(col);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.drawRects(rects.data(), static_cast<int>(rects.size()));
 }
 
 void Line2D::stampSmallMarkers(QPainter& p, const DrawContext& ctx, const Cache& cache, double ms,
@@ -564,7 +736,8 @@ double Line2D::overlap(const QRectF& box, const DrawContext& ctx) const {
         }
     }
     auto [it, end] = markersBetween(cache->markers, box.top(), box.bottom());
-    for (; it != end; ++it) n += box.contains(QPointF(it->qx, it->qy) / 4.0) ? 1.0 : 0.0;
+    const double left = box.left() * 4.0, right = box.right() * 4.0;
+    for (; it != end; ++it) n += it->qx >= left && it->qx <= right ? 1.0 : 0.0;
     for (const QPointF& d : cache->dots) n += box.contains(d) ? 1.0 : 0.0;
     return n;
 }

@@ -14,7 +14,12 @@ namespace chart {
 /// stroking, so millions of points draw quickly and look the same.
 class Line2D : public Artist {
 public:
+    /// Values that several lines may hold at once (one x for many series), never copied.
+    using Values = std::shared_ptr<const std::vector<double>>;
+
     Line2D(std::vector<double> x, std::vector<double> y, LineStyle style);
+    /// Throws OptionError when a vector is missing or the lengths differ.
+    Line2D(Values x, Values y, LineStyle style);
 
     void draw(QPainter& p, const DrawContext& ctx) const override;
     std::optional<DataBounds> dataBounds() const override;
@@ -23,8 +28,8 @@ public:
     double overlap(const QRectF& box, const DrawContext& ctx) const override;
     QColor color() const override;
 
-    const std::vector<double>& x() const { return m_x; }
-    const std::vector<double>& y() const { return m_y; }
+    const std::vector<double>& x() const { return *m_x; }
+    const std::vector<double>& y() const { return *m_y; }
     const LineStyle& style() const { return m_style; }
     /// Fills the automatic colour (series cycle); called by the plot area when it adds the line.
     void setAutoColor(const QColor& c);
@@ -38,7 +43,7 @@ public:
                                                    double dpi = 72.0) const;
 
 private:
-    std::vector<double> m_x, m_y;
+    Values m_x, m_y;
     LineStyle m_style;
     std::optional<DataBounds> m_bounds;  // the data never change, so computed once
     // Reduced device pieces for the last projection seen: a save paints many strips through
@@ -47,11 +52,20 @@ private:
         std::vector<QPointF> points;
         QRectF bounds;
     };
+    // The rows a wide pen covers in each pixel column of one piece: rows top[k] to
+    // bottom[k] of column firstColumn + k (none where top > bottom).
+    struct ColumnRuns {
+        int firstColumn = 0;
+        std::vector<std::int32_t> top, bottom;
+    };
+    static ColumnRuns columnRuns(const std::vector<QPointF>& piece, double widthPx);
     struct Cache {
         std::vector<double> key;
         QRectF area;
         std::vector<std::vector<QPointF>> pieces;
         std::vector<Chunk> chunks;  // the pieces cut for stroking
+        // Per piece, when the pen is wide enough to be filled column by column instead.
+        std::vector<ColumnRuns> columns;
         std::vector<QPointF> dots;  // values with no finite neighbour, drawn as dots
         struct Centre {
             std::int32_t qx, qy;  // quarter pixels: an eighth of a pixel at worst is invisible
@@ -64,6 +78,8 @@ private:
                                         double dpi) const;
     double lineWidthPx(double dpi) const;
     double markerSizePx(double dpi) const;
+    void fillColumnRuns(QPainter& p, const DrawContext& ctx, const Cache& cache,
+                        const QColor& col) const;
     // Small markers composed in a layer from pre-drawn images, one per quarter-pixel phase.
     void stampSmallMarkers(QPainter& p, const DrawContext& ctx, const Cache& cache, double ms,
                            double reach) const;

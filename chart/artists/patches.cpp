@@ -113,9 +113,17 @@ void Rectangle::draw(QPainter& p, const DrawContext& ctx) const {
 // --- BarSet -------------------------------------------------------------------------------
 
 BarSet::BarSet(std::vector<Bar> bars, PatchStyle style) : m_bars(std::move(bars)), m_style(style) {
-    // The bars never change, and the limits ask for their bounds many times per layout.
+    computeBounds();
+}
+
+BarSet::BarSet(CategoryBars bars, PatchStyle style) : m_category(std::move(bars)), m_style(style) {
+    computeBounds();
+}
+
+void BarSet::computeBounds() {
     double x0 = std::numeric_limits<double>::infinity(), x1 = -x0, y0 = x0, y1 = -x0;
-    for (const Bar& b : m_bars) {
+    for (std::size_t i = 0; i < count(); ++i) {
+        const Bar b = barAt(i);
         if (!(std::isfinite(b.x0) && std::isfinite(b.x1) && std::isfinite(b.y0) &&
               std::isfinite(b.y1)))
             continue;
@@ -125,6 +133,15 @@ BarSet::BarSet(std::vector<Bar> bars, PatchStyle style) : m_bars(std::move(bars)
         y1 = std::max({y1, b.y0, b.y1});
     }
     if (x0 <= x1) m_bounds = DataBounds{x0, x1, y0, y1, true};
+}
+
+const std::vector<BarSet::Bar>& BarSet::bars() const {
+    if (!m_category) return m_bars;
+    std::call_once(m_spelledOut, [this] {
+        m_spelled.reserve(count());
+        for (std::size_t i = 0; i < count(); ++i) m_spelled.push_back(barAt(i));
+    });
+    return m_spelled;
 }
 
 void BarSet::setAutoColor(const QColor& c) {
@@ -160,7 +177,8 @@ QPolygonF outline(const BarSet::Bar& b) {
 }  // namespace
 
 std::shared_ptr<const BarSet::Cache> BarSet::cached(const DrawContext& ctx) const {
-    if (dynamic_cast<const CartesianProjection*>(&ctx.proj) == nullptr) return nullptr;
+    const auto* cartesian = dynamic_cast<const CartesianProjection*>(&ctx.proj);
+    if (cartesian == nullptr) return nullptr;
     std::vector<double> key = projectionKey(ctx.proj, ctx.area, ctx.dpi);
     {
         std::lock_guard<std::mutex> lock(m_cacheMutex);
@@ -179,9 +197,23 @@ std::shared_ptr<const BarSet::Cache> BarSet::cached(const DrawContext& ctx) cons
     // million bars cost a few thousand fills. With an edge every bar keeps its outline.
     const bool merge = !(m_style.edge && m_style.edge->alpha() > 0 && m_style.edgeWidthPt > 0);
     bool lastNarrow = false;
-    for (const Bar& b : m_bars) {
+    const Scale1D& sx = cartesian->xScale();
+    const Scale1D& sy = cartesian->yScale();
+    for (std::size_t i = 0; i < count(); ++i) {
+        const Bar b = barAt(i);
         if (!drawable(b)) continue;
-        const QRectF r = ctx.proj.mapRect(b.x0, b.y0, b.x1, b.y1);
+        // The corners mapped and the rectangle normalised, as mapRect() does, inline.
+        const double px = sx.map(b.x0), py = sy.map(b.y0);
+        double left0 = px, w = sx.map(b.x1) - px, top0 = py, h = sy.map(b.y1) - py;
+        if (w < 0) {
+            left0 += w;
+            w = -w;
+        }
+        if (h < 0) {
+            top0 += h;
+            h = -h;
+        }
+        const QRectF r(left0, top0, w, h);
         if (!std::isfinite(r.left()) || !std::isfinite(r.right()) || !std::isfinite(r.top()) ||
             !std::isfinite(r.bottom()))
             continue;
@@ -231,7 +263,8 @@ void BarSet::draw(QPainter& p, const DrawContext& ctx) const {
         p.restore();
         return;
     }
-    for (const Bar& b : m_bars) {
+    for (std::size_t i = 0; i < count(); ++i) {
+        const Bar b = barAt(i);
         if (!drawable(b)) continue;
         const QPainterPath path = ctx.proj.mapPath(outline(b), true);
         const QRectF r = path.boundingRect();
@@ -260,7 +293,8 @@ QRectF BarSet::deviceExtent(const DrawContext& ctx) const {
     if (const auto cache = cached(ctx))
         return cache->bounds.isNull() ? QRectF() : cache->bounds.adjusted(-g, -g, g, g);
     QRectF r;
-    for (const Bar& b : m_bars) {
+    for (std::size_t i = 0; i < count(); ++i) {
+        const Bar b = barAt(i);
         if (!drawable(b)) continue;
         const QRectF d = ctx.proj.mapPath(outline(b), true).boundingRect();
         r = r.isNull() ? d : r.united(d);
@@ -283,7 +317,8 @@ double BarSet::overlap(const QRectF& box, const DrawContext& ctx) const {
         }
         return n;
     }
-    for (const Bar& b : m_bars) {
+    for (std::size_t i = 0; i < count(); ++i) {
+        const Bar b = barAt(i);
         if (!drawable(b)) continue;
         const QRectF r = ctx.proj.mapPath(outline(b), true).boundingRect().intersected(box);
         if (!r.isEmpty())

@@ -3,6 +3,7 @@
 #include <QPolygonF>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "chart/artists/artist.h"
@@ -52,7 +53,14 @@ public:
     struct Bar {
         double x0, x1, y0, y1;
     };
+    /// Bars of one width, one per category: bar i spans x from i - half + offset to that plus
+    /// width, and y from base to heights[i]. Held as the heights alone.
+    struct CategoryBars {
+        double half = 0.4, offset = 0.0, width = 0.8, base = 0.0;
+        std::vector<double> heights;
+    };
     BarSet(std::vector<Bar> bars, PatchStyle style);
+    BarSet(CategoryBars bars, PatchStyle style);
 
     void draw(QPainter& p, const DrawContext& ctx) const override;
     std::optional<DataBounds> dataBounds() const override;
@@ -61,7 +69,15 @@ public:
     double overlap(const QRectF& box, const DrawContext& ctx) const override;
     QColor color() const override;
 
-    const std::vector<Bar>& bars() const { return m_bars; }
+    /// Every bar, in data order (category bars are spelled out on the first call).
+    const std::vector<Bar>& bars() const;
+    std::size_t count() const { return m_category ? m_category->heights.size() : m_bars.size(); }
+    Bar barAt(std::size_t i) const {
+        if (!m_category) return m_bars[i];
+        const CategoryBars& c = *m_category;
+        const double x0 = static_cast<double>(i) - c.half + c.offset;
+        return {x0, x0 + c.width, c.base, c.heights[i]};
+    }
     const PatchStyle& style() const { return m_style; }
     void setAutoColor(const QColor& c);
 
@@ -81,9 +97,14 @@ private:
     // Null when the projection may bend or turn a rectangle.
     std::shared_ptr<const Cache> cached(const DrawContext& ctx) const;
 
+    void computeBounds();
+
     std::vector<Bar> m_bars;
-    std::optional<DataBounds> m_bounds;
+    std::optional<CategoryBars> m_category;  // instead of m_bars
+    mutable std::once_flag m_spelledOut;
+    mutable std::vector<Bar> m_spelled;  // m_category's bars, for bars()
     PatchStyle m_style;
+    std::optional<DataBounds> m_bounds;  // the bars never change, so computed once
     mutable std::mutex m_cacheMutex;
     mutable std::shared_ptr<const Cache> m_cache;
     // The one before, as in Line2D: the legend's layout resolution and the device's.

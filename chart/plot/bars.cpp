@@ -25,8 +25,7 @@ BarSet& bar(CartesianAxes& ax, const std::vector<double>& x, const std::vector<d
 }
 
 std::vector<BarSet*> groupedBars(CartesianAxes& ax, const QStringList& categories,
-                                 const std::vector<Series>& series, double labelRotationDeg,
-                                 Options o) {
+                                 std::vector<Series> series, double labelRotationDeg, Options o) {
     ItemSpec<PatchStyle> taken = takeItem(o, kGroupedBars);
     for (const Series& s : series)
         if (s.values.size() != static_cast<std::size_t>(categories.size()))
@@ -39,12 +38,12 @@ std::vector<BarSet*> groupedBars(CartesianAxes& ax, const QStringList& categorie
     const double groupWidth = 0.8;
     const double w = series.empty() ? groupWidth : groupWidth / static_cast<double>(series.size());
     for (std::size_t j = 0; j < series.size(); ++j) {
-        std::vector<BarSet::Bar> bars;
-        bars.reserve(static_cast<std::size_t>(categories.size()));
-        for (int c = 0; c < categories.size(); ++c) {
-            const double x0 = c - groupWidth / 2 + static_cast<double>(j) * w;
-            bars.push_back({x0, x0 + w, 0.0, series[j].values[static_cast<std::size_t>(c)]});
-        }
+        // Bar c spans c - groupWidth / 2 + j * w to that plus w: held as the heights alone.
+        BarSet::CategoryBars bars;
+        bars.half = groupWidth / 2;
+        bars.offset = static_cast<double>(j) * w;
+        bars.width = w;
+        bars.heights = std::move(series[j].values);
         taken.label = series[j].label;
         out.push_back(&addItem(ax, std::make_unique<BarSet>(std::move(bars), taken.style), taken));
     }

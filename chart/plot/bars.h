@@ -17,9 +17,10 @@ BarSet& bar(CartesianAxes& ax, const std::vector<double>& x, const std::vector<d
 
 /// Grouped vertical bars: one group per category (in order, labelled on the x axis, label
 /// rotation in degrees), one bar per series in its own cycle colour, named by its label.
-/// NaN values leave a gap. Options apply to every series (patch options, zorder).
+/// NaN values leave a gap. Options apply to every series (patch options, zorder). The bars
+/// keep the series' values (moved in when the series are given as a temporary).
 std::vector<BarSet*> groupedBars(CartesianAxes& ax, const QStringList& categories,
-                                 const std::vector<Series>& series, double labelRotationDeg = 0.0,
+                                 std::vector<Series> series, double labelRotationDeg = 0.0,
                                  Options o = {});
 
 }  // namespace chart

@@ -2,13 +2,6 @@
 
 namespace chart {
 
-// Halves first so that spans such as 1e308 - (-1e308) never overflow.
-double Scale1D::map(double v) const {
-    const double span = hi * 0.5 - lo * 0.5;
-    const double t = span != 0.0 ? (v * 0.5 - lo * 0.5) / span : 0.5;
-    return pix0 + t * (pix1 - pix0);
-}
-
 double Scale1D::inverse(double pix) const {
     const double t = pix1 != pix0 ? (pix - pix0) / (pix1 - pix0) : 0.0;
     return 2.0 * (lo * 0.5 + t * (hi * 0.5 - lo * 0.5));

@@ -13,7 +13,13 @@ struct Scale1D {
     double lo = 0.0, hi = 1.0;      ///< data interval (lo > hi flips the axis)
     double pix0 = 0.0, pix1 = 1.0;  ///< pixels where lo and hi land
 
-    double map(double v) const;
+    /// Halves first so that spans such as 1e308 - (-1e308) never overflow. Inline: lines
+    /// map every one of their points through it.
+    double map(double v) const {
+        const double span = hi * 0.5 - lo * 0.5;
+        const double t = span != 0.0 ? (v * 0.5 - lo * 0.5) / span : 0.5;
+        return pix0 + t * (pix1 - pix0);
+    }
     double inverse(double pix) const;
 };
 

@@ -194,3 +194,73 @@ TEST(MarkerReduction, LooksLikeDrawingEveryMarker) {
         EXPECT_LT(visible, pixels / 200) << static_cast<int>(c.marker);
     }
 }
+
+// A pen wide enough to be filled column by column must give the pixels of stroking the same
+// pieces without smoothing: the lines of a print at a high resolution look as in a draft.
+TEST(WideLine, FilledColumnsMatchTheStrokedPen) {
+    const QSize size(300, 200);
+    const QRectF area(20, 10, 260, 170);
+    const CartesianProjection proj(Scale1D{0, 1, 20, 280}, Scale1D{0, 1, 180, 10});
+    const Theme theme;
+    const double dpi = 72;  // points are pixels
+    struct Case {
+        const char* name;
+        std::vector<double> x, y;
+    };
+    std::mt19937 rng(5);
+    std::normal_distribution<double> noise(0, 0.12);
+    Case dense{"dense and noisy, past the top", {}, {}};
+    Case gaps{"sparse, with gaps", {}, {}};
+    Case backwards{"running back and forth", {}, {}};
+    for (int i = 0; i < 20000; ++i) {
+        dense.x.push_back(i / 20000.0);
+        dense.y.push_back(0.6 + 0.3 * std::sin(i / 2000.0) + noise(rng));
+    }
+    for (int i = 0; i < 60; ++i) {
+        gaps.x.push_back(i / 59.0);
+        gaps.y.push_back(i % 15 < 2 ? std::nan("") : 0.5 + noise(rng));
+    }
+    for (int i = 0; i < 40; ++i) {
+        backwards.x.push_back(0.5 + 0.4 * std::sin(i * 0.7));
+        backwards.y.push_back(i / 39.0);
+    }
+    for (const Case& c : {dense, gaps, backwards}) {
+        LineStyle st;
+        st.color = QColor(Qt::blue);
+        st.widthPt = 14.0;
+        const Line2D line(c.x, c.y, st);
+
+        QImage stroked(size, QImage::Format_RGB32);
+        stroked.fill(Qt::white);
+        {
+            QPainter p(&stroked);
+            p.setClipRect(area);
+            p.setPen(makePen(Qt::blue, 14.0, Dash::Solid));
+            for (const auto& piece : line.devicePieces(proj, area, dpi))
+                p.drawPolyline(piece.data(), static_cast<int>(piece.size()));
+        }
+        // Painted in two strips, as a save paints them.
+        QImage drawn(size, QImage::Format_RGB32);
+        for (const QRect strip : {QRect(0, 0, 300, 83), QRect(0, 83, 300, 117)}) {
+            QImage part(strip.size(), QImage::Format_RGB32);
+            part.fill(Qt::white);
+            QPainter p(&part);
+            p.translate(-strip.topLeft());
+            p.setClipRect(area);
+            line.draw(p, DrawContext{proj, area, dpi, theme, strip});
+            p.end();
+            QPainter(&drawn).drawImage(strip.topLeft(), part);
+        }
+
+        int differ = 0, inked = 0;
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                differ += stroked.pixel(x, y) != drawn.pixel(x, y) ? 1 : 0;
+                inked += stroked.pixel(x, y) != qRgb(255, 255, 255) ? 1 : 0;
+            }
+        // Only a few pixels whose centre lies on the outline may go either way (about 25
+        // here); a row off along the line's edge differs in hundreds.
+        EXPECT_GT(inked, 10000) << c.name;
+        EXPECT_LT(differ, 60) << c.name;
+    }
+}

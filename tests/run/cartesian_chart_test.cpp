@@ -120,6 +120,24 @@ TEST_F(CartesianChartTest, LineKeepsLastOfRepeatedDatesInDateOrder) {
     EXPECT_TRUE(ax().axis(AxisId::X).label.isEmpty());
 }
 
+// A run that is done with its table lets the chart take the values instead of copying them:
+// the lines hold the same series, the shared dates included.
+TEST_F(CartesianChartTest, ASpentTableGivesTheLinesItsValues) {
+    run::InputTable t = makeTable({
+        Column::texts("Date", {"2024-01-02", "2024-01-01", "2024-01-02"}),
+        Column::numbers("a", {1, 2, 3}),
+        Column::numbers("b", {kNaN, 5, 6}),
+    });
+    run::draw_cartesian_chart(run::PlotKind::Line, t, settings, canvas, sink, /*spend=*/true);
+    const auto drawn = lines(ax());
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_TRUE(sameValues(drawn[0]->y(), {2, 3}));
+    EXPECT_TRUE(sameValues(drawn[1]->y(), {5, 6}));
+    EXPECT_EQ(&drawn[0]->x(), &drawn[1]->x());
+    EXPECT_TRUE(
+        sameValues(drawn[1]->x(), {seconds("2024-01-01 00:00"), seconds("2024-01-02 00:00")}));
+}
+
 TEST_F(CartesianChartTest, PointDrawsSmallCirclesWithoutLines) {
     run::InputTable t = makeTable({
         Column::texts("Date", {"2024-03-01", "2024-02-01"}),

@@ -26,28 +26,20 @@
 
 #include "app/globals.h"
 #include "app/main_window.h"
+#include "bench_common.h"
 #include "run/chart_canvas.h"
 #include "run/run_controller.h"
 
-extern char** environ;
-
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double since(Clock::time_point t) {
-    return std::chrono::duration<double>(Clock::now() - t).count();
-}
+using bench::Clock;
+using bench::since;
 
 // Date and four numeric columns, one row a minute from 2020-01-01 00:00 (days of 1440 rows,
 // months of 28 days, so every date is valid).
 std::string makeFile(const std::string& dir, long rows) {
     const std::string path = dir + "/cli_" + std::to_string(rows) + ".csv";
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        std::perror(path.c_str());
-        std::exit(1);
-    }
+    FILE* f = bench::createOrExit(path);
     std::fputs("Date,PM10 (ug/m3),PM2.5 (ug/m3),NO2,O3\n", f);
     unsigned state = 2024;
     auto rnd = [&state](unsigned mod) {
@@ -79,18 +71,7 @@ struct Child {
 // Runs korvane with `args` (stderr to `errFile`), no display in its environment.
 Child korvane(std::vector<std::string> args, const char* errFile = "/dev/null") {
     args.insert(args.begin(), KORVANE_EXE);
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> envStore;
-    for (char** e = environ; *e; ++e) {
-        const std::string kv = *e;
-        if (kv.rfind("DISPLAY=", 0) == 0 || kv.rfind("QT_QPA_PLATFORM=", 0) == 0) continue;
-        envStore.push_back(kv);
-    }
-    std::vector<char*> envp;
-    for (std::string& kv : envStore) envp.push_back(kv.data());
-    envp.push_back(nullptr);
+    const bench::DisplaylessCommand command(std::move(args));
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -98,17 +79,16 @@ Child korvane(std::vector<std::string> args, const char* errFile = "/dev/null") 
     Child c;
     const auto t0 = Clock::now();
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) {
+    if (posix_spawn(&pid, command.argv()[0], &actions, nullptr, command.argv(), command.envp()) !=
+        0) {
         std::perror("posix_spawn");
         std::exit(1);
     }
-    int status = 0;
-    struct rusage usage {};
-    ::wait4(pid, &status, 0, &usage);
+    const bench::ExitStatus exit = bench::waitForExit(pid);
     c.seconds = since(t0);
     posix_spawn_file_actions_destroy(&actions);
-    c.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    c.peakMb = usage.ru_maxrss / 1024.0;
+    c.code = exit.code;
+    c.peakMb = exit.peakMb;
     return c;
 }
 

@@ -30,15 +30,12 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "bench_common.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double since(Clock::time_point t) {
-    return std::chrono::duration<double>(Clock::now() - t).count();
-}
+using bench::Clock;
+using bench::since;
 
 const char* const kKinds[] = {"Line", "Point", "Bar", "Box", "Scatter", "Histogram", "WindRose"};
 
@@ -61,11 +58,7 @@ void civil(long days, long& y, long& m, long& d) {
 // Scatter and WindRose.
 std::string makeFile(const std::string& dir, long rows) {
     const std::string path = dir + "/fresh_" + std::to_string(rows) + ".csv";
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        std::perror(path.c_str());
-        std::exit(1);
-    }
+    FILE* f = bench::createOrExit(path);
     std::setvbuf(f, nullptr, _IOFBF, 1 << 20);
     std::fputs("Date,WD,WS,PM10 (ug/m3),PM2.5 (ug/m3),NO2,O3,Temp (DEG_C)\n", f);
     unsigned state = 4242;
@@ -148,18 +141,7 @@ struct Child {
 // Starts `argv` as a fresh process, reads its standard error line by line as it comes and
 // waits for its exit. No display in its environment.
 Child spawn(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> envStore;
-    for (char** e = environ; *e; ++e) {
-        const std::string kv = *e;
-        if (kv.rfind("DISPLAY=", 0) == 0 || kv.rfind("QT_QPA_PLATFORM=", 0) == 0) continue;
-        envStore.push_back(kv);
-    }
-    std::vector<char*> envp;
-    for (std::string& kv : envStore) envp.push_back(kv.data());
-    envp.push_back(nullptr);
+    const bench::DisplaylessCommand command(std::move(args));
 
     int fds[2];
     if (::pipe(fds) != 0) std::exit(1);
@@ -171,7 +153,8 @@ Child spawn(std::vector<std::string> args) {
     Child c;
     const auto t0 = Clock::now();
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) {
+    if (posix_spawn(&pid, command.argv()[0], &actions, nullptr, command.argv(), command.envp()) !=
+        0) {
         std::perror("posix_spawn");
         std::exit(1);
     }
@@ -190,13 +173,11 @@ Child spawn(std::vector<std::string> args) {
         }
     }
     ::close(fds[0]);
-    int status = 0;
-    struct rusage usage {};
-    ::wait4(pid, &status, 0, &usage);
+    const bench::ExitStatus exit = bench::waitForExit(pid);
     c.seconds = since(t0);
     posix_spawn_file_actions_destroy(&actions);
-    c.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    c.peakMb = usage.ru_maxrss / 1024.0;
+    c.code = exit.code;
+    c.peakMb = exit.peakMb;
     return c;
 }
 

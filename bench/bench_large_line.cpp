@@ -16,37 +16,28 @@
 #include <string>
 #include <vector>
 
+#include "bench_common.h"
 #include "chart/export/jpeg_writer.h"
 #include "chart/figure.h"
+#include "quiet_sink.h"
 #include "run/cartesian_chart.h"
 #include "run/chart_canvas.h"
 #include "run/input_table.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::QuietSink;
+using bench::since;
 
 constexpr double kDpi = 3000;
 constexpr int kSizeIn = 20;
-
-double since(Clock::time_point t) {
-    return std::chrono::duration<double>(Clock::now() - t).count();
-}
-
-class QuietSink : public run::MessageSink {
-public:
-    void update_message(const QString&) override {}
-};
 
 // Date and four noisy air-quality series, one row a minute (months of 28 days, so every date
 // is valid).
 std::string makeFile(const std::string& dir, long rows) {
     const std::string path = dir + "/line_" + std::to_string(rows) + ".csv";
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        std::perror(path.c_str());
-        std::exit(1);
-    }
+    FILE* f = bench::createOrExit(path);
     std::fputs("Date,PM10 (ug/m3),PM2.5 (ug/m3),NO2,O3\n", f);
     std::mt19937_64 gen(11);
     std::normal_distribution<double> noise(0, 1);

@@ -26,34 +26,25 @@
 #include <string>
 #include <vector>
 
+#include "bench_common.h"
 #include "chart/artists/line.h"
 #include "chart/artists/patches.h"
 #include "chart/artists/pens.h"
 #include "chart/style/color.h"
+#include "quiet_sink.h"
 #include "run/cartesian_chart.h"
 #include "run/input_table.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double since(Clock::time_point t) {
-    return std::chrono::duration<double>(Clock::now() - t).count();
-}
-
-class QuietSink : public run::MessageSink {
-public:
-    void update_message(const QString&) override {}
-};
+using bench::Clock;
+using bench::QuietSink;
+using bench::since;
 
 // Date + 7 numeric columns, one row a minute from 2020-01-01 (about 70 bytes a row).
 std::string makeFile(const std::string& dir, long rows) {
     const std::string path = dir + "/run_" + std::to_string(rows) + ".csv";
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        std::perror(path.c_str());
-        std::exit(1);
-    }
+    FILE* f = bench::createOrExit(path);
     std::fputs("Date,WS,WD,PM10 (ug/m3),PM2.5 (ug/m3),NO2,O3,Temp (DEG_C)\n", f);
     unsigned state = 12345;
     auto rnd = [&state](unsigned mod) {

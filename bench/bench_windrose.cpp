@@ -20,34 +20,25 @@
 #include <string>
 #include <vector>
 
+#include "bench_common.h"
 #include "chart/export/jpeg_writer.h"
 #include "chart/figure.h"
+#include "quiet_sink.h"
 #include "run/chart_canvas.h"
 #include "run/input_table.h"
 #include "run/wind_rose_run.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double since(Clock::time_point t) {
-    return std::chrono::duration<double>(Clock::now() - t).count();
-}
-
-class QuietSink : public run::MessageSink {
-public:
-    void update_message(const QString&) override {}
-};
+using bench::Clock;
+using bench::QuietSink;
+using bench::since;
 
 // Date, direction, speed: one row a minute, directions spread over the compass with two
 // prevailing winds, Weibull speeds, a calm now and then.
 std::string makeFile(const std::string& dir, long rows) {
     const std::string path = dir + "/wind_" + std::to_string(rows) + ".csv";
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        std::perror(path.c_str());
-        std::exit(1);
-    }
+    FILE* f = bench::createOrExit(path);
     std::fputs("Date,Direction (deg),Speed (m/s)\n", f);
     std::mt19937_64 gen(7);
     std::normal_distribution<double> west(250, 35), northEast(45, 25);

@@ -13,15 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "quiet_sink.h"
 #include "run/cartesian_chart.h"
 #include "run/input_table.h"
 
 namespace {
-
-class QuietSink : public run::MessageSink {
-public:
-    void update_message(const QString&) override {}
-};
 
 QString g_dir;
 
@@ -71,7 +67,7 @@ struct Case {
 };
 
 void draw(const Case& c, const std::vector<double>& dpis) {
-    QuietSink sink;
+    bench::QuietSink sink;
     for (double dpi : dpis) {
         run::ChartCanvas canvas;
         try {

@@ -3,11 +3,13 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "chart/style/options.h"
 #include "chart/style/styles.h"
+#include "chart/ticks/category_ticks.h"
 #include "run/run_failure.h"
 
 namespace run {
@@ -37,17 +39,33 @@ bool anyFinitePair(const std::vector<double>& x, const std::vector<double>& y) {
     return false;
 }
 
-// Every column of the table as a named series, in table order.
-std::vector<chart::Series> seriesOf(const InputTable& t) {
+// Every column of the table as a named series, in table order. With `spend`, the table
+// being drawn, the values move out of its columns instead of being copied.
+std::vector<chart::Series> seriesOf(const InputTable& t, InputTable* spend) {
     std::vector<chart::Series> series;
     series.reserve(t.columnCount());
-    for (const table::Column& c : t.columns()) series.push_back({nameOf(c), c.numbers()});
+    for (std::size_t k = 0; k < t.columnCount(); ++k) {
+        const table::Column& c = t.column(k);
+        series.push_back({nameOf(c), spend ? std::move(spend->column(k).numbers()) : c.numbers()});
+    }
     return series;
 }
 
-bool anySeriesFinite(const std::vector<chart::Series>& series) {
-    for (const chart::Series& s : series) {
-        if (anyFinite(s.values)) return true;
+// The bar categories: the row index's values as written, each made into a text only when
+// the axis shows it.
+class IndexNames : public chart::CategoryNames {
+public:
+    explicit IndexNames(table::Column column) : m_column(std::move(column)) {}
+    std::size_t size() const override { return m_column.size(); }
+    QString at(std::size_t i) const override { return QString::fromStdString(m_column.toText(i)); }
+
+private:
+    table::Column m_column;
+};
+
+bool anySeriesFinite(const InputTable& t) {
+    for (const table::Column& c : t.columns()) {
+        if (anyFinite(c.numbers())) return true;
     }
     return false;
 }
@@ -110,16 +128,17 @@ void drawByDate(PlotKind kind, const InputTable& t, chart::CartesianAxes& ax,
     ax.legend();
 }
 
-void drawBars(const InputTable& t, chart::CartesianAxes& ax) {
-    std::vector<chart::Series> series = seriesOf(t);
-    if (!anySeriesFinite(series)) throw RunFailure(Message::NoData);
-    QStringList categories;
-    if (const table::Column* index = t.index()) {
-        categories.reserve(static_cast<int>(index->size()));
-        for (size_t i = 0; i < index->size(); ++i)
-            categories << QString::fromStdString(index->toText(i));
+void drawBars(const InputTable& t, chart::CartesianAxes& ax, InputTable* spend) {
+    if (!anySeriesFinite(t)) throw RunFailure(Message::NoData);
+    std::vector<chart::Series> series = seriesOf(t, spend);
+    std::shared_ptr<const chart::CategoryNames> categories;
+    if (spend) {
+        if (std::optional<table::Column> index = spend->takeIndex())
+            categories = std::make_shared<IndexNames>(std::move(*index));
+    } else if (const table::Column* index = t.index()) {
+        categories = std::make_shared<IndexNames>(*index);
     }
-    chart::groupedBars(ax, categories, std::move(series), 0.0);
+    chart::groupedBars(ax, std::move(categories), std::move(series), 0.0);
     ax.legend();
 }
 
@@ -131,16 +150,16 @@ void drawScatter(const InputTable& t, chart::CartesianAxes& ax) {
     chart::scatter(ax, x, y);
 }
 
-void drawHistograms(const InputTable& t, chart::CartesianAxes& ax) {
-    const std::vector<chart::Series> series = seriesOf(t);
-    if (!anySeriesFinite(series)) throw RunFailure(Message::NoData);
+void drawHistograms(const InputTable& t, chart::CartesianAxes& ax, InputTable* spend) {
+    if (!anySeriesFinite(t)) throw RunFailure(Message::NoData);
+    const std::vector<chart::Series> series = seriesOf(t, spend);
     chart::hist(ax, series, 10, chart::Options{{opt::alpha, 0.75}});
     ax.legend();
 }
 
-void drawBoxes(const InputTable& t, chart::CartesianAxes& ax) {
-    const std::vector<chart::Series> series = seriesOf(t);
-    if (!anySeriesFinite(series)) throw RunFailure(Message::NoData);
+void drawBoxes(const InputTable& t, chart::CartesianAxes& ax, InputTable* spend) {
+    if (!anySeriesFinite(t)) throw RunFailure(Message::NoData);
+    const std::vector<chart::Series> series = seriesOf(t, spend);
     chart::boxplot(ax, series);
 }
 
@@ -208,16 +227,16 @@ void drawTable(PlotKind kind, const InputTable& t, const ChartSettings& s, Chart
             drawByDate(kind, t, ax, spend);
             break;
         case PlotKind::Bar:
-            drawBars(t, ax);
+            drawBars(t, ax, spend);
             break;
         case PlotKind::Scatter:
             drawScatter(t, ax);
             break;
         case PlotKind::Histogram:
-            drawHistograms(t, ax);
+            drawHistograms(t, ax, spend);
             break;
         case PlotKind::Box:
-            drawBoxes(t, ax);
+            drawBoxes(t, ax, spend);
             break;
         case PlotKind::WindRose:
             throw RunFailure(Message::UnknownKind);

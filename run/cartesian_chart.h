@@ -38,8 +38,9 @@ void reshape_table(PlotKind kind, InputTable& t, MessageSink& sink);
 void draw_table(PlotKind kind, const InputTable& t, const ChartSettings& s, ChartCanvas& canvas);
 
 /// The whole Cartesian step: reshape, "Plotting the data", draw and decorate. With `spend`,
-/// for a caller that is done with the table: Line and Point move the data columns' values
-/// into the chart rather than copy them, and the table's data columns are left without values.
+/// for a caller that is done with the table: the data columns' values move into the chart
+/// rather than being copied (the table's data columns are left without values), and Bar
+/// takes the row index out of the table for its category names.
 void draw_cartesian_chart(PlotKind kind, InputTable& t, const ChartSettings& s, ChartCanvas& canvas,
                           MessageSink& sink, bool spend = false);
 

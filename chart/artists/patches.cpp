@@ -230,7 +230,9 @@ std::shared_ptr<const BarSet::Cache> BarSet::cached(const DrawContext& ctx) cons
             QRectF& prev = cache->rects.back();
             if (prev.left() == left && snapped.top() <= prev.bottom() &&
                 snapped.bottom() >= prev.top()) {
-                prev = prev.united(snapped);
+                // Both one pixel column wide at the same left: the union spans their rows.
+                prev.setTop(std::min(prev.top(), snapped.top()));
+                prev.setBottom(std::max(prev.bottom(), snapped.bottom()));
                 continue;
             }
         }

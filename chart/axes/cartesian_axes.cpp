@@ -65,12 +65,16 @@ void CartesianAxes::autoscale(AxisId axis) {
 void CartesianAxes::setDateTime(AxisId axis, bool on) {
     AxisSettings& s = settings(axis);
     s.kind = on ? AxisKind::DateTime : AxisKind::Number;
-    s.categories.clear();
+    s.categories.reset();
 }
 
 void CartesianAxes::setCategories(AxisId axis, const QStringList& names) {
+    setCategories(axis, categoryList(std::vector<QString>(names.begin(), names.end())));
+}
+
+void CartesianAxes::setCategories(AxisId axis, std::shared_ptr<const CategoryNames> names) {
     settings(axis).kind = AxisKind::Category;
-    settings(axis).categories = names;
+    settings(axis).categories = names ? std::move(names) : categoryList({});
 }
 
 void CartesianAxes::setTickRotation(AxisId axis, double deg) {

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "chart/axes/axes.h"
 #include "chart/style/styles.h"
+#include "chart/ticks/category_ticks.h"
 #include "chart/transform/projection.h"
 
 namespace chart {
@@ -18,7 +20,7 @@ enum class GridWhich { Major, Minor, Both };
 /// The settings of one Cartesian axis.
 struct AxisSettings {
     AxisKind kind = AxisKind::Number;
-    QStringList categories;  ///< names at positions 0..n-1 (Category axes)
+    std::shared_ptr<const CategoryNames> categories;  ///< names at 0..n-1 (Category axes)
     QString label;
     TextStyle labelStyle;
     std::optional<double> lo, hi;       ///< fixed limits; unset = automatic
@@ -50,6 +52,8 @@ public:
     void setDateTime(AxisId axis, bool on);
     /// Category names at positions 0..n-1 of the axis.
     void setCategories(AxisId axis, const QStringList& names);
+    /// The same with names made on demand (a null source counts as none).
+    void setCategories(AxisId axis, std::shared_ptr<const CategoryNames> names);
     void setTickRotation(AxisId axis, double deg);
 
     const AxisSettings& axis(AxisId axis) const { return axis == AxisId::X ? m_x : m_y; }

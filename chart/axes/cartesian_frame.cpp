@@ -39,9 +39,9 @@ TickMaker tickMaker(const AxisSettings& s) {
         case AxisKind::DateTime:
             return {std::make_unique<DateLocator>(), std::make_unique<DateFormatter>()};
         case AxisKind::Category: {
-            std::vector<QString> names(s.categories.begin(), s.categories.end());
-            return {std::make_unique<CategoryLocator>(names.size()),
-                    std::make_unique<CategoryFormatter>(std::move(names))};
+            auto formatter = std::make_unique<CategoryFormatter>(s.categories);
+            auto locator = std::make_unique<CategoryLocator>(formatter->names().size());
+            return {std::move(locator), std::move(formatter)};
         }
         case AxisKind::Number:
             break;

@@ -26,13 +26,20 @@ BarSet& bar(CartesianAxes& ax, const std::vector<double>& x, const std::vector<d
 
 std::vector<BarSet*> groupedBars(CartesianAxes& ax, const QStringList& categories,
                                  std::vector<Series> series, double labelRotationDeg, Options o) {
+    return groupedBars(ax, categoryList(std::vector<QString>(categories.begin(), categories.end())),
+                       std::move(series), labelRotationDeg, std::move(o));
+}
+
+std::vector<BarSet*> groupedBars(CartesianAxes& ax, std::shared_ptr<const CategoryNames> categories,
+                                 std::vector<Series> series, double labelRotationDeg, Options o) {
+    if (!categories) categories = categoryList({});
     ItemSpec<PatchStyle> taken = takeItem(o, kGroupedBars);
     for (const Series& s : series)
-        if (s.values.size() != static_cast<std::size_t>(categories.size()))
+        if (s.values.size() != categories->size())
             throw OptionError("Series '" + s.label.toStdString() + "' has " +
                               std::to_string(s.values.size()) + " values for " +
-                              std::to_string(categories.size()) + " categories");
-    ax.setCategories(AxisId::X, categories);
+                              std::to_string(categories->size()) + " categories");
+    ax.setCategories(AxisId::X, std::move(categories));
     ax.setTickRotation(AxisId::X, labelRotationDeg);
     std::vector<BarSet*> out;
     const double groupWidth = 0.8;

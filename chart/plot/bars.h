@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 #include "chart/artists/patches.h"
@@ -20,6 +21,10 @@ BarSet& bar(CartesianAxes& ax, const std::vector<double>& x, const std::vector<d
 /// NaN values leave a gap. Options apply to every series (patch options, zorder). The bars
 /// keep the series' values (moved in when the series are given as a temporary).
 std::vector<BarSet*> groupedBars(CartesianAxes& ax, const QStringList& categories,
+                                 std::vector<Series> series, double labelRotationDeg = 0.0,
+                                 Options o = {});
+/// The same with category names made on demand (a null source counts as none).
+std::vector<BarSet*> groupedBars(CartesianAxes& ax, std::shared_ptr<const CategoryNames> categories,
                                  std::vector<Series> series, double labelRotationDeg = 0.0,
                                  Options o = {});
 

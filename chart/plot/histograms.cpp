@@ -1,6 +1,8 @@
 #include "chart/plot/histograms.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "chart/errors.h"
@@ -15,10 +17,10 @@ const ItemKind<PatchStyle> kHistogram{"a histogram", patchStyleFrom, 1.0, /*labe
 // When every value is the same, the bins around it get one more of the same width if that
 // puts the value in the middle of a bin rather than on an edge.
 std::vector<double> centredOnSingleValue(std::vector<double> edges,
-                                         const std::vector<std::vector<double>>& values) {
+                                         const std::vector<Series>& series) {
     std::optional<double> only;
-    for (const auto& s : values)
-        for (double v : s) {
+    for (const Series& s : series)
+        for (double v : s.values) {
             if (!std::isfinite(v)) continue;
             if (only && *only != v) return edges;
             only = v;
@@ -38,10 +40,19 @@ std::vector<BarSet*> hist(CartesianAxes& ax, const std::vector<Series>& series, 
                           Options o) {
     if (bins < 1) throw OptionError("A histogram needs at least one bin");
     ItemSpec<PatchStyle> taken = takeItem(o, kHistogram);
-    std::vector<std::vector<double>> values;
-    for (const Series& s : series) values.push_back(s.values);
+    // The edges depend on the joint finite range alone: each series stands in by its extremes.
+    std::vector<std::vector<double>> extremes;
+    for (const Series& s : series) {
+        double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+        for (double v : s.values)
+            if (std::isfinite(v)) {
+                lo = std::min(lo, v);
+                hi = std::max(hi, v);
+            }
+        if (lo <= hi) extremes.push_back({lo, hi});
+    }
     const std::vector<double> edges =
-        centredOnSingleValue(numeric::histogramEdges(values, bins), values);
+        centredOnSingleValue(numeric::histogramEdges(extremes, bins), series);
     std::vector<BarSet*> out;
     for (const Series& s : series) {
         const auto counts = numeric::histogramCounts(s.values, edges);

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <numeric>
 
+#include "chart/ticks/category_ticks.h"
+
 namespace chart {
 
 bool labelsOverlap(const std::vector<double>& centers, const std::vector<double>& widths,
@@ -90,14 +92,49 @@ TickSet layoutCategoryTicks(const Locator& locator, const Formatter& formatter, 
                             const std::function<double(const QString&)>& labelWidthIn, double gapIn,
                             const CategoryFit& fit) {
     TickSet s;
-    const std::vector<double> all = locator.ticks(view, axisLengthIn);
-    const std::vector<QString> names = formatter.labels(all);
     const double span = view.hi - view.lo;
-    s.major = all;
-    s.labels = names;
-    if (all.size() < 2 || !(std::abs(span) > 0.0) || !std::isfinite(span)) return s;
-    std::vector<double> centers;
-    for (double t : all) centers.push_back((t - view.lo) / span * axisLengthIn);
+    // The visible categories by count and position: with a category locator and its names,
+    // tick j is category first + j and its name is made only when a try looks at it, so that
+    // a million categories cost no million positions or texts. Any other pair is asked for
+    // all its ticks and labels at once.
+    const auto* catLocator = dynamic_cast<const CategoryLocator*>(&locator);
+    const auto* catFormatter = dynamic_cast<const CategoryFormatter*>(&formatter);
+    const bool byIndex = catLocator != nullptr && catFormatter != nullptr &&
+                         catLocator->count() == catFormatter->names().size();
+    std::vector<double> all;
+    std::vector<QString> allNames;
+    std::size_t n = 0;
+    double first = 0.0;
+    if (byIndex) {
+        // As the locator: positions 0..count-1 inside the view.
+        const double lo = std::min(view.lo, view.hi), hi = std::max(view.lo, view.hi);
+        const std::size_t count = catLocator->count();
+        if (!std::isnan(lo) && !std::isnan(hi) && count > 0) {
+            const double a = std::max(0.0, std::ceil(lo));
+            const double b = std::min(std::floor(hi), static_cast<double>(count - 1));
+            if (a <= b) {
+                first = a;
+                n = static_cast<std::size_t>(b - a) + 1;
+            }
+        }
+    } else {
+        all = locator.ticks(view, axisLengthIn);
+        allNames = formatter.labels(all);
+        n = all.size();
+    }
+    auto posOf = [&](std::size_t j) { return byIndex ? first + static_cast<double>(j) : all[j]; };
+    auto nameOf = [&](std::size_t j) {
+        return byIndex ? catFormatter->names().at(static_cast<std::size_t>(first) + j)
+                       : allNames[j];
+    };
+    auto centerOf = [&](std::size_t j) { return (posOf(j) - view.lo) / span * axisLengthIn; };
+    if (n < 2 || !(std::abs(span) > 0.0) || !std::isfinite(span)) {
+        for (std::size_t j = 0; j < n; ++j) {
+            s.major.push_back(posOf(j));
+            s.labels.push_back(nameOf(j));
+        }
+        return s;
+    }
     // Neighbouring categories are one unit apart; k steps give a slot k times as wide.
     const double unitIn = std::abs(axisLengthIn / span);
     // Wrapping measures the same words and lines again at every size tried: measure each once.
@@ -120,18 +157,18 @@ TickSet layoutCategoryTicks(const Locator& locator, const Formatter& formatter, 
     // with the labels wider than their slot wrapped: once none is, none can collide.
     auto fits = [&](std::size_t k, int rows, double scale) {
         const double slotIn = static_cast<double>(k) * rows * unitIn;
-        if (narrowIn * scale + gapIn > slotIn && all.size() > k) return false;
+        if (narrowIn * scale + gapIn > slotIn && n > k) return false;
         const std::size_t rowStep = static_cast<std::size_t>(rows);
         auto pass = [&](bool wrap) {
             kept.clear();
             texts.clear();
             widths.clear();
-            for (std::size_t i = 0; i < all.size(); i += k) {
+            for (std::size_t i = 0; i < n; i += k) {
                 kept.push_back(i);
-                texts.push_back(names[i]);
-                double w = widthOf(names[i]) * scale;
+                texts.push_back(nameOf(i));
+                double w = widthOf(texts.back()) * scale;
                 if (wrap && w + gapIn > slotIn) {
-                    texts.back() = wrapLabel(names[i], (slotIn - gapIn) / scale, widthOf);
+                    texts.back() = wrapLabel(texts.back(), (slotIn - gapIn) / scale, widthOf);
                     w = widthOf(texts.back()) * scale;
                 }
                 widths.push_back(w);
@@ -139,7 +176,7 @@ TickSet layoutCategoryTicks(const Locator& locator, const Formatter& formatter, 
                 if (b < rowStep) continue;
                 const std::size_t a = b - rowStep;
                 if (widths[a] <= 0.0 || widths[b] <= 0.0) continue;  // an empty label fits
-                if (std::abs(centers[kept[b]] - centers[kept[a]]) <
+                if (std::abs(centerOf(kept[b]) - centerOf(kept[a])) <
                     (widths[a] + widths[b]) / 2 + gapIn)
                     return false;
             }
@@ -149,7 +186,7 @@ TickSet layoutCategoryTicks(const Locator& locator, const Formatter& formatter, 
     };
     auto take = [&](double scale, int rows) {
         s.major.clear();
-        for (std::size_t i : kept) s.major.push_back(all[i]);
+        for (std::size_t i : kept) s.major.push_back(posOf(i));
         s.labels = std::move(texts);
         s.labelScale = scale;
         s.labelRows = rows;
@@ -173,13 +210,13 @@ TickSet layoutCategoryTicks(const Locator& locator, const Formatter& formatter, 
     std::size_t hi = 2;
     if (narrowIn > 0.0 && unitIn > 0.0) {
         const double bound = std::floor((narrowIn * minScale + gapIn) / unitIn);
-        if (bound > 2.0) hi = static_cast<std::size_t>(std::min(bound, double(all.size())));
+        if (bound > 2.0) hi = static_cast<std::size_t>(std::min(bound, double(n)));
     }
     std::size_t lo = hi - 1;  // known not to fit
-    auto fitsEvery = [&](std::size_t k) { return k >= all.size() || fits(k, 1, minScale); };
+    auto fitsEvery = [&](std::size_t k) { return k >= n || fits(k, 1, minScale); };
     while (!fitsEvery(hi)) {
         lo = hi;
-        hi = std::min(all.size(), 2 * hi);
+        hi = std::min(n, 2 * hi);
     }
     while (hi - lo > 1) {
         const std::size_t mid = lo + (hi - lo) / 2;

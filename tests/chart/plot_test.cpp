@@ -13,7 +13,14 @@ using namespace chart;
 
 namespace {
 const double kNaN = std::nan("");
+
+QStringList categoriesOf(const CartesianAxes& ax) {
+    QStringList out;
+    if (const auto& names = ax.axis(AxisId::X).categories)
+        for (std::size_t i = 0; i < names->size(); ++i) out << names->at(i);
+    return out;
 }
+}  // namespace
 
 TEST(CartesianArtists, GroupedBarsHistogramsAndBoxesBuildTheRightShapes) {
     CartesianAxes ax;
@@ -26,7 +33,7 @@ TEST(CartesianArtists, GroupedBarsHistogramsAndBoxesBuildTheRightShapes) {
     EXPECT_NEAR(bars[1]->bars()[2].x0, 2.0, 1e-12);
     EXPECT_TRUE(std::isnan(bars[1]->bars()[1].y1));
     EXPECT_NE(bars[0]->color(), bars[1]->color());
-    EXPECT_EQ(ax.axis(AxisId::X).categories, QStringList({"x", "y", "x"}));
+    EXPECT_EQ(categoriesOf(ax), QStringList({"x", "y", "x"}));
     EXPECT_THROW(groupedBars(ax, {"x"}, {{"A", {1, 2}}}), OptionError);
 
     CartesianAxes h;
@@ -54,7 +61,7 @@ TEST(CartesianArtists, GroupedBarsHistogramsAndBoxesBuildTheRightShapes) {
     ASSERT_EQ(box.boxes().size(), 2u);
     EXPECT_EQ(box.boxes()[0].stats.median, 3.0);
     EXPECT_EQ(box.boxes()[1].stats.count, 0u);
-    EXPECT_EQ(b.axis(AxisId::X).categories, QStringList({"one", "empty"}));
+    EXPECT_EQ(categoriesOf(b), QStringList({"one", "empty"}));
 
     // A single box is as wide as one among three, in the middle of a padded x range.
     auto share = [](int n) {

@@ -35,6 +35,13 @@ double seconds(const char* iso) {
     return *table::parseIsoDateTime(iso) / 1e6;
 }
 
+QStringList categoriesOf(const chart::CartesianAxes& ax) {
+    QStringList out;
+    if (const auto& names = ax.axis(AxisId::X).categories)
+        for (std::size_t i = 0; i < names->size(); ++i) out << names->at(i);
+    return out;
+}
+
 std::vector<const chart::Line2D*> lines(const chart::CartesianAxes& ax) {
     std::vector<const chart::Line2D*> found;
     for (const auto& a : ax.artists())
@@ -138,6 +145,44 @@ TEST_F(CartesianChartTest, ASpentTableGivesTheLinesItsValues) {
         sameValues(drawn[1]->x(), {seconds("2024-01-01 00:00"), seconds("2024-01-02 00:00")}));
 }
 
+// Bar, Histogram and Box take a spent table's columns (and Bar its row index) instead of
+// copying them: the chart is the same as from a table that is kept.
+TEST_F(CartesianChartTest, ASpentTableGivesBarsHistogramsAndBoxesTheSameValues) {
+    auto table = [] {
+        return makeTable({
+            Column::texts("Date", {"2024-01-02 10:00", "x y", "2024-01-02 10:00"}),
+            Column::numbers("a", {1, 2, 40}),
+            Column::numbers("b", {kNaN, 5, 6}),
+        });
+    };
+    // What each kind drew: its bars' rectangles or its boxes' statistics, then the categories.
+    auto drawn = [&](run::PlotKind kind, bool spend) {
+        ax().clear();
+        run::InputTable t = table();
+        run::draw_cartesian_chart(kind, t, settings, canvas, sink, spend);
+        std::vector<double> out;
+        for (const auto& a : ax().artists()) {
+            if (const auto* bars = dynamic_cast<const chart::BarSet*>(a.get()))
+                for (const auto& b : bars->bars()) out.insert(out.end(), {b.x0, b.x1, b.y0, b.y1});
+            if (const auto* boxes = dynamic_cast<const chart::BoxPlot*>(a.get()))
+                for (const auto& b : boxes->boxes())
+                    out.insert(out.end(), {b.stats.q1, b.stats.median, b.stats.q3, b.stats.mean,
+                                           double(b.stats.count)});
+        }
+        return std::make_pair(out, categoriesOf(ax()));
+    };
+    for (run::PlotKind kind : {run::PlotKind::Bar, run::PlotKind::Histogram, run::PlotKind::Box}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        const auto kept = drawn(kind, false);
+        const auto spent = drawn(kind, true);
+        EXPECT_FALSE(kept.first.empty());
+        EXPECT_TRUE(sameValues(kept.first, spent.first));
+        EXPECT_EQ(kept.second, spent.second);
+    }
+    EXPECT_EQ(drawn(run::PlotKind::Bar, true).second,
+              (QStringList{"2024-01-02 10:00", "x y", "2024-01-02 10:00"}));
+}
+
 TEST_F(CartesianChartTest, PointDrawsSmallCirclesWithoutLines) {
     run::InputTable t = makeTable({
         Column::texts("Date", {"2024-03-01", "2024-02-01"}),
@@ -162,7 +207,7 @@ TEST_F(CartesianChartTest, BarKeepsRowsAndRepeatedCategories) {
     draw(run::PlotKind::Bar, t);
     EXPECT_EQ(sink.messages, QStringList{"Plotting the data"});
     EXPECT_EQ(t.columnCount(), 2u);
-    EXPECT_EQ(ax().axis(AxisId::X).categories, (QStringList{"North", "South", "North"}));
+    EXPECT_EQ(categoriesOf(ax()), (QStringList{"North", "South", "North"}));
     EXPECT_EQ(ax().axis(AxisId::X).tickRotationDeg, 0.0);
     EXPECT_EQ(countOf<chart::BarSet>(ax()), 2);
     EXPECT_EQ(legendLabels(ax()), (QStringList{"PM10", "NO2"}));
@@ -213,7 +258,7 @@ TEST_F(CartesianChartTest, BoxPerColumnWithoutLegend) {
     draw(run::PlotKind::Box, t);
     EXPECT_EQ(sink.messages, QStringList{"Plotting the data"});
     ASSERT_EQ(countOf<chart::BoxPlot>(ax()), 1);
-    EXPECT_EQ(ax().axis(AxisId::X).categories, (QStringList{"PM10", "NO2"}));
+    EXPECT_EQ(categoriesOf(ax()), (QStringList{"PM10", "NO2"}));
     EXPECT_EQ(ax().currentLegend(), nullptr);
 }
 

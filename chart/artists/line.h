@@ -39,6 +39,10 @@ public:
     /// The device polyline pieces (split at gaps) after the per-column reduction; exposed for
     /// tests and benchmarks. Each piece keeps, per pixel column, the first, lowest, highest
     /// and last point in their original order.
+    /// Reduces the line for two views (say a layout resolution and the device's) in one walk
+    /// over the points, and keeps both, so that neither view walks the points again.
+    void prepare(const DrawContext& first, const DrawContext& second) const;
+
     std::vector<std::vector<QPointF>> devicePieces(const Projection& proj, const QRectF& area,
                                                    double dpi = 72.0) const;
 
@@ -74,6 +78,14 @@ private:
         std::vector<Centre> markers;
         QRectF bounds;  // of pieces and markers, device pixels
     };
+    struct View {
+        const Projection* proj;
+        QRectF area;
+        double dpi;
+        std::vector<double> key;
+    };
+    // The reductions for `views` (not empty), all made in one walk over the points.
+    std::vector<std::shared_ptr<Cache>> reduce(const std::vector<View>& views) const;
     std::shared_ptr<const Cache> cached(const Projection& proj, const QRectF& area,
                                         double dpi) const;
     double lineWidthPx(double dpi) const;

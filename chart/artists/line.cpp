@@ -267,12 +267,13 @@ std::optional<DataBounds> Line2D::dataBounds() const {
 }
 
 std::shared_ptr<const Line2D::Cache> Line2D::cached(const Projection& proj, const QRectF& area,
-                                                    double dpi) const {
+                                                    double dpi, bool paint) const {
     View v{&proj, area, dpi, projectionKey(proj, area, dpi)};
     {
         std::lock_guard<std::mutex> lock(m_cacheMutex);
-        if (m_cache && m_cache->key == v.key) return m_cache;
-        if (m_previousCache && m_previousCache->key == v.key) {
+        if (m_cache && m_cache->key == v.key && (m_cache->listed || !paint)) return m_cache;
+        if (m_previousCache && m_previousCache->key == v.key &&
+            (m_previousCache->listed || !paint)) {
             std::swap(m_cache, m_previousCache);
             return m_cache;
         }
@@ -287,16 +288,19 @@ std::shared_ptr<const Line2D::Cache> Line2D::cached(const Projection& proj, cons
 }
 
 void Line2D::prepare(const DrawContext& first, const DrawContext& second) const {
-    std::array<View, 2> want{
-        View{&first.proj, first.area, first.dpi, projectionKey(first.proj, first.area, first.dpi)},
-        View{&second.proj, second.area, second.dpi,
-             projectionKey(second.proj, second.area, second.dpi)}};
+    // The first view is only counted against, unless the second is the same.
+    std::array<View, 2> want{View{&first.proj, first.area, first.dpi,
+                                  projectionKey(first.proj, first.area, first.dpi), false},
+                             View{&second.proj, second.area, second.dpi,
+                                  projectionKey(second.proj, second.area, second.dpi), true}};
+    if (want[0].key == want[1].key) want[0].paint = true;
     std::array<std::shared_ptr<const Cache>, 2> have;
     {
         std::lock_guard<std::mutex> lock(m_cacheMutex);
         for (std::size_t k = 0; k < 2; ++k)
             for (const auto* c : {&m_cache, &m_previousCache})
-                if (*c && (*c)->key == want[k].key) have[k] = *c;
+                if (*c && (*c)->key == want[k].key && ((*c)->listed || !want[k].paint))
+                    have[k] = *c;
     }
     std::vector<View> missing;
     for (std::size_t k = 0; k < 2; ++k)
@@ -348,6 +352,7 @@ std::vector<std::shared_ptr<Line2D::Cache>> Line2D::reduce(const std::vector<Vie
     const std::vector<double>& ys = *m_y;
     const std::size_t n = xs.size();
     const bool markers = m_style.marker != Marker::None;
+    std::vector<char> anyMarker(views.size(), 0);  // a marker centre lies near the area
     if (m_style.dash != Dash::None && lineWidthPx(views.front().dpi) > 0) {
         struct Walk {
             explicit Walk(PieceBuilder b) : pb(std::move(b)) {}
@@ -492,7 +497,7 @@ std::vector<std::shared_ptr<Line2D::Cache>> Line2D::reduce(const std::vector<Vie
             }
         }
         for (std::size_t k = 0; k < walks.size(); ++k) {
-            const Walk& w = walks[k];
+            Walk& w = walks[k];
             Cache& cache = *passes[k].cache;
             QRectF& bounds = passes[k].bounds;
             // A lone marker has a zero-size box, which QRectF::united would ignore.
@@ -500,6 +505,16 @@ std::vector<std::shared_ptr<Line2D::Cache>> Line2D::reduce(const std::vector<Vie
                 const QRectF mb =
                     QRectF(QPointF(w.x0, w.y0), QPointF(w.x1, w.y1)).adjusted(-0.5, -0.5, 0.5, 0.5);
                 bounds = bounds.isNull() ? mb : bounds.united(mb);
+            }
+            anyMarker[k] = w.x0 <= w.x1;
+            if (w.useBits && !views[k].paint) {
+                cache.listed = false;
+                cache.cellBits = std::move(w.taken);
+                cache.cellX0 = w.qx0;
+                cache.cellY0 = w.qy0;
+                cache.cellRows = w.rows;
+                cache.cellWords = w.words;
+                continue;
             }
             // Sorted top to bottom, so that a strip finds its own by binary search.
             if (w.useBits) {
@@ -528,9 +543,10 @@ std::vector<std::shared_ptr<Line2D::Cache>> Line2D::reduce(const std::vector<Vie
             cache.markers.shrink_to_fit();
         }
     }
-    for (Pass& ps : passes) {
+    for (std::size_t k = 0; k < passes.size(); ++k) {
+        Pass& ps = passes[k];
         const double grow = ps.margin;
-        ps.cache->bounds = ps.bounds.isNull() && ps.cache->markers.empty()
+        ps.cache->bounds = ps.bounds.isNull() && !anyMarker[k]
                                ? QRectF()
                                : ps.bounds.adjusted(-grow, -grow, grow, grow);
     }
@@ -823,8 +839,39 @@ bool Line2D::drawSwatch(QPainter& p, const QRectF& box, const DrawContext& ctx) 
     return true;
 }
 
+// The marker cells of `c` (kept as bits) whose centre lies within [left, right] x [top,
+// bottom], quarter pixels.
+std::int64_t Line2D::countCells(const Cache& c, double left, double right, double top,
+                                double bottom) {
+    const std::int64_t lastX = c.cellX0 + c.cellWords * 64 - 1;
+    const std::int64_t lastY = c.cellY0 + c.cellRows - 1;
+    const auto from = [](double v, std::int64_t lo, std::int64_t hi) {
+        return static_cast<std::int64_t>(std::clamp(std::ceil(v), double(lo), double(hi + 1)));
+    };
+    const auto to = [](double v, std::int64_t lo, std::int64_t hi) {
+        return static_cast<std::int64_t>(std::clamp(std::floor(v), double(lo - 1), double(hi)));
+    };
+    if (!(left <= right && top <= bottom)) return 0;
+    const std::int64_t x0 = from(left, c.cellX0, lastX) - c.cellX0;
+    const std::int64_t x1 = to(right, c.cellX0, lastX) - c.cellX0;
+    const std::int64_t y0 = from(top, c.cellY0, lastY) - c.cellY0;
+    const std::int64_t y1 = to(bottom, c.cellY0, lastY) - c.cellY0;
+    std::int64_t n = 0;
+    if (x0 > x1) return 0;
+    for (std::int64_t y = y0; y <= y1; ++y) {
+        const std::uint64_t* row = c.cellBits.data() + y * c.cellWords;
+        for (std::int64_t w = x0 / 64; w <= x1 / 64; ++w) {
+            std::uint64_t bits = row[w];
+            if (w == x0 / 64) bits &= ~std::uint64_t{0} << (x0 % 64);
+            if (w == x1 / 64 && x1 % 64 != 63) bits &= (std::uint64_t{1} << (x1 % 64 + 1)) - 1;
+            n += __builtin_popcountll(bits);
+        }
+    }
+    return n;
+}
+
 double Line2D::overlap(const QRectF& box, const DrawContext& ctx) const {
-    const auto cache = cached(ctx.proj, ctx.area, ctx.dpi);
+    const auto cache = cached(ctx.proj, ctx.area, ctx.dpi, false);
     double n = 0;
     for (const Chunk& ch : cache->chunks) {
         if (!ch.bounds.intersects(box) && !box.contains(ch.bounds.topLeft())) continue;
@@ -833,9 +880,14 @@ double Line2D::overlap(const QRectF& box, const DrawContext& ctx) const {
             n += clipSegment(ch.points[i], ch.points[i + 1], box, t0, t1) ? 1.0 : 0.0;
         }
     }
-    auto [it, end] = markersBetween(cache->markers, box.top(), box.bottom());
     const double left = box.left() * 4.0, right = box.right() * 4.0;
-    for (; it != end; ++it) n += it->qx >= left && it->qx <= right ? 1.0 : 0.0;
+    if (cache->listed) {
+        auto [it, end] = markersBetween(cache->markers, box.top(), box.bottom());
+        for (; it != end; ++it) n += it->qx >= left && it->qx <= right ? 1.0 : 0.0;
+    } else {
+        n += static_cast<double>(
+            countCells(*cache, left, right, box.top() * 4.0, box.bottom() * 4.0));
+    }
     for (const QPointF& d : cache->dots) n += box.contains(d) ? 1.0 : 0.0;
     return n;
 }

@@ -62,6 +62,9 @@ private:
         int firstColumn = 0;
         std::vector<std::int32_t> top, bottom;
     };
+    struct Cache;
+    static std::int64_t countCells(const Cache& c, double left, double right, double top,
+                                   double bottom);
     static ColumnRuns columnRuns(const std::vector<QPointF>& piece, double widthPx);
     struct Cache {
         std::vector<double> key;
@@ -76,6 +79,11 @@ private:
         };
         // Finite marker centres near the area, sorted top to bottom (then left to right).
         std::vector<Centre> markers;
+        // A view that is only counted against (the legend's) may keep the marker centres as
+        // bits of quarter-pixel cells instead, row by row, from cell (cellX0, cellY0) on.
+        bool listed = true;  // `markers` holds them all
+        std::vector<std::uint64_t> cellBits;
+        std::int64_t cellX0 = 0, cellY0 = 0, cellRows = 0, cellWords = 0;
         QRectF bounds;  // of pieces and markers, device pixels
     };
     struct View {
@@ -83,11 +91,13 @@ private:
         QRectF area;
         double dpi;
         std::vector<double> key;
+        bool paint = true;  // the markers are listed for painting
     };
     // The reductions for `views` (not empty), all made in one walk over the points.
     std::vector<std::shared_ptr<Cache>> reduce(const std::vector<View>& views) const;
-    std::shared_ptr<const Cache> cached(const Projection& proj, const QRectF& area,
-                                        double dpi) const;
+    // `paint`: the caller paints, so the markers must be listed.
+    std::shared_ptr<const Cache> cached(const Projection& proj, const QRectF& area, double dpi,
+                                        bool paint = true) const;
     double lineWidthPx(double dpi) const;
     double markerSizePx(double dpi) const;
     void fillColumnRuns(QPainter& p, const DrawContext& ctx, const Cache& cache,

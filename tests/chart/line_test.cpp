@@ -284,7 +284,7 @@ TEST(LineReduction, TwoViewsAtOnceMatchEachAlone) {
     const DrawContext ref{refProj, QRectF(20, 10, 100, 80), 72.0, theme, QRectF()};
     const DrawContext dev{devProj, QRectF(55, 28, 278, 222), 400.0, theme, QRectF()};
     const QRectF boxes[] = {QRectF(20, 10, 30, 20), QRectF(60, 40, 50, 30), QRectF(-10, -10, 5, 5),
-                            QRectF(0, 0, 200, 200)};
+                            QRectF(0, 0, 200, 200), QRectF(33.3, 17.1, 0.4, 60)};
     for (const bool markers : {false, true}) {
         LineStyle st;
         if (markers) st.marker = Marker::Circle;
@@ -294,14 +294,16 @@ TEST(LineReduction, TwoViewsAtOnceMatchEachAlone) {
         const auto xs = values(x), ys = values(y);
         const Line2D alone(xs, ys, st), together(xs, ys, st);
         together.prepare(ref, dev);
-        for (const DrawContext* ctx : {&ref, &dev}) {
-            EXPECT_EQ(together.devicePieces(ctx->proj, ctx->area, ctx->dpi),
-                      alone.devicePieces(ctx->proj, ctx->area, ctx->dpi));
-            EXPECT_EQ(together.deviceExtent(*ctx), alone.deviceExtent(*ctx));
+        // Counting first: the reference keeps its markers as cells until something paints.
+        for (const DrawContext* ctx : {&ref, &dev})
             for (const QRectF& b : boxes) {
                 const QRectF scaled(b.topLeft() * (ctx->dpi / 72.0), b.size() * (ctx->dpi / 72.0));
                 EXPECT_EQ(together.overlap(scaled, *ctx), alone.overlap(scaled, *ctx)) << markers;
             }
+        for (const DrawContext* ctx : {&ref, &dev}) {
+            EXPECT_EQ(together.devicePieces(ctx->proj, ctx->area, ctx->dpi),
+                      alone.devicePieces(ctx->proj, ctx->area, ctx->dpi));
+            EXPECT_EQ(together.deviceExtent(*ctx), alone.deviceExtent(*ctx));
         }
         // The same view twice is reduced once and still answers.
         const Line2D same(xs, ys, st);

@@ -26,6 +26,12 @@ constexpr double kSpriteMinPx = 8.0;  // stroke cost grows with the overlap insi
 // Markers are composed in layers of at most this many bytes.
 constexpr int kLayerBytes = 4 << 20;
 
+// A pixel coordinate in quarter pixels, rounded half away from zero.
+std::int32_t roundQuarter(double px) {
+    const double q = px * 4.0;
+    return static_cast<std::int32_t>(q >= 0.0 ? q + 0.5 : q - 0.5);
+}
+
 // floor(q / 4) for quarter-pixel coordinates of either sign.
 int floorQuarter(std::int32_t q) {
     return (q - (q & 3)) / 4;
@@ -261,109 +267,183 @@ std::optional<DataBounds> Line2D::dataBounds() const {
 }
 
 std::shared_ptr<const Line2D::Cache> Line2D::cached(const Projection& proj, const QRectF& area,
-                                                    double dpi) const {
-    std::vector<double> key = projectionKey(proj, area, dpi);
+                                                    double dpi, bool paint) const {
+    View v{&proj, area, dpi, projectionKey(proj, area, dpi)};
     {
         std::lock_guard<std::mutex> lock(m_cacheMutex);
-        if (m_cache && m_cache->key == key) return m_cache;
-        if (m_previousCache && m_previousCache->key == key) {
+        if (m_cache && m_cache->key == v.key && (m_cache->listed || !paint)) return m_cache;
+        if (m_previousCache && m_previousCache->key == v.key &&
+            (m_previousCache->listed || !paint)) {
             std::swap(m_cache, m_previousCache);
             return m_cache;
         }
     }
-    auto cache = std::make_shared<Cache>();
-    cache->key = std::move(key);
-    cache->area = area;
-    const bool line = m_style.dash != Dash::None && lineWidthPx(dpi) > 0;
-    const bool markers = m_style.marker != Marker::None;
-    const double margin = std::max(lineWidthPx(dpi), markerSizePx(dpi)) + 2.0;
-    const QRectF box = area.adjusted(-margin, -margin, margin, margin);
-    const double bl = box.left(), br = box.right(), bt = box.top(), bb = box.bottom();
-    const auto inBox = [&](const QPointF& q) {
-        return q.x() >= bl && q.x() <= br && q.y() >= bt && q.y() <= bb;
+    std::vector<View> views;
+    views.push_back(std::move(v));
+    std::shared_ptr<const Cache> cache = std::move(reduce(views).front());
+    std::lock_guard<std::mutex> lock(m_cacheMutex);
+    m_previousCache = std::move(m_cache);
+    m_cache = cache;
+    return cache;
+}
+
+void Line2D::prepare(const DrawContext& first, const DrawContext& second) const {
+    // The first view is only counted against, unless the second is the same.
+    std::array<View, 2> want{View{&first.proj, first.area, first.dpi,
+                                  projectionKey(first.proj, first.area, first.dpi), false},
+                             View{&second.proj, second.area, second.dpi,
+                                  projectionKey(second.proj, second.area, second.dpi), true}};
+    if (want[0].key == want[1].key) want[0].paint = true;
+    std::array<std::shared_ptr<const Cache>, 2> have;
+    {
+        std::lock_guard<std::mutex> lock(m_cacheMutex);
+        for (std::size_t k = 0; k < 2; ++k)
+            for (const auto* c : {&m_cache, &m_previousCache})
+                if (*c && (*c)->key == want[k].key && ((*c)->listed || !want[k].paint))
+                    have[k] = *c;
+    }
+    std::vector<View> missing;
+    for (std::size_t k = 0; k < 2; ++k)
+        if (!have[k] && (k == 0 || want[1].key != want[0].key)) missing.push_back(want[k]);
+    if (missing.empty()) return;
+    std::vector<std::shared_ptr<Cache>> made = reduce(missing);
+    for (std::size_t k = 0, next = 0; k < 2; ++k)
+        if (!have[k] && next < made.size()) have[k] = std::move(made[next++]);
+    if (!have[1]) have[1] = have[0];  // the same view twice
+    std::lock_guard<std::mutex> lock(m_cacheMutex);
+    m_previousCache = have[0];
+    m_cache = have[1];
+}
+
+std::vector<std::shared_ptr<Line2D::Cache>> Line2D::reduce(const std::vector<View>& views) const {
+    // One walk over the points feeds the reduction of every view; each view keeps its own
+    // state, so the result is the same as reducing for each view alone.
+    struct Pass {
+        Cache* cache;
+        const Projection* proj;
+        const CartesianProjection* cartesian;  // mapped inline
+        double margin, bl, br, bt, bb;
+        QRectF box;  // the area and a margin around it
+        QRectF bounds;
+        QPointF map(const std::vector<double>& xs, const std::vector<double>& ys,
+                    std::size_t i) const {
+            return cartesian
+                       ? QPointF(cartesian->xScale().map(xs[i]), cartesian->yScale().map(ys[i]))
+                       : proj->map(xs[i], ys[i]);
+        }
+        bool inBox(const QPointF& q) const {
+            return q.x() >= bl && q.x() <= br && q.y() >= bt && q.y() <= bb;
+        }
     };
+    std::vector<std::shared_ptr<Cache>> caches;
+    std::vector<Pass> passes;
+    for (const View& v : views) {
+        auto cache = std::make_shared<Cache>();
+        cache->key = v.key;
+        cache->area = v.area;
+        const double margin = std::max(lineWidthPx(v.dpi), markerSizePx(v.dpi)) + 2.0;
+        const QRectF box = v.area.adjusted(-margin, -margin, margin, margin);
+        passes.push_back(Pass{cache.get(), v.proj, dynamic_cast<const CartesianProjection*>(v.proj),
+                              margin, box.left(), box.right(), box.top(), box.bottom(), box,
+                              QRectF()});
+        caches.push_back(std::move(cache));
+    }
     const std::vector<double>& xs = *m_x;
     const std::vector<double>& ys = *m_y;
     const std::size_t n = xs.size();
-    // Every point goes through the projection: the Cartesian one is mapped inline.
-    const auto* cartesian = dynamic_cast<const CartesianProjection*>(&proj);
-    const auto mapAt = [&](std::size_t i) {
-        return cartesian ? QPointF(cartesian->xScale().map(xs[i]), cartesian->yScale().map(ys[i]))
-                         : proj.map(xs[i], ys[i]);
-    };
-    QRectF bounds;
-    if (line) {
+    const bool markers = m_style.marker != Marker::None;
+    std::vector<char> anyMarker(views.size(), 0);  // a marker centre lies near the area
+    if (m_style.dash != Dash::None && lineWidthPx(views.front().dpi) > 0) {
+        struct Walk {
+            explicit Walk(PieceBuilder b) : pb(std::move(b)) {}
+            PieceBuilder pb;
+            bool open = false;  // the current piece has points
+            QPointF prev;
+            bool prevOk = false, prevIn = false;
+        };
+        std::vector<Walk> walks;
+        walks.reserve(views.size());
         // A pen several pixels wide covers any detail narrower than a quarter of its width, so
         // the columns widen with it: the ink stays the same and far fewer points are stroked.
-        PieceBuilder pb(cache->pieces, std::max(1.0, std::floor(lineWidthPx(dpi) / 4.0)));
-        bool open = false;  // the current piece has points
-        QPointF prev;
-        bool prevOk = false, prevIn = false;
+        for (std::size_t k = 0; k < views.size(); ++k)
+            walks.push_back(
+                Walk{PieceBuilder(passes[k].cache->pieces,
+                                  std::max(1.0, std::floor(lineWidthPx(views[k].dpi) / 4.0)))});
         for (std::size_t i = 0; i < n; ++i) {
-            const QPointF q = mapAt(i);
-            const bool ok = std::isfinite(q.x()) && std::isfinite(q.y());
-            const bool in = ok && inBox(q);
             // A value between two gaps (or alone) has no segment: it shows as a dot.
-            if (in && !prevOk &&
-                (i + 1 == n || !std::isfinite(xs[i + 1]) || !std::isfinite(ys[i + 1]))) {
-                cache->dots.push_back(q);
-                const QRectF d = QRectF(q, q).adjusted(-0.5, -0.5, 0.5, 0.5);
-                bounds = bounds.isNull() ? d : bounds.united(d);
-            }
-            if (ok && prevOk) {
-                double t0 = 0.0, t1 = 1.0;
-                if ((prevIn && in) || clipSegment(prev, q, box, t0, t1)) {
-                    const QPointF d = q - prev;
-                    if (!open || t0 > 0.0) {
-                        if (open) pb.end();
-                        pb.addTracked(t0 > 0.0 ? prev + t0 * d : prev);
-                        open = true;
-                    }
-                    pb.addTracked(t1 < 1.0 ? prev + t1 * d : q);
-                    if (t1 < 1.0) {
-                        pb.end();
-                        open = false;
-                    }
-                } else if (open) {
-                    pb.end();
-                    open = false;
+            const bool lastOfRun =
+                i + 1 == n || !std::isfinite(xs[i + 1]) || !std::isfinite(ys[i + 1]);
+            for (std::size_t k = 0; k < walks.size(); ++k) {
+                Pass& ps = passes[k];
+                Walk& w = walks[k];
+                const QPointF q = ps.map(xs, ys, i);
+                const bool ok = std::isfinite(q.x()) && std::isfinite(q.y());
+                const bool in = ok && ps.inBox(q);
+                if (in && !w.prevOk && lastOfRun) {
+                    ps.cache->dots.push_back(q);
+                    const QRectF d = QRectF(q, q).adjusted(-0.5, -0.5, 0.5, 0.5);
+                    ps.bounds = ps.bounds.isNull() ? d : ps.bounds.united(d);
                 }
-            } else if (!ok && open) {
-                pb.end();
-                open = false;
-            }
-            prev = q;
-            prevOk = ok;
-            prevIn = in;
-        }
-        pb.end();
-        for (const auto& piece : cache->pieces) {
-            for (std::size_t s = 0; s + 1 < piece.size(); s += kChunkPoints - 1) {
-                Chunk ch;
-                const std::size_t e = std::min(piece.size(), s + kChunkPoints);
-                ch.points.assign(piece.begin() + static_cast<std::ptrdiff_t>(s),
-                                 piece.begin() + static_cast<std::ptrdiff_t>(e));
-                double x0 = ch.points[0].x(), x1 = x0, y0 = ch.points[0].y(), y1 = y0;
-                for (const QPointF& p : ch.points) {
-                    x0 = std::min(x0, p.x());
-                    x1 = std::max(x1, p.x());
-                    y0 = std::min(y0, p.y());
-                    y1 = std::max(y1, p.y());
+                if (ok && w.prevOk) {
+                    double t0 = 0.0, t1 = 1.0;
+                    if ((w.prevIn && in) || clipSegment(w.prev, q, ps.box, t0, t1)) {
+                        const QPointF d = q - w.prev;
+                        if (!w.open || t0 > 0.0) {
+                            if (w.open) w.pb.end();
+                            w.pb.addTracked(t0 > 0.0 ? w.prev + t0 * d : w.prev);
+                            w.open = true;
+                        }
+                        w.pb.addTracked(t1 < 1.0 ? w.prev + t1 * d : q);
+                        if (t1 < 1.0) {
+                            w.pb.end();
+                            w.open = false;
+                        }
+                    } else if (w.open) {
+                        w.pb.end();
+                        w.open = false;
+                    }
+                } else if (!ok && w.open) {
+                    w.pb.end();
+                    w.open = false;
                 }
-                ch.bounds = QRectF(QPointF(x0, y0), QPointF(x1, y1));
-                bounds = bounds.isNull() ? ch.bounds : bounds.united(ch.bounds);
-                cache->chunks.push_back(std::move(ch));
+                w.prev = q;
+                w.prevOk = ok;
+                w.prevIn = in;
             }
         }
-        // A wide, solid, opaque pen over pieces that run left to right covers, in each pixel
-        // column, one run of rows: the union of the round-capped segments near the column is
-        // connected and meets the column in one interval. Filling those runs gives the pixels
-        // of the unsmoothed stroke at a small part of its cost.
-        const double lw = lineWidthPx(dpi);
-        if (m_style.dash == Dash::Solid && lw >= kNoSmoothingWidthPx &&
-            withAlpha(color(), m_style.alpha).alpha() == 255 &&
-            std::all_of(cache->pieces.begin(), cache->pieces.end(), runsLeftToRight))
-            for (const auto& piece : cache->pieces) cache->columns.push_back(columnRuns(piece, lw));
+        for (std::size_t k = 0; k < walks.size(); ++k) {
+            walks[k].pb.end();
+            Cache& cache = *passes[k].cache;
+            QRectF& bounds = passes[k].bounds;
+            for (const auto& piece : cache.pieces) {
+                for (std::size_t s = 0; s + 1 < piece.size(); s += kChunkPoints - 1) {
+                    Chunk ch;
+                    const std::size_t e = std::min(piece.size(), s + kChunkPoints);
+                    ch.points.assign(piece.begin() + static_cast<std::ptrdiff_t>(s),
+                                     piece.begin() + static_cast<std::ptrdiff_t>(e));
+                    double x0 = ch.points[0].x(), x1 = x0, y0 = ch.points[0].y(), y1 = y0;
+                    for (const QPointF& p : ch.points) {
+                        x0 = std::min(x0, p.x());
+                        x1 = std::max(x1, p.x());
+                        y0 = std::min(y0, p.y());
+                        y1 = std::max(y1, p.y());
+                    }
+                    ch.bounds = QRectF(QPointF(x0, y0), QPointF(x1, y1));
+                    bounds = bounds.isNull() ? ch.bounds : bounds.united(ch.bounds);
+                    cache.chunks.push_back(std::move(ch));
+                }
+            }
+            // A wide, solid, opaque pen over pieces that run left to right covers, in each
+            // pixel column, one run of rows: the union of the round-capped segments near the
+            // column is connected and meets the column in one interval. Filling those runs
+            // gives the pixels of the unsmoothed stroke at a small part of its cost.
+            const double lw = lineWidthPx(views[k].dpi);
+            if (m_style.dash == Dash::Solid && lw >= kNoSmoothingWidthPx &&
+                withAlpha(color(), m_style.alpha).alpha() == 255 &&
+                std::all_of(cache.pieces.begin(), cache.pieces.end(), runsLeftToRight))
+                for (const auto& piece : cache.pieces)
+                    cache.columns.push_back(columnRuns(piece, lw));
+        }
     }
     if (markers) {
         using Centre = Cache::Centre;
@@ -372,71 +452,105 @@ std::shared_ptr<const Line2D::Cache> Line2D::cached(const Projection& proj, cons
         // An opaque marker drawn again at the same place changes nothing visible, so each
         // distinct position is kept once: dense clouds shrink to the positions they cover.
         const bool opaque = face.alpha() == 255 && edge.alpha() == 255;
-        // Quarter-pixel cells of the box; with few enough of them, a bit per cell marks the
-        // positions taken, and reading the bits row by row gives them sorted without a sort.
-        const std::int64_t qx0 = static_cast<std::int64_t>(std::floor(bl * 4.0)) - 1;
-        const std::int64_t qy0 = static_cast<std::int64_t>(std::floor(bt * 4.0)) - 1;
-        const std::int64_t cols = static_cast<std::int64_t>(std::ceil(br * 4.0)) + 2 - qx0;
-        const std::int64_t rows = static_cast<std::int64_t>(std::ceil(bb * 4.0)) + 2 - qy0;
-        const std::int64_t words = (cols + 63) / 64;
-        const bool useBits = opaque && words * rows <= (std::int64_t{1} << 20);
-        std::vector<std::uint64_t> taken(useBits ? static_cast<std::size_t>(words * rows) : 0);
-        double x0 = std::numeric_limits<double>::infinity(), x1 = -x0, y0 = x0, y1 = -x0;
+        struct Walk {
+            // Quarter-pixel cells of the box; with few enough of them, a bit per cell marks the
+            // positions taken, and reading the bits row by row gives them sorted without a sort.
+            std::int64_t qx0, qy0, rows, words;
+            bool useBits;
+            std::vector<std::uint64_t> taken;
+            double x0, x1, y0, y1;
+        };
+        std::vector<Walk> walks;
+        for (const Pass& ps : passes) {
+            Walk w;
+            w.qx0 = static_cast<std::int64_t>(std::floor(ps.bl * 4.0)) - 1;
+            w.qy0 = static_cast<std::int64_t>(std::floor(ps.bt * 4.0)) - 1;
+            const std::int64_t cols = static_cast<std::int64_t>(std::ceil(ps.br * 4.0)) + 2 - w.qx0;
+            w.rows = static_cast<std::int64_t>(std::ceil(ps.bb * 4.0)) + 2 - w.qy0;
+            w.words = (cols + 63) / 64;
+            w.useBits = opaque && w.words * w.rows <= (std::int64_t{1} << 20);
+            w.taken.assign(w.useBits ? static_cast<std::size_t>(w.words * w.rows) : 0, 0);
+            w.x0 = std::numeric_limits<double>::infinity();
+            w.x1 = -w.x0;
+            w.y0 = w.x0;
+            w.y1 = -w.x0;
+            walks.push_back(std::move(w));
+        }
         for (std::size_t i = 0; i < n; ++i) {
-            const QPointF q = mapAt(i);
-            if (!(std::isfinite(q.x()) && std::isfinite(q.y()) && inBox(q))) continue;
-            const Centre c{static_cast<std::int32_t>(std::lround(q.x() * 4.0)),
-                           static_cast<std::int32_t>(std::lround(q.y() * 4.0))};
-            if (useBits) {
-                const std::int64_t cx = c.qx - qx0, cy = c.qy - qy0;
-                taken[static_cast<std::size_t>(cy * words + cx / 64)] |= std::uint64_t{1}
-                                                                         << (cx % 64);
+            for (std::size_t k = 0; k < walks.size(); ++k) {
+                const Pass& ps = passes[k];
+                Walk& w = walks[k];
+                const QPointF q = ps.map(xs, ys, i);
+                if (!(std::isfinite(q.x()) && std::isfinite(q.y()) && ps.inBox(q))) continue;
+                const Centre c{roundQuarter(q.x()), roundQuarter(q.y())};
+                if (w.useBits) {
+                    const std::int64_t cx = c.qx - w.qx0, cy = c.qy - w.qy0;
+                    w.taken[static_cast<std::size_t>(cy * w.words + cx / 64)] |= std::uint64_t{1}
+                                                                                 << (cx % 64);
+                } else {
+                    ps.cache->markers.push_back(c);
+                }
+                w.x0 = std::min(w.x0, q.x());
+                w.x1 = std::max(w.x1, q.x());
+                w.y0 = std::min(w.y0, q.y());
+                w.y1 = std::max(w.y1, q.y());
+            }
+        }
+        for (std::size_t k = 0; k < walks.size(); ++k) {
+            Walk& w = walks[k];
+            Cache& cache = *passes[k].cache;
+            QRectF& bounds = passes[k].bounds;
+            // A lone marker has a zero-size box, which QRectF::united would ignore.
+            if (w.x0 <= w.x1) {
+                const QRectF mb =
+                    QRectF(QPointF(w.x0, w.y0), QPointF(w.x1, w.y1)).adjusted(-0.5, -0.5, 0.5, 0.5);
+                bounds = bounds.isNull() ? mb : bounds.united(mb);
+            }
+            anyMarker[k] = w.x0 <= w.x1;
+            if (w.useBits && !views[k].paint) {
+                cache.listed = false;
+                cache.cellBits = std::move(w.taken);
+                cache.cellX0 = w.qx0;
+                cache.cellY0 = w.qy0;
+                cache.cellRows = w.rows;
+                cache.cellWords = w.words;
+                continue;
+            }
+            // Sorted top to bottom, so that a strip finds its own by binary search.
+            if (w.useBits) {
+                std::size_t takenCount = 0;
+                for (const std::uint64_t bits : w.taken)
+                    takenCount += static_cast<std::size_t>(__builtin_popcountll(bits));
+                cache.markers.reserve(takenCount);
+                for (std::int64_t cy = 0; cy < w.rows; ++cy)
+                    for (std::int64_t wd = 0; wd < w.words; ++wd)
+                        for (std::uint64_t bits =
+                                 w.taken[static_cast<std::size_t>(cy * w.words + wd)];
+                             bits != 0; bits &= bits - 1)
+                            cache.markers.push_back(
+                                {static_cast<std::int32_t>(w.qx0 + wd * 64 + __builtin_ctzll(bits)),
+                                 static_cast<std::int32_t>(w.qy0 + cy)});
             } else {
-                cache->markers.push_back(c);
+                sortByRowThenColumn(cache.markers);
+                if (opaque) {
+                    const auto last = std::unique(cache.markers.begin(), cache.markers.end(),
+                                                  [](const Centre& a, const Centre& b) {
+                                                      return a.qx == b.qx && a.qy == b.qy;
+                                                  });
+                    cache.markers.erase(last, cache.markers.end());
+                }
             }
-            x0 = std::min(x0, q.x());
-            x1 = std::max(x1, q.x());
-            y0 = std::min(y0, q.y());
-            y1 = std::max(y1, q.y());
+            cache.markers.shrink_to_fit();
         }
-        // A lone marker has a zero-size box, which QRectF::united would ignore.
-        if (x0 <= x1) {
-            const QRectF mb =
-                QRectF(QPointF(x0, y0), QPointF(x1, y1)).adjusted(-0.5, -0.5, 0.5, 0.5);
-            bounds = bounds.isNull() ? mb : bounds.united(mb);
-        }
-        // Sorted top to bottom, so that a strip finds its own by binary search.
-        if (useBits) {
-            std::size_t takenCount = 0;
-            for (const std::uint64_t bits : taken)
-                takenCount += static_cast<std::size_t>(__builtin_popcountll(bits));
-            cache->markers.reserve(takenCount);
-            for (std::int64_t cy = 0; cy < rows; ++cy)
-                for (std::int64_t w = 0; w < words; ++w)
-                    for (std::uint64_t bits = taken[static_cast<std::size_t>(cy * words + w)];
-                         bits != 0; bits &= bits - 1)
-                        cache->markers.push_back(
-                            {static_cast<std::int32_t>(qx0 + w * 64 + __builtin_ctzll(bits)),
-                             static_cast<std::int32_t>(qy0 + cy)});
-        } else {
-            sortByRowThenColumn(cache->markers);
-            if (opaque) {
-                const auto last = std::unique(
-                    cache->markers.begin(), cache->markers.end(),
-                    [](const Centre& a, const Centre& b) { return a.qx == b.qx && a.qy == b.qy; });
-                cache->markers.erase(last, cache->markers.end());
-            }
-        }
-        cache->markers.shrink_to_fit();
     }
-    const double grow = margin;
-    cache->bounds = bounds.isNull() && cache->markers.empty()
-                        ? QRectF()
-                        : bounds.adjusted(-grow, -grow, grow, grow);
-    std::lock_guard<std::mutex> lock(m_cacheMutex);
-    m_previousCache = std::move(m_cache);
-    m_cache = cache;
-    return cache;
+    for (std::size_t k = 0; k < passes.size(); ++k) {
+        Pass& ps = passes[k];
+        const double grow = ps.margin;
+        ps.cache->bounds = ps.bounds.isNull() && !anyMarker[k]
+                               ? QRectF()
+                               : ps.bounds.adjusted(-grow, -grow, grow, grow);
+    }
+    return caches;
 }
 
 Line2D::ColumnRuns Line2D::columnRuns(const std::vector<QPointF>& piece, double widthPx) {
@@ -725,8 +839,39 @@ bool Line2D::drawSwatch(QPainter& p, const QRectF& box, const DrawContext& ctx) 
     return true;
 }
 
+// The marker cells of `c` (kept as bits) whose centre lies within [left, right] x [top,
+// bottom], quarter pixels.
+std::int64_t Line2D::countCells(const Cache& c, double left, double right, double top,
+                                double bottom) {
+    const std::int64_t lastX = c.cellX0 + c.cellWords * 64 - 1;
+    const std::int64_t lastY = c.cellY0 + c.cellRows - 1;
+    const auto from = [](double v, std::int64_t lo, std::int64_t hi) {
+        return static_cast<std::int64_t>(std::clamp(std::ceil(v), double(lo), double(hi + 1)));
+    };
+    const auto to = [](double v, std::int64_t lo, std::int64_t hi) {
+        return static_cast<std::int64_t>(std::clamp(std::floor(v), double(lo - 1), double(hi)));
+    };
+    if (!(left <= right && top <= bottom)) return 0;
+    const std::int64_t x0 = from(left, c.cellX0, lastX) - c.cellX0;
+    const std::int64_t x1 = to(right, c.cellX0, lastX) - c.cellX0;
+    const std::int64_t y0 = from(top, c.cellY0, lastY) - c.cellY0;
+    const std::int64_t y1 = to(bottom, c.cellY0, lastY) - c.cellY0;
+    std::int64_t n = 0;
+    if (x0 > x1) return 0;
+    for (std::int64_t y = y0; y <= y1; ++y) {
+        const std::uint64_t* row = c.cellBits.data() + y * c.cellWords;
+        for (std::int64_t w = x0 / 64; w <= x1 / 64; ++w) {
+            std::uint64_t bits = row[w];
+            if (w == x0 / 64) bits &= ~std::uint64_t{0} << (x0 % 64);
+            if (w == x1 / 64 && x1 % 64 != 63) bits &= (std::uint64_t{1} << (x1 % 64 + 1)) - 1;
+            n += __builtin_popcountll(bits);
+        }
+    }
+    return n;
+}
+
 double Line2D::overlap(const QRectF& box, const DrawContext& ctx) const {
-    const auto cache = cached(ctx.proj, ctx.area, ctx.dpi);
+    const auto cache = cached(ctx.proj, ctx.area, ctx.dpi, false);
     double n = 0;
     for (const Chunk& ch : cache->chunks) {
         if (!ch.bounds.intersects(box) && !box.contains(ch.bounds.topLeft())) continue;
@@ -735,9 +880,14 @@ double Line2D::overlap(const QRectF& box, const DrawContext& ctx) const {
             n += clipSegment(ch.points[i], ch.points[i + 1], box, t0, t1) ? 1.0 : 0.0;
         }
     }
-    auto [it, end] = markersBetween(cache->markers, box.top(), box.bottom());
     const double left = box.left() * 4.0, right = box.right() * 4.0;
-    for (; it != end; ++it) n += it->qx >= left && it->qx <= right ? 1.0 : 0.0;
+    if (cache->listed) {
+        auto [it, end] = markersBetween(cache->markers, box.top(), box.bottom());
+        for (; it != end; ++it) n += it->qx >= left && it->qx <= right ? 1.0 : 0.0;
+    } else {
+        n += static_cast<double>(
+            countCells(*cache, left, right, box.top() * 4.0, box.bottom() * 4.0));
+    }
     for (const QPointF& d : cache->dots) n += box.contains(d) ? 1.0 : 0.0;
     return n;
 }

@@ -39,6 +39,10 @@ public:
     /// The device polyline pieces (split at gaps) after the per-column reduction; exposed for
     /// tests and benchmarks. Each piece keeps, per pixel column, the first, lowest, highest
     /// and last point in their original order.
+    /// Reduces the line for two views (say a layout resolution and the device's) in one walk
+    /// over the points, and keeps both, so that neither view walks the points again.
+    void prepare(const DrawContext& first, const DrawContext& second) const;
+
     std::vector<std::vector<QPointF>> devicePieces(const Projection& proj, const QRectF& area,
                                                    double dpi = 72.0) const;
 
@@ -58,6 +62,9 @@ private:
         int firstColumn = 0;
         std::vector<std::int32_t> top, bottom;
     };
+    struct Cache;
+    static std::int64_t countCells(const Cache& c, double left, double right, double top,
+                                   double bottom);
     static ColumnRuns columnRuns(const std::vector<QPointF>& piece, double widthPx);
     struct Cache {
         std::vector<double> key;
@@ -72,10 +79,25 @@ private:
         };
         // Finite marker centres near the area, sorted top to bottom (then left to right).
         std::vector<Centre> markers;
+        // A view that is only counted against (the legend's) may keep the marker centres as
+        // bits of quarter-pixel cells instead, row by row, from cell (cellX0, cellY0) on.
+        bool listed = true;  // `markers` holds them all
+        std::vector<std::uint64_t> cellBits;
+        std::int64_t cellX0 = 0, cellY0 = 0, cellRows = 0, cellWords = 0;
         QRectF bounds;  // of pieces and markers, device pixels
     };
-    std::shared_ptr<const Cache> cached(const Projection& proj, const QRectF& area,
-                                        double dpi) const;
+    struct View {
+        const Projection* proj;
+        QRectF area;
+        double dpi;
+        std::vector<double> key;
+        bool paint = true;  // the markers are listed for painting
+    };
+    // The reductions for `views` (not empty), all made in one walk over the points.
+    std::vector<std::shared_ptr<Cache>> reduce(const std::vector<View>& views) const;
+    // `paint`: the caller paints, so the markers must be listed.
+    std::shared_ptr<const Cache> cached(const Projection& proj, const QRectF& area, double dpi,
+                                        bool paint = true) const;
     double lineWidthPx(double dpi) const;
     double markerSizePx(double dpi) const;
     void fillColumnRuns(QPainter& p, const DrawContext& ctx, const Cache& cache,

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "chart/artists/line.h"
 #include "chart/artists/pens.h"
 #include "chart/ticks/category_ticks.h"
 #include "chart/ticks/date_ticks.h"
@@ -150,7 +151,13 @@ void placeLegend(CartesianFrame& f, const CartesianAxes& ax, const FigureContext
     if (inside) {
         f.legendFit = *inside;
         LegendLoc loc = lg->legendSpec().loc;
-        if (loc == LegendLoc::Best) loc = lg->placement(ref, order, *inside);
+        if (loc == LegendLoc::Best) {
+            // Lines are reduced for the reference and the device in one walk over their
+            // points: the device's reduction is the one the painting uses.
+            for (const Artist* a : order)
+                if (const auto* line = dynamic_cast<const Line2D*>(a)) line->prepare(ref, ctx);
+            loc = lg->placement(ref, order, *inside);
+        }
         f.legendBox = lg->boxAt(loc, ctx, *inside);
         return;
     }

@@ -264,3 +264,50 @@ TEST(WideLine, FilledColumnsMatchTheStrokedPen) {
         EXPECT_LT(differ, 60) << c.name;
     }
 }
+
+// Reducing for two views in one walk (the legend's reference resolution and the device's)
+// must give each view what reducing for it alone gives: the same pieces, the same extent and
+// the same count of what a legend box would hide.
+TEST(LineReduction, TwoViewsAtOnceMatchEachAlone) {
+    std::mt19937 rng(3);
+    std::normal_distribution<double> noise(0.5, 0.3);  // partly outside the plot box
+    const std::size_t n = 30000;
+    std::vector<double> x(n), y(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        x[i] = static_cast<double>(i) / static_cast<double>(n);
+        y[i] = i % 1009 == 0 || i == 5001 ? std::nan("") : noise(rng);  // gaps and a lone dot
+    }
+    y[5000] = std::nan("");
+    const Theme theme;
+    const CartesianProjection refProj(Scale1D{0, 1, 20, 120}, Scale1D{0, 1, 90, 10});
+    const CartesianProjection devProj(Scale1D{0, 1, 55, 333}, Scale1D{0, 1, 250, 28});
+    const DrawContext ref{refProj, QRectF(20, 10, 100, 80), 72.0, theme, QRectF()};
+    const DrawContext dev{devProj, QRectF(55, 28, 278, 222), 400.0, theme, QRectF()};
+    const QRectF boxes[] = {QRectF(20, 10, 30, 20), QRectF(60, 40, 50, 30), QRectF(-10, -10, 5, 5),
+                            QRectF(0, 0, 200, 200), QRectF(33.3, 17.1, 0.4, 60)};
+    for (const bool markers : {false, true}) {
+        LineStyle st;
+        if (markers) st.marker = Marker::Circle;
+        const auto values = [](const std::vector<double>& v) {
+            return std::make_shared<const std::vector<double>>(v);
+        };
+        const auto xs = values(x), ys = values(y);
+        const Line2D alone(xs, ys, st), together(xs, ys, st);
+        together.prepare(ref, dev);
+        // Counting first: the reference keeps its markers as cells until something paints.
+        for (const DrawContext* ctx : {&ref, &dev})
+            for (const QRectF& b : boxes) {
+                const QRectF scaled(b.topLeft() * (ctx->dpi / 72.0), b.size() * (ctx->dpi / 72.0));
+                EXPECT_EQ(together.overlap(scaled, *ctx), alone.overlap(scaled, *ctx)) << markers;
+            }
+        for (const DrawContext* ctx : {&ref, &dev}) {
+            EXPECT_EQ(together.devicePieces(ctx->proj, ctx->area, ctx->dpi),
+                      alone.devicePieces(ctx->proj, ctx->area, ctx->dpi));
+            EXPECT_EQ(together.deviceExtent(*ctx), alone.deviceExtent(*ctx));
+        }
+        // The same view twice is reduced once and still answers.
+        const Line2D same(xs, ys, st);
+        same.prepare(dev, dev);
+        EXPECT_EQ(same.deviceExtent(dev), alone.deviceExtent(dev));
+    }
+}

@@ -734,18 +734,18 @@ struct ReadRows {
 // `window.finish()` ends the first pass; `releaser.advance(offset)` follows the second pass
 // that gives the rows before a column's first text their texts.
 template <typename Window, typename Releaser>
-ReadRows readRows(std::string_view data, const RowsSpec& spec, const std::string& source,
+ReadRows readRows(std::string_view data, const RowsSpec& plan, const std::string& source,
                   const Dialect& dialect, Window& window, Releaser& releaser) {
-    const std::vector<std::string>& names = *spec.names;
+    const std::vector<std::string>& names = *plan.names;
     const std::size_t ncols = names.size();
     std::vector<ColumnBuilder> builders;
     builders.reserve(ncols);
     for (std::size_t c = 0; c < ncols; ++c)
-        builders.emplace_back(names[c], spec.start[c], spec.sameText, spec.rowsHint, data.size(),
-                              dialect, spec.numbersOut.empty() ? nullptr : spec.numbersOut[c],
-                              spec.timesOut.empty() ? nullptr : spec.timesOut[c]);
+        builders.emplace_back(names[c], plan.start[c], plan.sameText, plan.rowsHint, data.size(),
+                              dialect, plan.numbersOut.empty() ? nullptr : plan.numbersOut[c],
+                              plan.timesOut.empty() ? nullptr : plan.timesOut[c]);
 
-    RecordReader rows(data, source, dialect, spec.firstLine);
+    RecordReader rows(data, source, dialect, plan.firstLine);
     std::size_t row = 0;
     while (rows.next()) {
         const auto& fields = rows.fields();
@@ -770,7 +770,7 @@ ReadRows readRows(std::string_view data, const RowsSpec& spec, const std::string
         headRows = std::max(headRows, builders[c].rowsBefore());
     }
     if (!late.empty()) {
-        RecordReader again(data, source, dialect, spec.firstLine);
+        RecordReader again(data, source, dialect, plan.firstLine);
         for (std::size_t r = 0; r < headRows && again.next(); ++r) {
             const auto& fs = again.fields();
             for (std::size_t c : late) {
@@ -958,7 +958,7 @@ std::size_t linesIn(std::string_view piece, const char* mapBase) {
 // a column is numbers only when it is numbers in every piece, and texts are joined.
 // Gives nothing when the text must be read in one piece (quotes or bytes beyond ASCII in
 // pieces, faults, whose messages must name the line as a reading from the start does).
-std::optional<Table> readInPieces(std::string_view data, const RowsSpec& spec,
+std::optional<Table> readInPieces(std::string_view data, const RowsSpec& plan,
                                   const std::string& source, const char* mapBase,
                                   const Dialect& dialect, unsigned count) {
     std::vector<std::string_view> pieces;
@@ -975,7 +975,7 @@ std::optional<Table> readInPieces(std::string_view data, const RowsSpec& spec,
     if (from < data.size() || pieces.empty()) pieces.push_back(data.substr(from));
     if (pieces.size() < 2) return std::nullopt;
     const std::size_t n = pieces.size();
-    const std::size_t ncols = spec.names->size();
+    const std::size_t ncols = plan.names->size();
 
     std::vector<std::size_t> lines(n), firstRow(n + 1, 0);
     runParallel(n, [&](std::size_t k) { lines[k] = linesIn(pieces[k], mapBase); });
@@ -986,10 +986,10 @@ std::optional<Table> readInPieces(std::string_view data, const RowsSpec& spec,
     std::vector<Column> full(ncols);
     runParallel(std::min(n, ncols), [&](std::size_t k) {
         for (std::size_t c = k; c < ncols; c += std::min(n, ncols)) {
-            if (spec.start[c] == Kind::Texts) continue;
-            full[c] = Column::missing((*spec.names)[c], spec.start[c], 0);
+            if (plan.start[c] == Kind::Texts) continue;
+            full[c] = Column::missing((*plan.names)[c], plan.start[c], 0);
             full[c].reserve(maxRows);
-            if (spec.start[c] == Kind::Numbers)
+            if (plan.start[c] == Kind::Numbers)
                 full[c].numbers().resize(maxRows);
             else
                 full[c].dateTimes().resize(maxRows);
@@ -998,10 +998,10 @@ std::optional<Table> readInPieces(std::string_view data, const RowsSpec& spec,
 
     std::vector<ReadRows> parts(n);
     std::vector<std::exception_ptr> faults(n);
-    std::vector<std::vector<Kind>> starts(n, spec.start);
+    std::vector<std::vector<Kind>> starts(n, plan.start);
     const auto readPiece = [&](std::size_t k) {
         try {
-            RowsSpec s = spec;
+            RowsSpec s = plan;
             s.start = starts[k];
             s.rowsHint = lines[k];
             s.numbersOut.assign(ncols, nullptr);
@@ -1048,7 +1048,7 @@ std::optional<Table> readInPieces(std::string_view data, const RowsSpec& spec,
     for (std::size_t k = 0; k < n; ++k) {
         for (std::size_t c = 0; c < ncols; ++c)
             if (texts[c] && parts[k].wroteOut[c]) starts[k][c] = Kind::Texts;
-        if (starts[k] != spec.start) again.push_back(k);
+        if (starts[k] != plan.start) again.push_back(k);
     }
     for (std::size_t c = 0; c < ncols; ++c)
         if (texts[c]) full[c] = Column();
@@ -1110,27 +1110,27 @@ Table parseWith(std::string_view text, const std::string& source, const char* ma
     const std::size_t dataStart = reader.offset();
     const std::string_view dataText = text.substr(dataStart);
 
-    RowsSpec spec;
-    spec.names = &names;
-    spec.start.assign(names.size(), Kind::Numbers);
-    if (options.firstColumn != FirstColumn::AsWritten) spec.start[0] = Kind::DateTimes;
-    spec.sameText = options.firstColumn == FirstColumn::SameTexts;
-    spec.firstLine = reader.nextLine();
-    spec.rowsHint = estimateRows(dataText);
+    RowsSpec plan;
+    plan.names = &names;
+    plan.start.assign(names.size(), Kind::Numbers);
+    if (options.firstColumn != FirstColumn::AsWritten) plan.start[0] = Kind::DateTimes;
+    plan.sameText = options.firstColumn == FirstColumn::SameTexts;
+    plan.firstLine = reader.nextLine();
+    plan.rowsHint = estimateRows(dataText);
 
     // The header is checked with the first chunk of the text (TextWindow); the pieces check
     // the rest.
     const unsigned pieces = pieceCount(dataText.size(), options);
     if (pieces > 1 && dataStart <= (std::size_t{1} << 20)) {
         if (std::optional<Table> table =
-                readInPieces(dataText, spec, source, mapBase, dialect, pieces))
+                readInPieces(dataText, plan, source, mapBase, dialect, pieces))
             return std::move(*table);
     }
 
     ShiftedWindow shifted{window, dataStart};
     TextWindow releaser(text, source, mapBase, dialect, false);
     ShiftedWindow shiftedReleaser{releaser, dataStart};
-    ReadRows read = readRows(dataText, spec, source, dialect, shifted, shiftedReleaser);
+    ReadRows read = readRows(dataText, plan, source, dialect, shifted, shiftedReleaser);
     Table table;
     for (Column& c : read.columns) table.addColumn(std::move(c));
     return table;

@@ -241,7 +241,17 @@ int main(int argc, char** argv) {
         } else if (std::strcmp(argv[i], "-n") == 0 && i + 1 < argc) {
             runs = std::max(1, std::atoi(argv[++i]));
         } else {
-            rowCounts.push_back(std::atol(argv[i]));
+            char* end = nullptr;
+            const long rows = std::strtol(argv[i], &end, 10);
+            if (end == argv[i] || *end != '\0' || rows <= 0) {
+                std::fprintf(stderr,
+                             "usage: bench_fresh [ROWS...] [-k KIND,...] [-n RUNS] [-x PROGRAM]\n"
+                             "       bench_fresh floor FILE\n"
+                             "       bench_fresh file ROWS DIR\n");
+                return std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0 ? 0
+                                                                                              : 2;
+            }
+            rowCounts.push_back(rows);
         }
     }
     if (rowCounts.empty()) rowCounts = {1000000, 5000000};

@@ -877,17 +877,13 @@ private:
 // Texts smaller than this are read in one piece: threads would cost more than they save.
 constexpr std::size_t kPieceBytes = std::size_t{4} << 20;
 
-// One piece per core that is free: pieces cost about half as much work again as one reading
-// (counting lines, making the columns), which pays only on cores nothing else keeps busy.
+// One piece per core. The pieces cost a little more work than one reading (counting lines),
+// which a busy machine still repays: its scheduler shares time per thread, not per process.
 unsigned pieceCount(std::size_t bytes, const ReadOptions& options) {
     if (options.pieces > 0) return options.pieces;
     if (bytes < kPieceBytes) return 1;
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    double load = 0;
-    // The load counts this process too: one running process on two cores leaves one free.
-    const double freeCores = ::getloadavg(&load, 1) == 1 ? cores - load + 1 : cores;
-    const auto wanted = static_cast<std::size_t>(std::max(1.0, std::floor(freeCores + 0.5)));
-    return static_cast<unsigned>(std::min({std::size_t{cores}, wanted, bytes / (kPieceBytes / 2)}));
+    return static_cast<unsigned>(std::min(std::size_t{cores}, bytes / (kPieceBytes / 2)));
 }
 
 // Runs job(0) .. job(n - 1), job(0) on this thread and each other on a thread of its own
@@ -921,11 +917,20 @@ std::size_t countLineEnds(std::string_view text) {
     const char* p = text.data();
     std::size_t n = text.size(), count = 0, i = 0;
 #ifdef __SSE2__
+    // Each match subtracts -1 from its byte lane; the lanes are summed (psadbw) before any
+    // can pass 255, so no population count is needed.
     const __m128i nl = _mm_set1_epi8('\n');
-    for (; i + 16 <= n; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        count += static_cast<std::size_t>(
-            __builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, nl)))));
+    const __m128i zero = _mm_setzero_si128();
+    while (i + 16 <= n) {
+        __m128i lanes = zero;
+        const std::size_t stop = std::min(n - 15, i + 255 * 16);
+        for (; i < stop; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(v, nl));
+        }
+        const __m128i sums = _mm_sad_epu8(lanes, zero);
+        count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+                 static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums)));
     }
 #endif
     for (; i < n; ++i) count += p[i] == '\n';

@@ -305,20 +305,17 @@ public:
         const char* const end = m_text.data() + m_text.size();
         while (m_pos < m_text.size()) {
             const char* start = m_text.data() + m_pos;
-            const char* nl = static_cast<const char*>(std::memchr(start, '\n', end - start));
-            const char* lineEnd = nl ? nl : end;
-            const char* contentEnd = lineEnd;
-            if (contentEnd > start && contentEnd[-1] == '\r') --contentEnd;
             m_recordLine = m_line;
-            if (isBlankLine(start, contentEnd)) {
-                advanceLine(nl, end);
-                continue;
-            }
-            if (std::memchr(start, '"', contentEnd - start) == nullptr) {
-                splitPlain(start, contentEnd);
-                advanceLine(nl, end);
-            } else {
+            const char* nl = nullptr;
+            if (!splitPlainLine(start, end, nl)) {
                 splitQuoted();
+                return true;
+            }
+            advanceLine(nl, end);
+            // One field of blanks only, no separator: a blank line.
+            if (m_fields.size() == 1 && m_fields.front().empty()) {
+                m_fields.clear();
+                continue;
             }
             return true;
         }
@@ -334,12 +331,6 @@ private:
     // A space, or a tab where tabs do not separate (m_tab is then a second space).
     bool blank(char c) const { return c == ' ' || c == m_tab; }
 
-    bool isBlankLine(const char* p, const char* e) const {
-        for (; p < e; ++p)
-            if (!blank(*p)) return false;
-        return true;
-    }
-
     std::string_view trimmed(std::string_view s) const {
         while (!s.empty() && blank(s.front())) s.remove_prefix(1);
         while (!s.empty() && blank(s.back())) s.remove_suffix(1);
@@ -351,17 +342,66 @@ private:
         ++m_line;
     }
 
-    void splitPlain(const char* p, const char* e) {
-        for (;;) {
-            const char* sep = static_cast<const char*>(std::memchr(p, m_sep, e - p));
-            const char* fe = sep ? sep : e;
-            const char* fs = p;
-            while (fs < fe && blank(*fs)) ++fs;
-            while (fe > fs && blank(fe[-1])) --fe;
-            m_fields.emplace_back(fs, static_cast<std::size_t>(fe - fs));
-            if (!sep) return;
-            p = sep + 1;
+    void addTrimmed(const char* fs, const char* fe) {
+        while (fs < fe && blank(*fs)) ++fs;
+        while (fe > fs && blank(fe[-1])) --fe;
+        m_fields.emplace_back(fs, static_cast<std::size_t>(fe - fs));
+    }
+
+    // Splits the line that starts at `start` into trimmed fields, in one pass that finds its
+    // separators, its end and any quote together. Gives false, with no fields, when the line
+    // holds a quote (splitQuoted reads it); otherwise sets `nl` to its line end (null at the
+    // end of the text). A CR before the line end is not part of the last field.
+    bool splitPlainLine(const char* start, const char* end, const char*& nl) {
+        const char* fieldStart = start;
+        const char* p = start;
+#ifdef __SSE2__
+        const __m128i seps = _mm_set1_epi8(m_sep);
+        const __m128i ends = _mm_set1_epi8('\n');
+        const __m128i quotes = _mm_set1_epi8('"');
+        for (; end - p >= 16; p += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            unsigned atEnd = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, ends)));
+            unsigned atSep = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, seps)));
+            unsigned atQuote = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, quotes)));
+            if (atEnd) {
+                const unsigned before = (atEnd & (0u - atEnd)) - 1;
+                atSep &= before;
+                atQuote &= before;
+            }
+            if (atQuote) {
+                m_fields.clear();
+                return false;
+            }
+            for (; atSep; atSep &= atSep - 1) {
+                const char* sep = p + __builtin_ctz(atSep);
+                addTrimmed(fieldStart, sep);
+                fieldStart = sep + 1;
+            }
+            if (atEnd) {
+                nl = p + __builtin_ctz(atEnd);
+                break;
+            }
         }
+        if (!nl)
+#endif
+        {
+            for (; p < end && *p != '\n'; ++p) {
+                if (*p == '"') {
+                    m_fields.clear();
+                    return false;
+                }
+                if (*p == m_sep) {
+                    addTrimmed(fieldStart, p);
+                    fieldStart = p + 1;
+                }
+            }
+            nl = p < end ? p : nullptr;
+        }
+        const char* contentEnd = nl ? nl : end;
+        if (contentEnd > fieldStart && contentEnd[-1] == '\r') --contentEnd;
+        addTrimmed(fieldStart, contentEnd);
+        return true;
     }
 
     // The raw text from `from` to the next separator or line end, for a message.

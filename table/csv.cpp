@@ -57,6 +57,18 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
+// Maps the pages of a mapped file's text[from, to) in one call, ahead of the parser, instead
+// of one fault per few pages. A hint: where the kernel cannot, the pages fault in as read.
+void mapAhead(const char* from, const char* to) {
+#ifndef MADV_POPULATE_READ
+    constexpr int MADV_POPULATE_READ = 22;
+#endif
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<std::uintptr_t>(from) & ~(page - 1);
+    const auto end = reinterpret_cast<std::uintptr_t>(to);
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_READ);
+}
+
 std::size_t lineOf(std::string_view text, std::size_t offset) {
     std::size_t line = 1;
     for (std::size_t i = 0; i < offset && i < text.size(); ++i) line += text[i] == '\n';
@@ -216,7 +228,12 @@ private:
     static constexpr std::size_t kChunk = std::size_t{1} << 20;
 
     void step(std::size_t offset) {
-        if (m_check) m_checked = check(m_checked, std::min(m_text.size(), offset + 2 * kChunk));
+        const std::size_t ahead = std::min(m_text.size(), offset + 2 * kChunk);
+        if (m_mapBase && ahead > m_mapped) {
+            mapAhead(m_text.data() + std::max(m_mapped, offset), m_text.data() + ahead);
+            m_mapped = ahead;
+        }
+        if (m_check) m_checked = check(m_checked, ahead);
         m_next = offset + kChunk;
         if (m_mapBase) {
             const std::uintptr_t page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
@@ -281,6 +298,7 @@ private:
     bool m_sawUtf8 = false;
     std::size_t m_checked = 0;
     std::size_t m_next = 0;
+    std::size_t m_mapped = 0;
 };
 
 // Splits the text into records of fields. Unquoted lines go through a memchr fast path;
@@ -724,6 +742,8 @@ public:
     }
     /// The start of the mapping, or null when the file was read into a buffer.
     const char* mapBase() const { return static_cast<const char*>(m_map); }
+    /// The open file.
+    int descriptor() const { return m_fd; }
 
 private:
     [[noreturn]] void throwErrno(const std::string& path, const char* what) {
@@ -759,6 +779,7 @@ struct RowsSpec {
     bool sameText = false;                // ColumnBuilder
     std::size_t firstLine;                // of the text in its file
     std::size_t rowsHint;                 // rows to make room for
+    std::size_t rowLimit = SIZE_MAX;      // rows the buffers below hold (ReadInOnePiece past)
     std::vector<double*> numbersOut;      // empty, or per column a buffer or null
     std::vector<std::int64_t*> timesOut;  // the same for date-times
 };
@@ -788,6 +809,8 @@ ReadRows readRows(std::string_view data, const RowsSpec& plan, const std::string
     RecordReader rows(data, source, dialect, plan.firstLine);
     std::size_t row = 0;
     while (rows.next()) {
+        // More rows than the lines counted before: the text changed under the reading.
+        if (row == plan.rowLimit) throw ReadInOnePiece{};
         const auto& fields = rows.fields();
         if (fields.size() > ncols)
             throw ParseError(
@@ -878,8 +901,12 @@ public:
 
     void advance(std::size_t offset) {
         if (offset < m_next) return;
+        const std::size_t to = std::min(m_piece.size(), offset + 2 * kChunk);
+        if (m_page && to > m_mapped) {
+            mapAhead(m_piece.data() + std::max(m_mapped, offset), m_piece.data() + to);
+            m_mapped = to;
+        }
         if (m_check) {
-            const std::size_t to = std::min(m_piece.size(), offset + 2 * kChunk);
             if (!plainBytes(m_piece.data() + m_checked, to - m_checked, m_noQuotes))
                 throw ReadInOnePiece{};
             m_checked = to;
@@ -900,6 +927,7 @@ public:
         PieceWindow r = *this;
         r.m_check = false;
         r.m_next = 0;
+        r.m_mapped = 0;
         return r;
     }
 
@@ -910,6 +938,7 @@ private:
     bool m_check = true;
     std::size_t m_checked = 0;
     std::size_t m_next = 0;
+    std::size_t m_mapped = 0;
     std::uintptr_t m_released = 0;
     std::uintptr_t m_page = 0;
 };
@@ -978,22 +1007,28 @@ std::size_t countLineEnds(std::string_view text) {
 }
 
 // Lines in a piece: its line ends, and a last line without one. No piece holds more records.
-std::size_t linesIn(std::string_view piece, const char* mapBase) {
+// The piece of a mapped file is counted from copies read into a small buffer (`fd`, the file
+// mapped at `mapBase`), which leaves the mapping untouched for the parse to map once.
+std::size_t linesIn(std::string_view piece, const char* mapBase, int fd) {
     std::size_t lines = 0;
-    constexpr std::size_t kStep = std::size_t{1} << 20;
-    for (std::size_t at = 0; at < piece.size(); at += kStep) {
-        const std::string_view part = piece.substr(at, kStep);
-        lines += countLineEnds(part);
-        if (mapBase) {
-            // Counted pages go back; parsing maps them again from the page cache.
-            const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-            const auto from =
-                (reinterpret_cast<std::uintptr_t>(part.data()) + page - 1) & ~(page - 1);
-            const auto to =
-                reinterpret_cast<std::uintptr_t>(part.data() + part.size()) & ~(page - 1);
-            if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+    bool counted = false;
+    if (mapBase && fd >= 0) {
+        constexpr std::size_t kBuffer = std::size_t{256} << 10;
+        std::vector<char> buffer(kBuffer);
+        const auto start = static_cast<off_t>(piece.data() - mapBase);
+        std::size_t at = 0;
+        while (at < piece.size()) {
+            const ssize_t got = ::pread(fd, buffer.data(), std::min(kBuffer, piece.size() - at),
+                                        start + static_cast<off_t>(at));
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;
+            lines += countLineEnds(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
+            at += static_cast<std::size_t>(got);
         }
+        counted = at == piece.size();
+        if (!counted) lines = 0;
     }
+    if (!counted) lines = countLineEnds(piece);
     return lines + (!piece.empty() && piece.back() != '\n');
 }
 
@@ -1004,7 +1039,7 @@ std::size_t linesIn(std::string_view piece, const char* mapBase) {
 // Gives nothing when the text must be read in one piece (quotes or bytes beyond ASCII in
 // pieces, faults, whose messages must name the line as a reading from the start does).
 std::optional<Table> readInPieces(std::string_view data, const RowsSpec& plan,
-                                  const std::string& source, const char* mapBase,
+                                  const std::string& source, const char* mapBase, int fd,
                                   const Dialect& dialect, unsigned count) {
     std::vector<std::string_view> pieces;
     std::size_t from = 0;
@@ -1023,7 +1058,7 @@ std::optional<Table> readInPieces(std::string_view data, const RowsSpec& plan,
     const std::size_t ncols = plan.names->size();
 
     std::vector<std::size_t> lines(n), firstRow(n + 1, 0);
-    runParallel(n, [&](std::size_t k) { lines[k] = linesIn(pieces[k], mapBase); });
+    runParallel(n, [&](std::size_t k) { lines[k] = linesIn(pieces[k], mapBase, fd); });
     for (std::size_t k = 0; k < n; ++k) firstRow[k + 1] = firstRow[k] + lines[k];
     const std::size_t maxRows = firstRow[n];
 
@@ -1049,6 +1084,7 @@ std::optional<Table> readInPieces(std::string_view data, const RowsSpec& plan,
             RowsSpec s = plan;
             s.start = starts[k];
             s.rowsHint = lines[k];
+            s.rowLimit = lines[k];
             s.numbersOut.assign(ncols, nullptr);
             s.timesOut.assign(ncols, nullptr);
             for (std::size_t c = 0; c < ncols; ++c) {
@@ -1138,7 +1174,7 @@ std::optional<Table> readInPieces(std::string_view data, const RowsSpec& plan,
 }
 
 // Reads text whose dialect is settled but for a turn to Windows-1252 (TextWindow).
-Table parseWith(std::string_view text, const std::string& source, const char* mapBase,
+Table parseWith(std::string_view text, const std::string& source, const char* mapBase, int fd,
                 Dialect& dialect, const ReadOptions& options) {
     TextWindow window(text, source, mapBase, dialect);
     window.advance(0);
@@ -1168,7 +1204,7 @@ Table parseWith(std::string_view text, const std::string& source, const char* ma
     const unsigned pieces = pieceCount(dataText.size(), options);
     if (pieces > 1 && dataStart <= (std::size_t{1} << 20)) {
         if (std::optional<Table> table =
-                readInPieces(dataText, plan, source, mapBase, dialect, pieces))
+                readInPieces(dataText, plan, source, mapBase, fd, dialect, pieces))
             return std::move(*table);
     }
 
@@ -1185,7 +1221,7 @@ bool startsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
 }
 
-Table parseDialect(std::string_view text, const std::string& source, const char* mapBase,
+Table parseDialect(std::string_view text, const std::string& source, const char* mapBase, int fd,
                    const ReadOptions& options) {
     if (startsWith(text, "\xFF\xFE") || startsWith(text, "\xFE\xFF")) {
         const Utf16Reading utf16 = utf16ToUtf8(text.substr(2), text[0] == '\xFE');
@@ -1194,40 +1230,40 @@ Table parseDialect(std::string_view text, const std::string& source, const char*
         Dialect dialect;
         dialect.separator = detectSeparator(utf16.text);
         dialect.decimalComma = dialect.separator == ';';
-        return parseWith(utf16.text, source, nullptr, dialect, options);
+        return parseWith(utf16.text, source, nullptr, -1, dialect, options);
     }
     if (startsWith(text, "\xEF\xBB\xBF")) text.remove_prefix(3);
     Dialect dialect;
     dialect.separator = detectSeparator(text);
     dialect.decimalComma = dialect.separator == ';';
     try {
-        return parseWith(text, source, mapBase, dialect, options);
+        return parseWith(text, source, mapBase, fd, dialect, options);
     } catch (const ReadAgainAsWindows1252&) {
         dialect.encoding = Encoding::Windows1252;
-        return parseWith(text, source, mapBase, dialect, options);
+        return parseWith(text, source, mapBase, fd, dialect, options);
     }
 }
 
-Table parseText(std::string_view text, const std::string& source, const char* mapBase,
+Table parseText(std::string_view text, const std::string& source, const char* mapBase, int fd,
                 const ReadOptions& options) {
     try {
-        return parseDialect(text, source, mapBase, options);
+        return parseDialect(text, source, mapBase, fd, options);
     } catch (const NotPlainDates&) {
         ReadOptions plain = options;
         plain.firstColumn = FirstColumn::AsWritten;
-        return parseDialect(text, source, mapBase, plain);
+        return parseDialect(text, source, mapBase, fd, plain);
     }
 }
 
 }  // namespace
 
 Table parseCsv(std::string_view text, const std::string& source, const ReadOptions& options) {
-    return parseText(text, source, nullptr, options);
+    return parseText(text, source, nullptr, -1, options);
 }
 
 Table readCsv(const std::string& path, const ReadOptions& options) {
     const FileText file(path);
-    return parseText(file.text(), path, file.mapBase(), options);
+    return parseText(file.text(), path, file.mapBase(), file.descriptor(), options);
 }
 
 Table readAndJoin(const std::vector<std::string>& paths, const ReadOptions& options) {

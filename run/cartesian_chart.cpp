@@ -104,6 +104,12 @@ void drawByDate(PlotKind kind, const InputTable& t, chart::CartesianAxes& ax,
     for (size_t i = 0; i < x.size(); ++i)
         x[i] = micros[i] == table::kMissingTime ? kNaN : static_cast<double>(micros[i]) / 1e6;
     const chart::Line2D::Values xValues = std::move(shared);
+    const QString xName = QString::fromStdString(index->name());
+    // The instants live on as x: a spent table's index goes before the drawing needs memory.
+    if (spend) {
+        spend->takeIndex();
+        index = nullptr;
+    }
 
     bool any = false;
     for (const table::Column& c : t.columns()) any = any || anyFinitePair(x, c.numbers());
@@ -124,7 +130,7 @@ void drawByDate(PlotKind kind, const InputTable& t, chart::CartesianAxes& ax,
                 : std::make_shared<const std::vector<double>>(c.numbers());
         chart::plotShared(ax, xValues, std::move(y), std::move(o));
     }
-    ax.setLabel(AxisId::X, QString::fromStdString(index->name()));
+    ax.setLabel(AxisId::X, xName);
     ax.legend();
 }
 

@@ -98,8 +98,10 @@ void drawByDate(PlotKind kind, const InputTable& t, chart::CartesianAxes& ax,
     if (index == nullptr || index->kind() != table::Kind::DateTimes)
         throw RunFailure(Message::NotDateTime);
     // One x for every series: the lines share it.
-    auto shared = std::make_shared<std::vector<double>>(index->size());
+    auto shared = std::make_shared<std::vector<double>>();
     std::vector<double>& x = *shared;
+    table::reserveValues(x, index->size());
+    x.resize(index->size());
     const std::vector<std::int64_t>& micros = index->dateTimes();
     for (size_t i = 0; i < x.size(); ++i)
         x[i] = micros[i] == table::kMissingTime ? kNaN : static_cast<double>(micros[i]) / 1e6;

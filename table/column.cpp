@@ -73,6 +73,10 @@ void reserveLarge(V& v, std::size_t n) {
 
 }  // namespace
 
+void reserveValues(std::vector<double>& v, std::size_t n) {
+    reserveLarge(v, n);
+}
+
 Column Column::numbers(std::string name, std::vector<double> values) {
     Column c;
     c.m_name = std::move(name);

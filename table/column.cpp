@@ -138,8 +138,18 @@ bool Column::isMissing(std::size_t row) const {
 
 std::size_t Column::missingCount() const {
     std::size_t count = 0;
-    const std::size_t n = size();
-    for (std::size_t i = 0; i < n; ++i) count += isMissing(i) ? 1 : 0;
+    switch (m_kind) {
+        case Kind::Numbers:
+            for (const double v : m_numbers) count += std::isnan(v) ? 1 : 0;
+            break;
+        case Kind::DateTimes:
+            for (const std::int64_t v : m_times) count += v == kMissingTime ? 1 : 0;
+            break;
+        case Kind::Texts:
+            for (std::size_t i = 1; i < m_offsets.size(); ++i)
+                count += m_offsets[i] == m_offsets[i - 1] ? 1 : 0;
+            break;
+    }
     return count;
 }
 

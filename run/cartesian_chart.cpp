@@ -98,12 +98,20 @@ void drawByDate(PlotKind kind, const InputTable& t, chart::CartesianAxes& ax,
     if (index == nullptr || index->kind() != table::Kind::DateTimes)
         throw RunFailure(Message::NotDateTime);
     // One x for every series: the lines share it.
-    auto shared = std::make_shared<std::vector<double>>(index->size());
+    auto shared = std::make_shared<std::vector<double>>();
     std::vector<double>& x = *shared;
+    table::reserveValues(x, index->size());
+    x.resize(index->size());
     const std::vector<std::int64_t>& micros = index->dateTimes();
     for (size_t i = 0; i < x.size(); ++i)
         x[i] = micros[i] == table::kMissingTime ? kNaN : static_cast<double>(micros[i]) / 1e6;
     const chart::Line2D::Values xValues = std::move(shared);
+    const QString xName = QString::fromStdString(index->name());
+    // The instants live on as x: a spent table's index goes before the drawing needs memory.
+    if (spend) {
+        spend->takeIndex();
+        index = nullptr;
+    }
 
     bool any = false;
     for (const table::Column& c : t.columns()) any = any || anyFinitePair(x, c.numbers());
@@ -124,7 +132,7 @@ void drawByDate(PlotKind kind, const InputTable& t, chart::CartesianAxes& ax,
                 : std::make_shared<const std::vector<double>>(c.numbers());
         chart::plotShared(ax, xValues, std::move(y), std::move(o));
     }
-    ax.setLabel(AxisId::X, QString::fromStdString(index->name()));
+    ax.setLabel(AxisId::X, xName);
     ax.legend();
 }
 
@@ -142,12 +150,16 @@ void drawBars(const InputTable& t, chart::CartesianAxes& ax, InputTable* spend) 
     ax.legend();
 }
 
-void drawScatter(const InputTable& t, chart::CartesianAxes& ax) {
+void drawScatter(const InputTable& t, chart::CartesianAxes& ax, InputTable* spend) {
     if (t.columnCount() < 3) throw RunFailure(Message::ScatterColumns);
     const std::vector<double>& x = t.column(1).numbers();
     const std::vector<double>& y = t.column(2).numbers();
     if (!anyFinitePair(x, y)) throw RunFailure(Message::NoData);
-    chart::scatter(ax, x, y);
+    if (spend)
+        chart::scatter(ax, std::move(spend->column(1).numbers()),
+                       std::move(spend->column(2).numbers()));
+    else
+        chart::scatter(ax, x, y);
 }
 
 void drawHistograms(const InputTable& t, chart::CartesianAxes& ax, InputTable* spend) {
@@ -230,7 +242,7 @@ void drawTable(PlotKind kind, const InputTable& t, const ChartSettings& s, Chart
             drawBars(t, ax, spend);
             break;
         case PlotKind::Scatter:
-            drawScatter(t, ax);
+            drawScatter(t, ax, spend);
             break;
         case PlotKind::Histogram:
             drawHistograms(t, ax, spend);

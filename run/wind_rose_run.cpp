@@ -24,7 +24,8 @@ std::shared_ptr<zephra::ZephraAxes> draw_wind_rose(InputTable& t, const QString&
         bar.set(opt::bins, *options.binCount);
     if (options.calmLimit) bar.set(opt::calm_limit, *options.calmLimit);
     if (options.blowto) bar.set(opt::blowto, true);
-    ax1->bar(t.column(1).numbers(), t.column(2).numbers(), std::move(bar));
+    // The two columns move into the chart: the table is spent.
+    ax1->bar(std::move(t.column(1).numbers()), std::move(t.column(2).numbers()), std::move(bar));
     ax1->set_legend({{opt::title, Y_lab}});
     ax1->setThetaTickLabels({"E", "N-E", "N", "N-W", "W", "S-W", "S", "S-E"});
     ax1->setTitle(Plot_title, chart::textStyle(14, chart::FontWeight::Bold));

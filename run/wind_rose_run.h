@@ -16,6 +16,7 @@ namespace run {
 /// dropped first. Throws RunFailure with too few columns or no complete row, and what the
 /// library throws. Gives the plot area, whose figure the run saves.
 /// `options` change the sectors, value bins, calm limit and direction as they say.
+/// The values of columns 1 and 2 move into the chart: `t` is spent.
 std::shared_ptr<zephra::ZephraAxes> draw_wind_rose(InputTable& t, const QString& Plot_title,
                                                    const QString& Y_lab, MessageSink& sink,
                                                    const WindRoseOptions& options = {});

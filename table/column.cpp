@@ -1,6 +1,7 @@
 #include "table/column.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <cmath>
@@ -24,29 +25,57 @@ const char* kindName(Kind kind) {
     return "?";
 }
 
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
 // Fresh pages fault in slowly with 4 KiB pages; large column buffers ask for huge pages.
-// Only whole 2 MiB pieces inside the buffer are advised; the advice is a hint and may fail.
+// The advice covers every page the buffer touches, the ones it starts and ends in too: the
+// kernel puts a huge page only where a whole aligned 2 MiB range lies in advised memory.
+// The allocator has already written its header into the first page, which keeps the first
+// range from faulting in as one huge page; that range is made one at once (MADV_COLLAPSE,
+// which keeps what the page holds). All of it is a hint and may fail.
 void adviseHugePages(const void* data, std::size_t bytes) {
 #ifdef MADV_HUGEPAGE
-    constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
-    if (bytes < 2 * kHuge) return;
-    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kHuge - 1);
-    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+    if (bytes < 2 * kHugePage) return;
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto at = reinterpret_cast<std::uintptr_t>(data);
+    const auto begin = at & ~(page - 1);
+    const auto end = (at + bytes + page - 1) & ~(page - 1);
+    if (::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE) != 0) return;
+#ifndef MADV_COLLAPSE
+    constexpr int MADV_COLLAPSE = 25;
+#endif
+    const auto head = at & ~(std::uintptr_t{kHugePage} - 1);
+    if (head >= begin) ::madvise(reinterpret_cast<void*>(head), kHugePage, MADV_COLLAPSE);
 #else
     (void)data;
     (void)bytes;
 #endif
 }
 
+// Room for n values of a large buffer, rounded up so that the allocation (a mapping of its
+// own, with a small header before the values) spans whole 2 MiB pages: the kernel aligns such
+// mappings to 2 MiB, so that the values start in the mapping's first huge page.
+template <typename V>
+std::size_t roomFor(std::size_t n) {
+    constexpr std::size_t kHeader = 64, size = sizeof(typename V::value_type);
+    const std::size_t bytes = n * size;
+    if (bytes < 2 * kHugePage || n > (std::size_t{1} << 58) / size) return n;
+    const std::size_t whole = (bytes + kHeader + kHugePage - 1) / kHugePage * kHugePage;
+    return (whole - kHeader) / size;
+}
+
 template <typename V>
 void reserveLarge(V& v, std::size_t n) {
-    const bool grows = n > v.capacity();
-    v.reserve(n);
-    if (grows) adviseHugePages(v.data(), v.capacity() * sizeof(v[0]));
+    if (n <= v.capacity()) return;
+    v.reserve(roomFor<V>(n));
+    adviseHugePages(v.data(), v.capacity() * sizeof(v[0]));
 }
 
 }  // namespace
+
+void reserveValues(std::vector<double>& v, std::size_t n) {
+    reserveLarge(v, n);
+}
 
 Column Column::numbers(std::string name, std::vector<double> values) {
     Column c;
@@ -109,8 +138,18 @@ bool Column::isMissing(std::size_t row) const {
 
 std::size_t Column::missingCount() const {
     std::size_t count = 0;
-    const std::size_t n = size();
-    for (std::size_t i = 0; i < n; ++i) count += isMissing(i) ? 1 : 0;
+    switch (m_kind) {
+        case Kind::Numbers:
+            for (const double v : m_numbers) count += std::isnan(v) ? 1 : 0;
+            break;
+        case Kind::DateTimes:
+            for (const std::int64_t v : m_times) count += v == kMissingTime ? 1 : 0;
+            break;
+        case Kind::Texts:
+            for (std::size_t i = 1; i < m_offsets.size(); ++i)
+                count += m_offsets[i] == m_offsets[i - 1] ? 1 : 0;
+            break;
+    }
     return count;
 }
 

@@ -19,6 +19,10 @@ enum class Kind {
 /// The missing value of a date-time column.
 constexpr std::int64_t kMissingTime = std::numeric_limits<std::int64_t>::min();
 
+/// Reserves room for `n` values in `v` as columns reserve their own: a large buffer asks for
+/// huge pages, which fault in several times faster than small ones.
+void reserveValues(std::vector<double>& v, std::size_t n);
+
 /// One named column of numbers, texts or date-times. A value type: copies are deep.
 /// Accessors for another kind than the column's throw std::logic_error.
 class Column {

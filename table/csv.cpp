@@ -57,6 +57,18 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
+// Maps the pages of a mapped file's text[from, to) in one call, ahead of the parser, instead
+// of one fault per few pages. A hint: where the kernel cannot, the pages fault in as read.
+void mapAhead(const char* from, const char* to) {
+#ifndef MADV_POPULATE_READ
+    constexpr int MADV_POPULATE_READ = 22;
+#endif
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<std::uintptr_t>(from) & ~(page - 1);
+    const auto end = reinterpret_cast<std::uintptr_t>(to);
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_READ);
+}
+
 std::size_t lineOf(std::string_view text, std::size_t offset) {
     std::size_t line = 1;
     for (std::size_t i = 0; i < offset && i < text.size(); ++i) line += text[i] == '\n';
@@ -216,7 +228,12 @@ private:
     static constexpr std::size_t kChunk = std::size_t{1} << 20;
 
     void step(std::size_t offset) {
-        if (m_check) m_checked = check(m_checked, std::min(m_text.size(), offset + 2 * kChunk));
+        const std::size_t ahead = std::min(m_text.size(), offset + 2 * kChunk);
+        if (m_mapBase && ahead > m_mapped) {
+            mapAhead(m_text.data() + std::max(m_mapped, offset), m_text.data() + ahead);
+            m_mapped = ahead;
+        }
+        if (m_check) m_checked = check(m_checked, ahead);
         m_next = offset + kChunk;
         if (m_mapBase) {
             const std::uintptr_t page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
@@ -281,6 +298,7 @@ private:
     bool m_sawUtf8 = false;
     std::size_t m_checked = 0;
     std::size_t m_next = 0;
+    std::size_t m_mapped = 0;
 };
 
 // Splits the text into records of fields. Unquoted lines go through a memchr fast path;
@@ -305,20 +323,17 @@ public:
         const char* const end = m_text.data() + m_text.size();
         while (m_pos < m_text.size()) {
             const char* start = m_text.data() + m_pos;
-            const char* nl = static_cast<const char*>(std::memchr(start, '\n', end - start));
-            const char* lineEnd = nl ? nl : end;
-            const char* contentEnd = lineEnd;
-            if (contentEnd > start && contentEnd[-1] == '\r') --contentEnd;
             m_recordLine = m_line;
-            if (isBlankLine(start, contentEnd)) {
-                advanceLine(nl, end);
-                continue;
-            }
-            if (std::memchr(start, '"', contentEnd - start) == nullptr) {
-                splitPlain(start, contentEnd);
-                advanceLine(nl, end);
-            } else {
+            const char* nl = nullptr;
+            if (!splitPlainLine(start, end, nl)) {
                 splitQuoted();
+                return true;
+            }
+            advanceLine(nl, end);
+            // One field of blanks only, no separator: a blank line.
+            if (m_fields.size() == 1 && m_fields.front().empty()) {
+                m_fields.clear();
+                continue;
             }
             return true;
         }
@@ -334,12 +349,6 @@ private:
     // A space, or a tab where tabs do not separate (m_tab is then a second space).
     bool blank(char c) const { return c == ' ' || c == m_tab; }
 
-    bool isBlankLine(const char* p, const char* e) const {
-        for (; p < e; ++p)
-            if (!blank(*p)) return false;
-        return true;
-    }
-
     std::string_view trimmed(std::string_view s) const {
         while (!s.empty() && blank(s.front())) s.remove_prefix(1);
         while (!s.empty() && blank(s.back())) s.remove_suffix(1);
@@ -351,17 +360,66 @@ private:
         ++m_line;
     }
 
-    void splitPlain(const char* p, const char* e) {
-        for (;;) {
-            const char* sep = static_cast<const char*>(std::memchr(p, m_sep, e - p));
-            const char* fe = sep ? sep : e;
-            const char* fs = p;
-            while (fs < fe && blank(*fs)) ++fs;
-            while (fe > fs && blank(fe[-1])) --fe;
-            m_fields.emplace_back(fs, static_cast<std::size_t>(fe - fs));
-            if (!sep) return;
-            p = sep + 1;
+    void addTrimmed(const char* fs, const char* fe) {
+        while (fs < fe && blank(*fs)) ++fs;
+        while (fe > fs && blank(fe[-1])) --fe;
+        m_fields.emplace_back(fs, static_cast<std::size_t>(fe - fs));
+    }
+
+    // Splits the line that starts at `start` into trimmed fields, in one pass that finds its
+    // separators, its end and any quote together. Gives false, with no fields, when the line
+    // holds a quote (splitQuoted reads it); otherwise sets `nl` to its line end (null at the
+    // end of the text). A CR before the line end is not part of the last field.
+    bool splitPlainLine(const char* start, const char* end, const char*& nl) {
+        const char* fieldStart = start;
+        const char* p = start;
+#ifdef __SSE2__
+        const __m128i seps = _mm_set1_epi8(m_sep);
+        const __m128i ends = _mm_set1_epi8('\n');
+        const __m128i quotes = _mm_set1_epi8('"');
+        for (; end - p >= 16; p += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            unsigned atEnd = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, ends)));
+            unsigned atSep = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, seps)));
+            unsigned atQuote = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, quotes)));
+            if (atEnd) {
+                const unsigned before = (atEnd & (0u - atEnd)) - 1;
+                atSep &= before;
+                atQuote &= before;
+            }
+            if (atQuote) {
+                m_fields.clear();
+                return false;
+            }
+            for (; atSep; atSep &= atSep - 1) {
+                const char* sep = p + __builtin_ctz(atSep);
+                addTrimmed(fieldStart, sep);
+                fieldStart = sep + 1;
+            }
+            if (atEnd) {
+                nl = p + __builtin_ctz(atEnd);
+                break;
+            }
         }
+        if (!nl)
+#endif
+        {
+            for (; p < end && *p != '\n'; ++p) {
+                if (*p == '"') {
+                    m_fields.clear();
+                    return false;
+                }
+                if (*p == m_sep) {
+                    addTrimmed(fieldStart, p);
+                    fieldStart = p + 1;
+                }
+            }
+            nl = p < end ? p : nullptr;
+        }
+        const char* contentEnd = nl ? nl : end;
+        if (contentEnd > fieldStart && contentEnd[-1] == '\r') --contentEnd;
+        addTrimmed(fieldStart, contentEnd);
+        return true;
     }
 
     // The raw text from `from` to the next separator or line end, for a message.
@@ -684,6 +742,8 @@ public:
     }
     /// The start of the mapping, or null when the file was read into a buffer.
     const char* mapBase() const { return static_cast<const char*>(m_map); }
+    /// The open file.
+    int descriptor() const { return m_fd; }
 
 private:
     [[noreturn]] void throwErrno(const std::string& path, const char* what) {
@@ -719,6 +779,7 @@ struct RowsSpec {
     bool sameText = false;                // ColumnBuilder
     std::size_t firstLine;                // of the text in its file
     std::size_t rowsHint;                 // rows to make room for
+    std::size_t rowLimit = SIZE_MAX;      // rows the buffers below hold (ReadInOnePiece past)
     std::vector<double*> numbersOut;      // empty, or per column a buffer or null
     std::vector<std::int64_t*> timesOut;  // the same for date-times
 };
@@ -748,6 +809,8 @@ ReadRows readRows(std::string_view data, const RowsSpec& plan, const std::string
     RecordReader rows(data, source, dialect, plan.firstLine);
     std::size_t row = 0;
     while (rows.next()) {
+        // More rows than the lines counted before: the text changed under the reading.
+        if (row == plan.rowLimit) throw ReadInOnePiece{};
         const auto& fields = rows.fields();
         if (fields.size() > ncols)
             throw ParseError(
@@ -838,8 +901,12 @@ public:
 
     void advance(std::size_t offset) {
         if (offset < m_next) return;
+        const std::size_t to = std::min(m_piece.size(), offset + 2 * kChunk);
+        if (m_page && to > m_mapped) {
+            mapAhead(m_piece.data() + std::max(m_mapped, offset), m_piece.data() + to);
+            m_mapped = to;
+        }
         if (m_check) {
-            const std::size_t to = std::min(m_piece.size(), offset + 2 * kChunk);
             if (!plainBytes(m_piece.data() + m_checked, to - m_checked, m_noQuotes))
                 throw ReadInOnePiece{};
             m_checked = to;
@@ -860,6 +927,7 @@ public:
         PieceWindow r = *this;
         r.m_check = false;
         r.m_next = 0;
+        r.m_mapped = 0;
         return r;
     }
 
@@ -870,6 +938,7 @@ private:
     bool m_check = true;
     std::size_t m_checked = 0;
     std::size_t m_next = 0;
+    std::size_t m_mapped = 0;
     std::uintptr_t m_released = 0;
     std::uintptr_t m_page = 0;
 };
@@ -877,17 +946,13 @@ private:
 // Texts smaller than this are read in one piece: threads would cost more than they save.
 constexpr std::size_t kPieceBytes = std::size_t{4} << 20;
 
-// One piece per core that is free: pieces cost about half as much work again as one reading
-// (counting lines, making the columns), which pays only on cores nothing else keeps busy.
+// One piece per core. The pieces cost a little more work than one reading (counting lines),
+// which a busy machine still repays: its scheduler shares time per thread, not per process.
 unsigned pieceCount(std::size_t bytes, const ReadOptions& options) {
     if (options.pieces > 0) return options.pieces;
     if (bytes < kPieceBytes) return 1;
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    double load = 0;
-    // The load counts this process too: one running process on two cores leaves one free.
-    const double freeCores = ::getloadavg(&load, 1) == 1 ? cores - load + 1 : cores;
-    const auto wanted = static_cast<std::size_t>(std::max(1.0, std::floor(freeCores + 0.5)));
-    return static_cast<unsigned>(std::min({std::size_t{cores}, wanted, bytes / (kPieceBytes / 2)}));
+    return static_cast<unsigned>(std::min(std::size_t{cores}, bytes / (kPieceBytes / 2)));
 }
 
 // Runs job(0) .. job(n - 1), job(0) on this thread and each other on a thread of its own
@@ -921,11 +986,20 @@ std::size_t countLineEnds(std::string_view text) {
     const char* p = text.data();
     std::size_t n = text.size(), count = 0, i = 0;
 #ifdef __SSE2__
+    // Each match subtracts -1 from its byte lane; the lanes are summed (psadbw) before any
+    // can pass 255, so no population count is needed.
     const __m128i nl = _mm_set1_epi8('\n');
-    for (; i + 16 <= n; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        count += static_cast<std::size_t>(
-            __builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, nl)))));
+    const __m128i zero = _mm_setzero_si128();
+    while (i + 16 <= n) {
+        __m128i lanes = zero;
+        const std::size_t stop = std::min(n - 15, i + 255 * 16);
+        for (; i < stop; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(v, nl));
+        }
+        const __m128i sums = _mm_sad_epu8(lanes, zero);
+        count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+                 static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums)));
     }
 #endif
     for (; i < n; ++i) count += p[i] == '\n';
@@ -933,22 +1007,28 @@ std::size_t countLineEnds(std::string_view text) {
 }
 
 // Lines in a piece: its line ends, and a last line without one. No piece holds more records.
-std::size_t linesIn(std::string_view piece, const char* mapBase) {
+// The piece of a mapped file is counted from copies read into a small buffer (`fd`, the file
+// mapped at `mapBase`), which leaves the mapping untouched for the parse to map once.
+std::size_t linesIn(std::string_view piece, const char* mapBase, int fd) {
     std::size_t lines = 0;
-    constexpr std::size_t kStep = std::size_t{1} << 20;
-    for (std::size_t at = 0; at < piece.size(); at += kStep) {
-        const std::string_view part = piece.substr(at, kStep);
-        lines += countLineEnds(part);
-        if (mapBase) {
-            // Counted pages go back; parsing maps them again from the page cache.
-            const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-            const auto from =
-                (reinterpret_cast<std::uintptr_t>(part.data()) + page - 1) & ~(page - 1);
-            const auto to =
-                reinterpret_cast<std::uintptr_t>(part.data() + part.size()) & ~(page - 1);
-            if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+    bool counted = false;
+    if (mapBase && fd >= 0) {
+        constexpr std::size_t kBuffer = std::size_t{256} << 10;
+        std::vector<char> buffer(kBuffer);
+        const auto start = static_cast<off_t>(piece.data() - mapBase);
+        std::size_t at = 0;
+        while (at < piece.size()) {
+            const ssize_t got = ::pread(fd, buffer.data(), std::min(kBuffer, piece.size() - at),
+                                        start + static_cast<off_t>(at));
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;
+            lines += countLineEnds(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
+            at += static_cast<std::size_t>(got);
         }
+        counted = at == piece.size();
+        if (!counted) lines = 0;
     }
+    if (!counted) lines = countLineEnds(piece);
     return lines + (!piece.empty() && piece.back() != '\n');
 }
 
@@ -959,7 +1039,7 @@ std::size_t linesIn(std::string_view piece, const char* mapBase) {
 // Gives nothing when the text must be read in one piece (quotes or bytes beyond ASCII in
 // pieces, faults, whose messages must name the line as a reading from the start does).
 std::optional<Table> readInPieces(std::string_view data, const RowsSpec& plan,
-                                  const std::string& source, const char* mapBase,
+                                  const std::string& source, const char* mapBase, int fd,
                                   const Dialect& dialect, unsigned count) {
     std::vector<std::string_view> pieces;
     std::size_t from = 0;
@@ -978,7 +1058,7 @@ std::optional<Table> readInPieces(std::string_view data, const RowsSpec& plan,
     const std::size_t ncols = plan.names->size();
 
     std::vector<std::size_t> lines(n), firstRow(n + 1, 0);
-    runParallel(n, [&](std::size_t k) { lines[k] = linesIn(pieces[k], mapBase); });
+    runParallel(n, [&](std::size_t k) { lines[k] = linesIn(pieces[k], mapBase, fd); });
     for (std::size_t k = 0; k < n; ++k) firstRow[k + 1] = firstRow[k] + lines[k];
     const std::size_t maxRows = firstRow[n];
 
@@ -1004,6 +1084,7 @@ std::optional<Table> readInPieces(std::string_view data, const RowsSpec& plan,
             RowsSpec s = plan;
             s.start = starts[k];
             s.rowsHint = lines[k];
+            s.rowLimit = lines[k];
             s.numbersOut.assign(ncols, nullptr);
             s.timesOut.assign(ncols, nullptr);
             for (std::size_t c = 0; c < ncols; ++c) {
@@ -1093,7 +1174,7 @@ std::optional<Table> readInPieces(std::string_view data, const RowsSpec& plan,
 }
 
 // Reads text whose dialect is settled but for a turn to Windows-1252 (TextWindow).
-Table parseWith(std::string_view text, const std::string& source, const char* mapBase,
+Table parseWith(std::string_view text, const std::string& source, const char* mapBase, int fd,
                 Dialect& dialect, const ReadOptions& options) {
     TextWindow window(text, source, mapBase, dialect);
     window.advance(0);
@@ -1123,7 +1204,7 @@ Table parseWith(std::string_view text, const std::string& source, const char* ma
     const unsigned pieces = pieceCount(dataText.size(), options);
     if (pieces > 1 && dataStart <= (std::size_t{1} << 20)) {
         if (std::optional<Table> table =
-                readInPieces(dataText, plan, source, mapBase, dialect, pieces))
+                readInPieces(dataText, plan, source, mapBase, fd, dialect, pieces))
             return std::move(*table);
     }
 
@@ -1140,7 +1221,7 @@ bool startsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
 }
 
-Table parseDialect(std::string_view text, const std::string& source, const char* mapBase,
+Table parseDialect(std::string_view text, const std::string& source, const char* mapBase, int fd,
                    const ReadOptions& options) {
     if (startsWith(text, "\xFF\xFE") || startsWith(text, "\xFE\xFF")) {
         const Utf16Reading utf16 = utf16ToUtf8(text.substr(2), text[0] == '\xFE');
@@ -1149,40 +1230,40 @@ Table parseDialect(std::string_view text, const std::string& source, const char*
         Dialect dialect;
         dialect.separator = detectSeparator(utf16.text);
         dialect.decimalComma = dialect.separator == ';';
-        return parseWith(utf16.text, source, nullptr, dialect, options);
+        return parseWith(utf16.text, source, nullptr, -1, dialect, options);
     }
     if (startsWith(text, "\xEF\xBB\xBF")) text.remove_prefix(3);
     Dialect dialect;
     dialect.separator = detectSeparator(text);
     dialect.decimalComma = dialect.separator == ';';
     try {
-        return parseWith(text, source, mapBase, dialect, options);
+        return parseWith(text, source, mapBase, fd, dialect, options);
     } catch (const ReadAgainAsWindows1252&) {
         dialect.encoding = Encoding::Windows1252;
-        return parseWith(text, source, mapBase, dialect, options);
+        return parseWith(text, source, mapBase, fd, dialect, options);
     }
 }
 
-Table parseText(std::string_view text, const std::string& source, const char* mapBase,
+Table parseText(std::string_view text, const std::string& source, const char* mapBase, int fd,
                 const ReadOptions& options) {
     try {
-        return parseDialect(text, source, mapBase, options);
+        return parseDialect(text, source, mapBase, fd, options);
     } catch (const NotPlainDates&) {
         ReadOptions plain = options;
         plain.firstColumn = FirstColumn::AsWritten;
-        return parseDialect(text, source, mapBase, plain);
+        return parseDialect(text, source, mapBase, fd, plain);
     }
 }
 
 }  // namespace
 
 Table parseCsv(std::string_view text, const std::string& source, const ReadOptions& options) {
-    return parseText(text, source, nullptr, options);
+    return parseText(text, source, nullptr, -1, options);
 }
 
 Table readCsv(const std::string& path, const ReadOptions& options) {
     const FileText file(path);
-    return parseText(file.text(), path, file.mapBase(), options);
+    return parseText(file.text(), path, file.mapBase(), file.descriptor(), options);
 }
 
 Table readAndJoin(const std::vector<std::string>& paths, const ReadOptions& options) {

@@ -15,36 +15,6 @@ std::string_view trimBlanks(std::string_view s) {
 
 }  // namespace
 
-bool readPlainDecimal(std::string_view text, double& value) {
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    const bool negative = p < end && *p == '-';
-    p += negative;
-    std::uint64_t mantissa = 0;
-    int digits = 0, decimals = -1;  // -1: no point yet
-    for (; p < end; ++p) {
-        const unsigned d = static_cast<unsigned>(*p) - unsigned{'0'};
-        if (d < 10) {
-            mantissa = mantissa * 10 + d;
-            ++digits;
-            decimals += decimals >= 0;
-        } else if (*p == '.' && decimals < 0) {
-            decimals = 0;
-        } else {
-            return false;
-        }
-    }
-    if (digits == 0 || digits > 15) return false;
-    // Below 2^53 the mantissa and every power of ten up to 1e22 are exact doubles, and one
-    // division is rounded correctly: the nearest double to the decimal, as from_chars gives.
-    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    double v = static_cast<double>(mantissa);
-    if (decimals > 0) v /= kPowers[decimals];
-    value = negative ? -v : v;
-    return true;
-}
-
 std::optional<double> readNumber(std::string_view text) {
     text = trimBlanks(text);
     if (text.empty()) return std::nullopt;

@@ -257,8 +257,21 @@ void Table::dropMissingRows() {
     const std::size_t n = rowCount();
     std::vector<std::uint8_t> drop(n, 0);
     auto mark = [&](const Column& c) {
-        for (std::size_t i = 0; i < n; ++i)
-            if (c.isMissing(i)) drop[i] = 1;
+        switch (c.kind()) {
+            case Kind::Numbers: {
+                const double* v = c.numbers().data();
+                for (std::size_t i = 0; i < n; ++i) drop[i] |= std::isnan(v[i]) ? 1 : 0;
+                return;
+            }
+            case Kind::DateTimes: {
+                const std::int64_t* v = c.dateTimes().data();
+                for (std::size_t i = 0; i < n; ++i) drop[i] |= v[i] == kMissingTime ? 1 : 0;
+                return;
+            }
+            case Kind::Texts:
+                for (std::size_t i = 0; i < n; ++i) drop[i] |= c.text(i).empty() ? 1 : 0;
+                return;
+        }
     };
     for (const Column& c : m_columns) mark(c);
     if (m_index) mark(*m_index);

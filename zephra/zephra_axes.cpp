@@ -191,19 +191,17 @@ double ZephraAxes::_calm_circle() {
     return calm_count && *calm_count != 0.0 ? *calm_count : 0.0;
 }
 
-void ZephraAxes::bar(const std::vector<double>& direction, const std::vector<double>& var,
-                     Options options) {
-    drawCells(direction, var, std::move(options), Mode::Bar);
+void ZephraAxes::bar(std::vector<double> direction, std::vector<double> var, Options options) {
+    drawCells(std::move(direction), std::move(var), std::move(options), Mode::Bar);
 }
 
-void ZephraAxes::box(const std::vector<double>& direction, const std::vector<double>& var,
-                     Options options) {
-    drawCells(direction, var, std::move(options), Mode::Box);
+void ZephraAxes::box(std::vector<double> direction, std::vector<double> var, Options options) {
+    drawCells(std::move(direction), std::move(var), std::move(options), Mode::Box);
 }
 
-void ZephraAxes::drawCells(const std::vector<double>& direction, const std::vector<double>& var,
-                           Options options, Mode mode) {
-    PlotPrep prep = _init_plot(direction, var, std::move(options));
+void ZephraAxes::drawCells(std::vector<double> direction, std::vector<double> var, Options options,
+                           Mode mode) {
+    PlotPrep prep = _init_plot(std::move(direction), std::move(var), std::move(options));
     Options& rest = prep.options;
     discard(rest, {opt::facecolor, opt::fc});
     std::optional<QString> edge;

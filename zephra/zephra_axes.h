@@ -102,11 +102,11 @@ public:
     /// `facecolor` ignored, the other options handed to every piece. Value bin i of nbins lies
     /// at drawing order ZBASE + nbins - i; sector 0's pieces are appended to patches_list.
     /// InvalidValueError "edgecolor must be a string color" for an edge colour not given as text.
-    void bar(const std::vector<double>& direction, const std::vector<double>& var,
-             Options options = {});
+    /// The samples are taken by value: pass them with std::move when they are not needed
+    /// after, and a large sample is not copied.
+    void bar(std::vector<double> direction, std::vector<double> var, Options options = {});
     /// As bar, with the width growing with the value bin from 0 to pi/16 and no `opening`.
-    void box(const std::vector<double>& direction, const std::vector<double>& var,
-             Options options = {});
+    void box(std::vector<double> direction, std::vector<double> var, Options options = {});
 
     /// One closed ring per value bin: the ring of bin i passes, at every sector centre, at the
     /// start radius plus the sector's classes 0 to i, and closes at north. Drawn as a line in
@@ -139,8 +139,8 @@ public:
 
 private:
     enum class Mode { Bar, Box };
-    void drawCells(const std::vector<double>& direction, const std::vector<double>& var,
-                   Options options, Mode mode);
+    void drawCells(std::vector<double> direction, std::vector<double> var, Options options,
+                   Mode mode);
     void drawRings(const std::vector<double>& direction, const std::vector<double>& var,
                    Options options, bool filled);
 

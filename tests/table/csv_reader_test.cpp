@@ -343,6 +343,21 @@ TEST_F(CsvFiles, LargeFilesAreReadWhole) {
     EXPECT_EQ(l.column(1).numbers()[kRows - 1], 2.0 * (kRows - 1));
 }
 
+// A file read in pieces counts each piece's lines from the file itself, apart from the text
+// the pieces parse; the table is still that of one reading.
+TEST_F(CsvFiles, PiecesOfAFileReadAsOneReading) {
+    const std::string text = mixedRows(',', 3000);
+    const auto path = write("pieces.csv", text);
+    table::ReadOptions one;
+    one.pieces = 1;
+    const std::string expected = dump(table::parseCsv(text, path, one));
+    for (const unsigned pieces : {2u, 3u}) {
+        table::ReadOptions options;
+        options.pieces = pieces;
+        EXPECT_EQ(dump(table::readCsv(path, options)), expected) << pieces;
+    }
+}
+
 TEST_F(CsvFiles, FirstColumnsJoinAsDateTimesOnlyWhenAllAreUnderOneName) {
     table::ReadOptions dates;
     dates.firstColumn = table::FirstColumn::DateTimes;

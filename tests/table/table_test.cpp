@@ -90,6 +90,21 @@ TEST(TableOps, DatesDeduplicatedSortedAndIndexed) {
               (std::vector<std::string>{"2020-01-02 00:00:00", "2020-01-03 00:00:00"}));
 }
 
+// Each kind of column marks and counts its own missing value, and only rows missing in none
+// survive.
+TEST(TableOps, MissingRowsDroppedWhateverTheColumnHolds) {
+    Table t;
+    t.addColumn(Column::texts("site", {"a", "", "c", "d", "e"}));
+    t.addColumn(Column::numbers("v", {1, 2, std::nan(""), 4, 5}));
+    t.addColumn(Column::dateTimes("at", {10, 20, 30, table::kMissingTime, 50}));
+    for (std::size_t c = 0; c < 3; ++c) EXPECT_EQ(t.column(c).missingCount(), 1u) << c;
+    EXPECT_EQ(Column::missing("none", table::Kind::Texts, 4).missingCount(), 4u);
+    t.dropMissingRows();
+    EXPECT_EQ(cells(t.column(0)), (std::vector<std::string>{"a", "e"}));
+    EXPECT_EQ(cells(t.column(1)), (std::vector<std::string>{"1", "5"}));
+    EXPECT_EQ(t.column(2).dateTimes(), (std::vector<std::int64_t>{10, 50}));
+}
+
 // In one step, the same rows as dropDuplicates then sortBy: orders, duplicates (the last of
 // each kept), several missing values (one kept, last).
 TEST(TableOps, DuplicatesDroppedAndSortedInOneStepAsInTwo) {

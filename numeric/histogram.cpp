@@ -108,8 +108,9 @@ std::vector<std::int64_t> histogramCounts(const std::vector<double>& values,
         } else if (uniform) {
             const double at = multiply ? (v - lo) * perWidth : (v - lo) / width;
             bin = std::min(bins - 1, static_cast<std::size_t>(at));
-            while (bin > 0 && v < edges[bin]) --bin;
-            while (bin + 1 < bins && v >= edges[bin + 1]) ++bin;
+            // lo <= v < hi, the first and the last edge: both walks stop inside the edges.
+            while (v < edges[bin]) --bin;
+            while (v >= edges[bin + 1]) ++bin;
         } else {
             // First edge greater than v; v lies in the bin just before it.
             const auto it = std::upper_bound(edges.begin(), edges.end(), v);

@@ -142,12 +142,15 @@ void drawBars(const InputTable& t, chart::CartesianAxes& ax, InputTable* spend) 
     ax.legend();
 }
 
-void drawScatter(const InputTable& t, chart::CartesianAxes& ax) {
+void drawScatter(const InputTable& t, chart::CartesianAxes& ax, InputTable* spend) {
     if (t.columnCount() < 3) throw RunFailure(Message::ScatterColumns);
-    const std::vector<double>& x = t.column(1).numbers();
-    const std::vector<double>& y = t.column(2).numbers();
-    if (!anyFinitePair(x, y)) throw RunFailure(Message::NoData);
-    chart::scatter(ax, x, y);
+    if (!anyFinitePair(t.column(1).numbers(), t.column(2).numbers()))
+        throw RunFailure(Message::NoData);
+    if (spend)
+        chart::scatter(ax, std::move(spend->column(1).numbers()),
+                       std::move(spend->column(2).numbers()));
+    else
+        chart::scatter(ax, t.column(1).numbers(), t.column(2).numbers());
 }
 
 void drawHistograms(const InputTable& t, chart::CartesianAxes& ax, InputTable* spend) {
@@ -230,7 +233,7 @@ void drawTable(PlotKind kind, const InputTable& t, const ChartSettings& s, Chart
             drawBars(t, ax, spend);
             break;
         case PlotKind::Scatter:
-            drawScatter(t, ax);
+            drawScatter(t, ax, spend);
             break;
         case PlotKind::Histogram:
             drawHistograms(t, ax, spend);

@@ -41,6 +41,41 @@ std::vector<double> histogramEdges(const std::vector<std::vector<double>>& serie
     return edges;
 }
 
+bool finiteRange(const std::vector<double>& values, double& lo, double& hi) {
+    // Four lanes at once: the comparisons of one lane wait on each other, the lanes do not.
+    // NaN fails every comparison and so takes no part; infinities are sorted out afterwards.
+    const double inf = std::numeric_limits<double>::infinity();
+    double l[4] = {inf, inf, inf, inf}, h[4] = {-inf, -inf, -inf, -inf};
+    const double* v = values.data();
+    const std::size_t n = values.size();
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        for (int k = 0; k < 4; ++k) {
+            l[k] = v[i + k] < l[k] ? v[i + k] : l[k];
+            h[k] = v[i + k] > h[k] ? v[i + k] : h[k];
+        }
+    }
+    for (; i < n; ++i) {
+        l[0] = v[i] < l[0] ? v[i] : l[0];
+        h[0] = v[i] > h[0] ? v[i] : h[0];
+    }
+    double a = std::min(std::min(l[0], l[1]), std::min(l[2], l[3]));
+    double b = std::max(std::max(h[0], h[1]), std::max(h[2], h[3]));
+    if (!std::isfinite(a) || !std::isfinite(b)) {
+        a = inf;
+        b = -inf;
+        for (double x : values) {
+            if (!std::isfinite(x)) continue;
+            a = std::min(a, x);
+            b = std::max(b, x);
+        }
+    }
+    if (!(a <= b)) return false;
+    lo = a;
+    hi = b;
+    return true;
+}
+
 std::vector<std::int64_t> histogramCounts(const std::vector<double>& values,
                                           const std::vector<double>& edges) {
     if (edges.size() < 2) return {};
@@ -56,6 +91,14 @@ std::vector<std::int64_t> histogramCounts(const std::vector<double>& values,
     for (std::size_t i = 1; uniform && i < bins; ++i)
         uniform = std::abs(edges[i] - (lo + width * static_cast<double>(i))) <= width * 1e-6;
 
+    // The estimate is only a start (the edges decide), so a product may stand for the quotient.
+    const double perWidth = 1.0 / width;
+    const bool multiply = uniform && std::isfinite(perWidth);
+    // Four sets of counters taken in turn: a run of values in one bin does not make each
+    // increment wait for the one before.
+    constexpr std::size_t kLanes = 4;
+    std::vector<std::int64_t> lanes(kLanes * bins, 0);
+    std::size_t lane = 0;
     for (double v : values) {
         if (!(v >= lo && v <= hi))  // also drops NaN
             continue;
@@ -63,16 +106,21 @@ std::vector<std::int64_t> histogramCounts(const std::vector<double>& values,
         if (v == hi) {
             bin = bins - 1;
         } else if (uniform) {
-            bin = std::min(bins - 1, static_cast<std::size_t>((v - lo) / width));
-            while (bin > 0 && v < edges[bin]) --bin;
-            while (bin + 1 < bins && v >= edges[bin + 1]) ++bin;
+            const double at = multiply ? (v - lo) * perWidth : (v - lo) / width;
+            bin = std::min(bins - 1, static_cast<std::size_t>(at));
+            // lo <= v < hi, the first and the last edge: both walks stop inside the edges.
+            while (v < edges[bin]) --bin;
+            while (v >= edges[bin + 1]) ++bin;
         } else {
             // First edge greater than v; v lies in the bin just before it.
             const auto it = std::upper_bound(edges.begin(), edges.end(), v);
             bin = static_cast<std::size_t>(it - edges.begin()) - 1;
         }
-        ++counts[bin];
+        ++lanes[lane * bins + bin];
+        lane = (lane + 1) % kLanes;
     }
+    for (std::size_t l = 0; l < kLanes; ++l)
+        for (std::size_t b = 0; b < bins; ++b) counts[b] += lanes[l * bins + b];
     return counts;
 }
 

@@ -10,6 +10,10 @@ namespace numeric {
 /// edges around the value (or around 0..1). Throws std::invalid_argument when bins < 1.
 std::vector<double> histogramEdges(const std::vector<std::vector<double>>& series, int bins = 10);
 
+/// The lowest and highest finite value into lo and hi; false (both untouched) when there is
+/// none.
+bool finiteRange(const std::vector<double>& values, double& lo, double& hi);
+
 /// Counts per bin for ascending `edges`: bins are [e[i], e[i+1]) except the last, which is closed.
 /// NaN and values outside [edges.front(), edges.back()] are skipped. Fewer than two edges gives {}.
 std::vector<std::int64_t> histogramCounts(const std::vector<double>& values,

@@ -7,9 +7,41 @@
 #include <limits>
 
 #include "numeric/histogram2d.h"
+#include "numeric/parallel.h"
 #include "zephra/errors.h"
 
 namespace zephra {
+
+namespace {
+
+// Above this many samples the counting is split over two cores.
+constexpr std::size_t kSplitAbove = std::size_t{1} << 16;
+
+// Counts the samples under the opposite directions, a piece at a time, so the caller's array
+// stays as it is without a second copy of it in memory.
+void countBlowingTo(numeric::Histogram2d& count, const double* var, const double* direction,
+                    std::size_t n) {
+    constexpr std::size_t kPiece = 4096;
+    const double fullTurn = 360.0;
+    std::uint64_t fullTurnBits;
+    std::memcpy(&fullTurnBits, &fullTurn, sizeof fullTurn);
+    double shifted[kPiece];
+    for (std::size_t start = 0; start < n; start += kPiece) {
+        const std::size_t len = std::min(kPiece, n - start);
+        for (std::size_t k = 0; k < len; ++k) {
+            // d - 360 where d >= 360, as a mask: a branch here would be a coin toss.
+            const double d = direction[start + k] + 180.0;
+            const std::uint64_t mask = 0 - static_cast<std::uint64_t>(d >= 360.0);
+            const std::uint64_t bits = fullTurnBits & mask;
+            double turn;
+            std::memcpy(&turn, &bits, sizeof turn);
+            shifted[k] = d - turn;
+        }
+        count.add(var + start, shifted, len);
+    }
+}
+
+}  // namespace
 
 SectorHistogram histogram(const std::vector<double>& direction, const std::vector<double>& var,
                           const std::vector<double>& bins, int nsector, bool normed, bool blowto) {
@@ -41,39 +73,29 @@ SectorHistogram histogram(const std::vector<double>& direction, const std::vecto
     out.bins = bins;
     out.bins.push_back(std::numeric_limits<double>::infinity());
 
-    numeric::Histogram2d count(out.bins, std::move(dirBins));
-    if (blowto) {
-        // The opposite directions, a piece at a time, so the caller's array stays as it is
-        // without a second copy of it in memory.
-        constexpr std::size_t kPiece = 4096;
-        const double fullTurn = 360.0;
-        std::uint64_t fullTurnBits;
-        std::memcpy(&fullTurnBits, &fullTurn, sizeof fullTurn);
-        double shifted[kPiece];
-        for (std::size_t start = 0; start < direction.size(); start += kPiece) {
-            const std::size_t len = std::min(kPiece, direction.size() - start);
-            for (std::size_t k = 0; k < len; ++k) {
-                // d - 360 where d >= 360, as a mask: a branch here would be a coin toss.
-                const double d = direction[start + k] + 180.0;
-                const std::uint64_t mask = 0 - static_cast<std::uint64_t>(d >= 360.0);
-                const std::uint64_t bits = fullTurnBits & mask;
-                double turn;
-                std::memcpy(&turn, &bits, sizeof turn);
-                shifted[k] = d - turn;
-            }
-            count.add(var.data() + start, shifted, len);
-        }
-    } else {
-        count.add(var.data(), direction.data(), direction.size());
-    }
-    const auto& counts = count.counts();
+    // Counted in pieces (two for a large input, each on its own core) whose counts add up.
+    const std::size_t samples = direction.size();
+    const std::size_t pieces = samples >= kSplitAbove ? 2 : 1;
+    std::vector<numeric::Histogram2d> parts(pieces, numeric::Histogram2d(out.bins, dirBins));
+    numeric::forEachIndex(pieces, [&](std::size_t p) {
+        const std::size_t begin = samples * p / pieces, end = samples * (p + 1) / pieces;
+        if (blowto)
+            countBlowingTo(parts[p], var.data() + begin, direction.data() + begin, end - begin);
+        else
+            parts[p].add(var.data() + begin, direction.data() + begin, end - begin);
+    });
+    const auto count = [&parts](std::size_t i, std::size_t j) {
+        std::int64_t c = 0;
+        for (const numeric::Histogram2d& h : parts) c += h.counts().at(i, j);
+        return c;
+    };
 
     const std::size_t nbins = bins.size();
     out.table.assign(nbins, std::vector<double>(n, 0.0));
     double total = 0.0;
     for (std::size_t i = 0; i < nbins; ++i) {
-        for (std::size_t j = 0; j < n; ++j) out.table[i][j] = static_cast<double>(counts.at(i, j));
-        out.table[i][0] += static_cast<double>(counts.at(i, n));
+        for (std::size_t j = 0; j < n; ++j) out.table[i][j] = static_cast<double>(count(i, j));
+        out.table[i][0] += static_cast<double>(count(i, n));
         for (double c : out.table[i]) total += c;
     }
     if (normed && total > 0.0)

@@ -3,20 +3,15 @@
 #include <cmath>
 #include <limits>
 
+#include "numeric/histogram.h"
 #include "zephra/errors.h"
 
 namespace zephra {
 
 std::vector<double> evenEdges(const std::vector<double>& var, int n) {
     if (n < 1) throw InvalidValueError(msg::kBinsCountBelowOne);
-    double lo = std::numeric_limits<double>::infinity();
-    double hi = -lo;
-    for (double v : var)
-        if (std::isfinite(v)) {
-            lo = std::min(lo, v);
-            hi = std::max(hi, v);
-        }
-    if (lo > hi) throw InvalidValueError(msg::kNoFiniteValue);
+    double lo, hi;
+    if (!numeric::finiteRange(var, lo, hi)) throw InvalidValueError(msg::kNoFiniteValue);
 
     std::vector<double> edges(static_cast<std::size_t>(n), lo);
     if (n == 1) return edges;

@@ -157,18 +157,24 @@ chart::Legend& ZephraAxes::set_legend(Options options) {
     return made;
 }
 
-PlotPrep ZephraAxes::_init_plot(std::vector<double> direction, std::vector<double> var,
-                                Options options) {
+PlotPrep ZephraAxes::_init_plot(const std::vector<double>& direction,
+                                const std::vector<double>& var, Options options) {
+    // The samples are read where they lie; only a step that replaces them keeps its own.
+    const std::vector<double>* dir = &direction;
+    const std::vector<double>* val = &var;
+    std::vector<double> ownDir, ownVar;
     // Statistical sector input (weibull_factors, mean_values, frequency) is taken out here,
     // first, and may replace the samples by generated ones.
     if (std::optional<SectorSamples> generated = takeStatisticalInput(direction, var, options)) {
-        direction = std::move(generated->direction);
-        var = std::move(generated->var);
+        ownDir = std::move(generated->direction);
+        ownVar = std::move(generated->var);
+        dir = &ownDir;
+        val = &ownVar;
     }
 
     discard(options, {opt::zorder});
     PlotPrep prep;
-    prep.edges = valueEdges(options, var);
+    prep.edges = valueEdges(options, *val);
     prep.nbins = prep.edges.size();
     prep.nsector = options.take<int>({opt::nsector}).value_or(kDefaultSectors);
     prep.colors = binColors(options, prep.nbins);
@@ -176,12 +182,14 @@ PlotPrep ZephraAxes::_init_plot(std::vector<double> direction, std::vector<doubl
     const bool normed = options.take<bool>({opt::normed}).value_or(false);
     const bool blowto = options.take<bool>({opt::blowto}).value_or(false);
     if (const auto limit = options.take<double>({opt::calm_limit})) {
-        CalmSplit kept = removeCalms(direction, var, *limit, normed);
-        direction = std::move(kept.direction);
-        var = std::move(kept.var);
+        CalmSplit kept = removeCalms(*dir, *val, *limit, normed);
+        ownDir = std::move(kept.direction);
+        ownVar = std::move(kept.var);
+        dir = &ownDir;
+        val = &ownVar;
         calm_count = kept.calm_count;
     }
-    _info = histogram(direction, var, prep.edges, prep.nsector, normed, blowto);
+    _info = histogram(*dir, *val, prep.edges, prep.nsector, normed, blowto);
     prep.options = std::move(options);
     return prep;
 }

@@ -92,7 +92,8 @@ public:
     /// of the wind climate (`weibull_factors` or `mean_values` with `frequency`, one entry per
     /// sector) replaces the samples by generated ones (takeStatisticalInput); its errors are
     /// InvalidArgumentErrors raised before anything else.
-    PlotPrep _init_plot(std::vector<double> direction, std::vector<double> var, Options options);
+    PlotPrep _init_plot(const std::vector<double>& direction, const std::vector<double>& var,
+                        Options options);
 
     /// Draws the calm disc when there are calms; returns the radius stacking starts at.
     double _calm_circle();

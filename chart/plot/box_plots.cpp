@@ -4,6 +4,7 @@
 
 #include "chart/plot/plot_item.h"
 #include "numeric/box_stats.h"
+#include "numeric/parallel.h"
 
 namespace chart {
 
@@ -13,10 +14,14 @@ const ItemKind<PatchStyle> kBoxPlot{"a box plot", patchStyleFrom, 2.0, /*labelle
 
 BoxPlot& boxplot(CartesianAxes& ax, const std::vector<Series>& series, Options o) {
     return plotItem(ax, o, kBoxPlot, [&](const PatchStyle& style) {
+        // The series are independent: their statistics are worked out on all cores at once.
+        std::vector<numeric::BoxStats> stats(series.size());
+        numeric::forEachIndex(
+            series.size(), [&](std::size_t i) { stats[i] = numeric::boxStats(series[i].values); });
         std::vector<BoxPlot::Box> boxes;
         QStringList names;
         for (std::size_t i = 0; i < series.size(); ++i) {
-            numeric::BoxStats st = numeric::boxStats(series[i].values);
+            numeric::BoxStats& st = stats[i];
             boxes.push_back({static_cast<double>(i),
                              {st.q1, st.median, st.q3, st.mean, st.whiskerLow, st.whiskerHigh,
                               std::move(st.outliers), st.count}});

@@ -8,6 +8,7 @@
 #include "chart/errors.h"
 #include "chart/plot/plot_item.h"
 #include "numeric/histogram.h"
+#include "numeric/parallel.h"
 
 namespace chart {
 
@@ -41,21 +42,25 @@ std::vector<BarSet*> hist(CartesianAxes& ax, const std::vector<Series>& series, 
     if (bins < 1) throw OptionError("A histogram needs at least one bin");
     ItemSpec<PatchStyle> taken = takeItem(o, kHistogram);
     // The edges depend on the joint finite range alone: each series stands in by its extremes.
+    // The series are independent: their extremes and counts are worked out on all cores.
+    std::vector<std::vector<double>> ranges(series.size());
+    numeric::forEachIndex(series.size(), [&](std::size_t i) {
+        double lo, hi;
+        if (numeric::finiteRange(series[i].values, lo, hi)) ranges[i] = {lo, hi};
+    });
     std::vector<std::vector<double>> extremes;
-    for (const Series& s : series) {
-        double lo = std::numeric_limits<double>::infinity(), hi = -lo;
-        for (double v : s.values)
-            if (std::isfinite(v)) {
-                lo = std::min(lo, v);
-                hi = std::max(hi, v);
-            }
-        if (lo <= hi) extremes.push_back({lo, hi});
-    }
+    for (auto& r : ranges)
+        if (!r.empty()) extremes.push_back(std::move(r));
     const std::vector<double> edges =
         centredOnSingleValue(numeric::histogramEdges(extremes, bins), series);
+    std::vector<std::vector<std::int64_t>> allCounts(series.size());
+    numeric::forEachIndex(series.size(), [&](std::size_t i) {
+        allCounts[i] = numeric::histogramCounts(series[i].values, edges);
+    });
     std::vector<BarSet*> out;
-    for (const Series& s : series) {
-        const auto counts = numeric::histogramCounts(s.values, edges);
+    for (std::size_t k = 0; k < series.size(); ++k) {
+        const Series& s = series[k];
+        const auto& counts = allCounts[k];
         std::vector<BarSet::Bar> bars;
         for (std::size_t i = 0; i < counts.size() && i + 1 < edges.size(); ++i)
             bars.push_back({edges[i], edges[i + 1], 0.0, static_cast<double>(counts[i])});

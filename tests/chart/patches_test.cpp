@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <cmath>
+#include <limits>
 #include <random>
 
 using namespace chart;
@@ -111,4 +112,54 @@ TEST(BarReduction, LooksLikeDrawingEveryBar) {
     }
     EXPECT_EQ(drawn, every);
     EXPECT_LT(sets[0]->deviceRects({proj, area, 100, kTheme, area}).size(), 400u);
+}
+
+// Category bars are reduced a pixel column at a time; the same bars given one by one go bar
+// by bar. Both must fill the same rectangles and report the same extent.
+TEST(BarReduction, CategoryBarsMatchTheSameBarsGivenOneByOne) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const int n = 20000;
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> h(-40, 95);
+    std::uniform_int_distribution<int> kind(0, 99);
+    const auto heights = [&](bool extremes) {
+        std::vector<double> v(n);
+        for (double& x : v) {
+            const int k = kind(rng);
+            x = k < 5 ? std::nan("") : k < 8 ? 0.0 : h(rng);
+            if (extremes && k == 99) x = kind(rng) < 50 ? inf : 1e308;
+        }
+        return v;
+    };
+    struct Case {
+        const char* name;
+        Scale1D x, y;
+        bool extremes;
+    };
+    const Case cases[] = {
+        {"many bars a column", Scale1D{-0.5, n - 0.5, 10, 130}, Scale1D{-50, 100, 100, 0}, false},
+        {"x axis reversed", Scale1D{n - 0.5, -0.5, 10, 130}, Scale1D{-50, 100, 100, 0}, false},
+        {"a few bars a column", Scale1D{-0.5, n - 0.5, 0, 9000}, Scale1D{-50, 100, 0, 100}, false},
+        {"bars wider than a pixel", Scale1D{-0.5, 99.5, 0, 500}, Scale1D{-50, 100, 100, 0}, false},
+        {"infinite and unmappable heights", Scale1D{-0.5, n - 0.5, 10, 130},
+         Scale1D{-50, 100, 100, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BarSet::CategoryBars cat;
+        cat.half = 0.4;
+        cat.offset = 0.2;
+        cat.width = 0.2;
+        cat.heights = heights(c.extremes);
+        const BarSet byCategory(cat, faceOnly());
+        const BarSet oneByOne(byCategory.bars(), faceOnly());
+        const CartesianProjection proj(c.x, c.y);
+        const QRectF area(0, 0, 140, 100);
+        const DrawContext ctx{proj, area, 100, kTheme, area};
+        EXPECT_EQ(byCategory.deviceRects(ctx), oneByOne.deviceRects(ctx));
+        const auto a = byCategory.dataBounds(), b = oneByOne.dataBounds();
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(std::vector<double>({a->x0, a->x1, a->y0, a->y1}),
+                  std::vector<double>({b->x0, b->x1, b->y0, b->y1}));
+    }
 }

@@ -66,6 +66,31 @@ TEST(HistogramEdges, DegenerateInputStillGivesIncreasingEdges) {
     }
 }
 
+TEST(FiniteRange, LeavesOutNaNAndInfinitiesWherever) {
+    struct Case {
+        std::vector<double> values;
+        bool found;
+        double lo, hi;
+    };
+    const Case cases[] = {
+        {{}, false, 0, 0},
+        {{kNaN, kInf, -kInf}, false, 0, 0},
+        {{3}, true, 3, 3},
+        // Extremes in every position of a group of four and in the tail.
+        {{5, kNaN, 2, 8, 4, 6, 1, 7, 9}, true, 1, 9},
+        {{kNaN, 4, -2, 3, 1, 2, 7, 0}, true, -2, 7},
+        {{1, 2, kInf, 3, -kInf, -4, kNaN}, true, -4, 3},
+        {{-kMax, kMax, 0, 0, 0}, true, -kMax, kMax},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.values));
+        double lo = 0, hi = 0;
+        ASSERT_EQ(numeric::finiteRange(c.values, lo, hi), c.found);
+        EXPECT_EQ(lo, c.lo);
+        EXPECT_EQ(hi, c.hi);
+    }
+}
+
 TEST(HistogramCounts, HalfOpenBinsLastClosedOutsideAndNaNSkipped) {
     const std::vector<double> edges{0, 1, 2, 3};
     EXPECT_THAT(numeric::histogramCounts({0, 0.5, 1, 1.999, 2, 3, 3.0001, -0.1, kNaN, kInf}, edges),

@@ -56,6 +56,31 @@ TEST(SectorHistogram, BlowToOverManySamplesEqualsShiftingByHand) {
               zephra::histogram(shifted, var, bins, 16).table);
 }
 
+TEST(SectorHistogram, ALargeInputCountsAsItsHalvesAddedUp) {
+    // Enough samples that the count is split; each half alone is counted in one piece.
+    std::vector<double> dir, var;
+    for (int i = 0; i < 150001; ++i) {
+        dir.push_back(i % 9 == 0 ? kNaN : (i * 37 % 3600) / 10.0);
+        var.push_back((i * 13 % 97) / 10.0);
+    }
+    const std::vector<double> bins{0, 2, 4, 6, 8};
+    const std::size_t half = dir.size() / 2 + 7;
+    for (bool blowto : {false, true}) {
+        SCOPED_TRACE(blowto);
+        const auto part = [&](std::size_t from, std::size_t to) {
+            return zephra::histogram({dir.begin() + from, dir.begin() + to},
+                                     {var.begin() + from, var.begin() + to}, bins, 16, false,
+                                     blowto)
+                .table;
+        };
+        Table sum = part(0, half);
+        const Table second = part(half, dir.size());
+        for (std::size_t i = 0; i < sum.size(); ++i)
+            for (std::size_t j = 0; j < sum[i].size(); ++j) sum[i][j] += second[i][j];
+        EXPECT_EQ(zephra::histogram(dir, var, bins, 16, false, blowto).table, sum);
+    }
+}
+
 TEST(SectorHistogram, SixteenSectorEdges) {
     const auto h = zephra::histogram({}, {}, {0}, 16);
     EXPECT_THAT(h.dir, ElementsAre(348.75, 11.25, 33.75, 56.25, 78.75, 101.25, 123.75, 146.25,

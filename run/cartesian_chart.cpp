@@ -100,10 +100,16 @@ void drawByDate(PlotKind kind, const InputTable& t, chart::CartesianAxes& ax,
     // One x for every series: the lines share it.
     auto shared = std::make_shared<std::vector<double>>(index->size());
     std::vector<double>& x = *shared;
-    const std::vector<std::int64_t>& micros = index->dateTimes();
-    for (size_t i = 0; i < x.size(); ++i)
-        x[i] = micros[i] == table::kMissingTime ? kNaN : static_cast<double>(micros[i]) / 1e6;
+    {
+        const std::vector<std::int64_t>& micros = index->dateTimes();
+        for (size_t i = 0; i < x.size(); ++i)
+            x[i] = micros[i] == table::kMissingTime ? kNaN : static_cast<double>(micros[i]) / 1e6;
+    }
     const chart::Line2D::Values xValues = std::move(shared);
+    const QString xName = QString::fromStdString(index->name());
+    // The lines hold the dates as seconds: a spent table lets go of its own copy now.
+    if (spend) spend->takeIndex();
+    index = nullptr;
 
     bool any = false;
     for (const table::Column& c : t.columns()) any = any || anyFinitePair(x, c.numbers());
@@ -124,7 +130,7 @@ void drawByDate(PlotKind kind, const InputTable& t, chart::CartesianAxes& ax,
                 : std::make_shared<const std::vector<double>>(c.numbers());
         chart::plotShared(ax, xValues, std::move(y), std::move(o));
     }
-    ax.setLabel(AxisId::X, QString::fromStdString(index->name()));
+    ax.setLabel(AxisId::X, xName);
     ax.legend();
 }
 

@@ -354,19 +354,39 @@ struct CellGrid {
 
 // The marker cells of a line whose x are all finite and sorted and whose finite points all
 // map into `grid`: set in `taken` (row by row, as `grid`) unless it is empty, else listed in
-// `list` in the order of the points. The points of one quarter-pixel column are consecutive,
-// so only their y are mapped, and their cells are first set column by column, where they lie
-// close together, then turned into rows. Sets x0..y1 to the extent of the mapped finite
-// points (untouched when there is none).
+// `list` in the order of the points. Sets x0..y1 to the extent of the mapped finite points
+// (untouched when there is none).
 template <class Centre>
 void markSorted(const std::vector<double>& xs, const std::vector<double>& ys, const Scale1D& sx,
                 const Scale1D& sy, const CellGrid& grid, std::vector<std::uint64_t>& taken,
                 std::vector<Centre>& list, double& x0, double& x1, double& y0, double& y1) {
     const std::size_t n = xs.size();
     const bool bits = !taken.empty();
+    // The points of one quarter-pixel column are consecutive, so only their y are mapped.
+    // Their cells are set in a band of 64 columns, column by column, where they lie close
+    // together; each band full, its blocks of 64 x 64 cells are turned into rows.
     const auto colWords = static_cast<std::size_t>((grid.rows + 63) / 64);
-    std::vector<std::uint64_t> columns(
-        bits ? static_cast<std::size_t>(grid.words) * 64 * colWords : 0, 0);
+    const auto words = static_cast<std::size_t>(grid.words);
+    std::vector<std::uint64_t> band(bits ? 64 * colWords : 0, 0);
+    std::int64_t bandWord = -1;  // the word of the rows that the band fills
+    const auto flush = [&] {
+        if (bandWord < 0) return;
+        std::uint64_t block[64];
+        for (std::size_t rw = 0; rw < colWords; ++rw) {
+            std::uint64_t any = 0;
+            for (std::size_t c = 0; c < 64; ++c) {
+                block[c] = band[c * colWords + rw];
+                any |= block[c];
+            }
+            if (any == 0) continue;
+            transpose64(block);
+            const std::size_t rows =
+                std::min<std::size_t>(64, static_cast<std::size_t>(grid.rows) - rw * 64);
+            for (std::size_t r = 0; r < rows; ++r)
+                taken[(rw * 64 + r) * words + static_cast<std::size_t>(bandWord)] |= block[r];
+        }
+        std::fill(band.begin(), band.end(), 0);
+    };
     // Local copies: the compiler then knows that no store below changes them.
     const Scale1D mapX = sx, mapY = sy;
     const auto quarterAt = [&](std::size_t j) { return roundQuarter(mapX.map(xs[j])); };
@@ -375,8 +395,12 @@ void markSorted(const std::vector<double>& xs, const std::vector<double>& ys, co
         const std::size_t end = keyRunEnd(i, n, quarterAt);
         const std::int32_t qx = quarterAt(i);
         if (bits) {
-            std::uint64_t* column =
-                columns.data() + static_cast<std::size_t>(qx - grid.qx0) * colWords;
+            const std::int64_t cx = qx - grid.qx0;
+            if (cx / 64 != bandWord) {
+                flush();
+                bandWord = cx / 64;
+            }
+            std::uint64_t* column = band.data() + static_cast<std::size_t>(cx % 64) * colWords;
             const std::int64_t qy0 = grid.qy0;
             for (std::size_t j = i; j < end; ++j) {
                 const double v = ys[j];
@@ -397,34 +421,18 @@ void markSorted(const std::vector<double>& xs, const std::vector<double>& ys, co
         }
         i = end;
     }
+    if (bits) flush();
     std::size_t firstJ = 0, lastJ = n;
     while (firstJ < n && !std::isfinite(ys[firstJ])) ++firstJ;
-    while (lastJ > firstJ && !std::isfinite(ys[lastJ - 1])) --lastJ;
-    --lastJ;
     if (firstJ == n) return;
+    while (!std::isfinite(ys[lastJ - 1])) --lastJ;
     // The scales are monotone: the extremes of the values map to the extremes of the pixels.
-    const double ax = sx.map(xs[firstJ]), bx = sx.map(xs[lastJ]);
-    const double ay = sy.map(lo), by = sy.map(hi);
+    const double ax = mapX.map(xs[firstJ]), bx = mapX.map(xs[lastJ - 1]);
+    const double ay = mapY.map(lo), by = mapY.map(hi);
     x0 = std::min(ax, bx);
     x1 = std::max(ax, bx);
     y0 = std::min(ay, by);
     y1 = std::max(ay, by);
-    if (!bits) return;
-    std::uint64_t block[64];
-    for (std::size_t rw = 0; rw < colWords; ++rw)
-        for (std::size_t cw = 0; cw < static_cast<std::size_t>(grid.words); ++cw) {
-            std::uint64_t any = 0;
-            for (std::size_t c = 0; c < 64; ++c) {
-                block[c] = columns[(cw * 64 + c) * colWords + rw];
-                any |= block[c];
-            }
-            if (any == 0) continue;
-            transpose64(block);
-            const std::size_t rows =
-                std::min<std::size_t>(64, static_cast<std::size_t>(grid.rows) - rw * 64);
-            for (std::size_t r = 0; r < rows; ++r)
-                taken[(rw * 64 + r) * static_cast<std::size_t>(grid.words) + cw] = block[r];
-        }
 }
 
 }  // namespace

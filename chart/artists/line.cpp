@@ -1,5 +1,7 @@
 #include "chart/artists/line.h"
 
+#include <emmintrin.h>
+
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
@@ -51,6 +53,27 @@ quint32 over(quint32 src, quint32 dst) {
     quint32 ag = ((dst >> 8) & 0xff00ff) * a;
     ag = (ag + ((ag >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
     return src + (rb | ag);
+}
+
+// over() for the four pixels at `dst`, in place, with the same result: each channel of
+// premultiplied pixels stays within its byte, so the channels are worked on side by side.
+void over4(const quint32* src, quint32* dst) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+    const __m128i zero = _mm_setzero_si128();
+    // 255 - the source's alpha, in both 16-bit halves of each pixel
+    __m128i alpha = _mm_srli_epi32(s, 24);
+    alpha = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
+    const __m128i inv = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
+    const auto scaled = [&](__m128i channels, __m128i factor) {
+        __m128i t = _mm_mullo_epi16(channels, factor);
+        t = _mm_add_epi16(t, _mm_srli_epi16(t, 8));
+        t = _mm_add_epi16(t, _mm_set1_epi16(0x80));
+        return _mm_srli_epi16(t, 8);
+    };
+    const __m128i lo = scaled(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi16(inv, inv));
+    const __m128i hi = scaled(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi16(inv, inv));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_add_epi8(s, _mm_packus_epi16(lo, hi)));
 }
 
 // The markers (sorted by row) whose centre lies between rows `top` and `bottom`, pixels.
@@ -1032,6 +1055,8 @@ void Line2D::stampSmallMarkers(QPainter& p, const DrawContext& ctx, const Cache&
     struct Sprite {
         int dx = 0, dy = 0, w = 0, h = 0;
         std::vector<quint32> px;
+        int paddedW = 0;              // w rounded up to whole groups of four pixels
+        std::vector<quint32> padded;  // px with rows paddedW long, transparent at the end
     };
     std::array<Sprite, 16> sprites;
     const int half = static_cast<int>(std::ceil(reach)) + 1;
@@ -1067,6 +1092,11 @@ void Line2D::stampSmallMarkers(QPainter& p, const DrawContext& ctx, const Cache&
             const auto* row = reinterpret_cast<const quint32*>(img.constScanLine(y));
             sprite.px.insert(sprite.px.end(), row + x0, row + x1 + 1);
         }
+        sprite.paddedW = (sprite.w + 3) / 4 * 4;
+        sprite.padded.assign(static_cast<std::size_t>(sprite.paddedW * sprite.h), 0);
+        for (int y = 0; y < sprite.h; ++y)
+            std::copy_n(sprite.px.begin() + y * sprite.w, sprite.w,
+                        sprite.padded.begin() + y * sprite.paddedW);
     }
 
     // Sprites are laid over one another in a transparent layer, which goes onto the image
@@ -1114,6 +1144,16 @@ void Line2D::stampSmallMarkers(QPainter& p, const DrawContext& ctx, const Cache&
                 t.maxX = std::max(t.maxX, ox + sx1 - 1);
                 t.minY = std::min(t.minY, oy + sy0);
                 t.maxY = std::max(t.maxY, oy + sy1 - 1);
+                if (sx0 == 0 && ox + s.paddedW <= width) {
+                    // Whole rows four pixels at a time; the padding is transparent, which
+                    // leaves the pixels under it as they are.
+                    for (int sy = sy0; sy < sy1; ++sy) {
+                        auto* dst = reinterpret_cast<quint32*>(bits + (oy + sy) * stride) + ox;
+                        const quint32* src = s.padded.data() + sy * s.paddedW;
+                        for (int sx = 0; sx < s.paddedW; sx += 4) over4(src + sx, dst + sx);
+                    }
+                    return;
+                }
                 for (int sy = sy0; sy < sy1; ++sy) {
                     auto* dst = reinterpret_cast<quint32*>(bits + (oy + sy) * stride) + ox;
                     const quint32* src = s.px.data() + sy * s.w;

@@ -600,8 +600,9 @@ void Line2D::prepareAll(const std::vector<const Line2D*>& lines, const DrawConte
 }
 
 std::vector<std::shared_ptr<Line2D::Cache>> Line2D::reduce(const std::vector<View>& views) const {
-    // One walk over the points feeds the reduction of every view; each view keeps its own
-    // state, so the result is the same as reducing for each view alone.
+    // One walk over the points feeds the reduction of every view that maps each point (a
+    // view of a sorted line searches its x instead); each view keeps its own state, so the
+    // result is the same as reducing for each view alone.
     struct Pass {
         Cache* cache;
         const Projection* proj;

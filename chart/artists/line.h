@@ -39,8 +39,8 @@ public:
     /// The device polyline pieces (split at gaps) after the per-column reduction; exposed for
     /// tests and benchmarks. Each piece keeps, per pixel column, the first, lowest, highest
     /// and last point in their original order.
-    /// Reduces the line for two views (say a layout resolution and the device's) in one walk
-    /// over the points, and keeps both, so that neither view walks the points again.
+    /// Reduces the line for two views (say a layout resolution and the device's) at once and
+    /// keeps both, so that neither view walks the points again.
     void prepare(const DrawContext& first, const DrawContext& second) const;
     /// prepare() for each of `lines`, shared out between two threads; the lines are reduced
     /// as they would be one by one. Rethrows the first error of either thread.

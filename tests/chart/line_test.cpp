@@ -294,7 +294,7 @@ TEST(LineReduction, TwoViewsAtOnceMatchEachAlone) {
         const auto xs = values(x), ys = values(y);
         const Line2D alone(xs, ys, st), together(xs, ys, st);
         together.prepare(ref, dev);
-        // Counting first: the reference keeps its markers as cells until something paints.
+        // Counting first, before anything paints.
         for (const DrawContext* ctx : {&ref, &dev})
             for (const QRectF& b : boxes) {
                 const QRectF scaled(b.topLeft() * (ctx->dpi / 72.0), b.size() * (ctx->dpi / 72.0));

@@ -308,6 +308,20 @@ bool runsLeftToRight(const std::vector<QPointF>& piece) {
     return true;
 }
 
+// Values mapped at a time by mapBlock().
+constexpr std::size_t kMapBlock = 256;
+
+// out[k] = s.map(v[k]) for k < n, bit for bit, in a loop the compiler turns into vector
+// instructions.
+void mapBlock(const Scale1D& s, const double* v, double* out, std::size_t n) {
+    const double lo = s.lo * 0.5, span = s.hi * 0.5 - lo, pix0 = s.pix0, d = s.pix1 - s.pix0;
+    if (span == 0.0) {
+        for (std::size_t k = 0; k < n; ++k) out[k] = s.map(v[k]);
+        return;
+    }
+    for (std::size_t k = 0; k < n; ++k) out[k] = pix0 + ((v[k] * 0.5 - lo) / span) * d;
+}
+
 // Reduces a line as adding its points to `pb` one by one does, when every x is finite and
 // sorted and every finite point maps into the clipping box: a pixel column's points are then
 // consecutive and found by searching the x, and only their y are mapped. Runs between
@@ -329,17 +343,24 @@ void reduceSorted(const std::vector<double>& xs, const std::vector<double>& ys, 
             const double first = sy.map(ys[i]);
             double lo = first, hi = first;
             std::size_t loK = i, hiK = i, k = i + 1;
-            for (; k < end; ++k) {
-                const double v = ys[k];
-                if (!std::isfinite(v)) break;
-                const double m = sy.map(v);
-                if (m < lo) {
-                    lo = m;
-                    loK = k;
-                }
-                if (m > hi) {
-                    hi = m;
-                    hiK = k;
+            double mapped[kMapBlock];
+            for (bool gap = false; k < end && !gap;) {
+                const std::size_t count = std::min(kMapBlock, end - k);
+                mapBlock(sy, ys.data() + k, mapped, count);
+                for (std::size_t b = 0; b < count; ++b, ++k) {
+                    if (!std::isfinite(ys[k])) {
+                        gap = true;
+                        break;
+                    }
+                    const double m = mapped[b];
+                    if (m < lo) {
+                        lo = m;
+                        loK = k;
+                    }
+                    if (m > hi) {
+                        hi = m;
+                        hiK = k;
+                    }
                 }
             }
             const std::size_t last = k - 1;
@@ -425,13 +446,18 @@ void markSorted(const std::vector<double>& xs, const std::vector<double>& ys, co
             }
             std::uint64_t* column = band.data() + static_cast<std::size_t>(cx % 64) * colWords;
             const std::int64_t qy0 = grid.qy0;
-            for (std::size_t j = i; j < end; ++j) {
-                const double v = ys[j];
-                if (!std::isfinite(v)) continue;
-                const auto cy = static_cast<std::uint64_t>(roundQuarter(mapY.map(v)) - qy0);
-                column[cy / 64] |= std::uint64_t{1} << (cy % 64);
-                lo = std::min(lo, v);
-                hi = std::max(hi, v);
+            double mapped[kMapBlock];
+            for (std::size_t b = i; b < end; b += kMapBlock) {
+                const std::size_t count = std::min(kMapBlock, end - b);
+                mapBlock(mapY, ys.data() + b, mapped, count);
+                for (std::size_t k = 0; k < count; ++k) {
+                    const double v = ys[b + k];
+                    if (!std::isfinite(v)) continue;
+                    const auto cy = static_cast<std::uint64_t>(roundQuarter(mapped[k]) - qy0);
+                    column[cy / 64] |= std::uint64_t{1} << (cy % 64);
+                    lo = std::min(lo, v);
+                    hi = std::max(hi, v);
+                }
             }
         } else {
             for (std::size_t j = i; j < end; ++j) {

@@ -1,6 +1,8 @@
 #include "chart/artists/line.h"
 
+#if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
 
 #include <QImage>
 #include <QPaintEngine>
@@ -55,6 +57,7 @@ quint32 over(quint32 src, quint32 dst) {
     return src + (rb | ag);
 }
 
+#if defined(__SSE2__)
 // over() for the four pixels at `dst`, in place, with the same result: each channel of
 // premultiplied pixels stays within its byte, so the channels are worked on side by side.
 void over4(const quint32* src, quint32* dst) {
@@ -75,6 +78,7 @@ void over4(const quint32* src, quint32* dst) {
     const __m128i hi = scaled(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi16(inv, inv));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_add_epi8(s, _mm_packus_epi16(lo, hi)));
 }
+#endif
 
 // The markers (sorted by row) whose centre lies between rows `top` and `bottom`, pixels.
 template <class Centres>
@@ -1171,6 +1175,7 @@ void Line2D::stampSmallMarkers(QPainter& p, const DrawContext& ctx, const Cache&
                 t.maxX = std::max(t.maxX, ox + sx1 - 1);
                 t.minY = std::min(t.minY, oy + sy0);
                 t.maxY = std::max(t.maxY, oy + sy1 - 1);
+#if defined(__SSE2__)
                 if (sx0 == 0 && ox + s.paddedW <= width) {
                     // Whole rows four pixels at a time; the padding is transparent, which
                     // leaves the pixels under it as they are.
@@ -1181,6 +1186,7 @@ void Line2D::stampSmallMarkers(QPainter& p, const DrawContext& ctx, const Cache&
                     }
                     return;
                 }
+#endif
                 for (int sy = sy0; sy < sy1; ++sy) {
                     auto* dst = reinterpret_cast<quint32*>(bits + (oy + sy) * stride) + ox;
                     const quint32* src = s.px.data() + sy * s.w;

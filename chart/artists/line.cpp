@@ -1,12 +1,19 @@
 #include "chart/artists/line.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <exception>
 #include <limits>
+#include <thread>
 
 #include "chart/artists/pens.h"
 #include "chart/errors.h"
@@ -25,6 +32,8 @@ constexpr double kSpriteMinPx = 8.0;  // stroke cost grows with the overlap insi
 
 // Markers are composed in layers of at most this many bytes.
 constexpr int kLayerBytes = 4 << 20;
+// Lines with this many marker positions compose their layer on two threads.
+constexpr std::size_t kMarkersForTwoThreads = 20000;
 
 // A pixel coordinate in quarter pixels, rounded half away from zero.
 std::int32_t roundQuarter(double px) {
@@ -48,6 +57,29 @@ quint32 over(quint32 src, quint32 dst) {
     return src + (rb | ag);
 }
 
+#if defined(__SSE2__)
+// over() for the four pixels at `dst`, in place, with the same result: each channel of
+// premultiplied pixels stays within its byte, so the channels are worked on side by side.
+void over4(const quint32* src, quint32* dst) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+    const __m128i zero = _mm_setzero_si128();
+    // 255 - the source's alpha, in both 16-bit halves of each pixel
+    __m128i alpha = _mm_srli_epi32(s, 24);
+    alpha = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
+    const __m128i inv = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
+    const auto scaled = [&](__m128i channels, __m128i factor) {
+        __m128i t = _mm_mullo_epi16(channels, factor);
+        t = _mm_add_epi16(t, _mm_srli_epi16(t, 8));
+        t = _mm_add_epi16(t, _mm_set1_epi16(0x80));
+        return _mm_srli_epi16(t, 8);
+    };
+    const __m128i lo = scaled(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi16(inv, inv));
+    const __m128i hi = scaled(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi16(inv, inv));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_add_epi8(s, _mm_packus_epi16(lo, hi)));
+}
+#endif
+
 // The markers (sorted by row) whose centre lies between rows `top` and `bottom`, pixels.
 template <class Centres>
 auto markersBetween(const Centres& mk, double top, double bottom) {
@@ -57,6 +89,29 @@ auto markersBetween(const Centres& mk, double top, double bottom) {
     const auto end = std::upper_bound(it, mk.end(), bottom * 4.0,
                                       [](double y, const Centre& q) { return y < q.qy; });
     return std::make_pair(it, end);
+}
+
+// Calls f(qx, qy) for every marker centre of line cache `c` on the rows from `top` to
+// `bottom` (pixels, both included), row by row and left to right, from its list or its bits.
+template <class Cache, class F>
+void forEachCentre(const Cache& c, double top, double bottom, F f) {
+    if (c.listed) {
+        auto [it, end] = markersBetween(c.markers, top, bottom);
+        for (; it != end; ++it) f(it->qx, it->qy);
+        return;
+    }
+    const std::int64_t lastRow = c.cellY0 + c.cellRows - 1;
+    const auto y0 = static_cast<std::int64_t>(
+        std::clamp(std::ceil(top * 4.0), double(c.cellY0), double(lastRow + 1)));
+    const auto y1 = static_cast<std::int64_t>(
+        std::clamp(std::floor(bottom * 4.0), double(c.cellY0 - 1), double(lastRow)));
+    for (std::int64_t y = y0; y <= y1; ++y) {
+        const std::uint64_t* row = c.cellBits.data() + (y - c.cellY0) * c.cellWords;
+        for (std::int64_t w = 0; w < c.cellWords; ++w)
+            for (std::uint64_t bits = row[w]; bits != 0; bits &= bits - 1)
+                f(static_cast<std::int32_t>(c.cellX0 + w * 64 + __builtin_ctzll(bits)),
+                  static_cast<std::int32_t>(y));
+    }
 }
 
 // Liang-Barsky: the parameter range [t0, t1] of segment a->b inside r; false if none.
@@ -93,7 +148,7 @@ public:
         : m_out(out), m_column(columnPx) {}
 
     void addTracked(const QPointF& p) {
-        const double col = m_column == 1.0 ? std::floor(p.x()) : std::floor(p.x() / m_column);
+        const double col = columnOf(p.x());
         if (m_n > 0 && col == m_col) {
             ++m_idx;
             if (p.y() < m_lo.y()) {
@@ -113,6 +168,25 @@ public:
         m_n = 1;
         m_first = m_last = m_lo = m_hi = p;
         m_loIdx = m_hiIdx = m_idx = 0;
+    }
+    // Starts a group of `count` points of one pixel column found elsewhere, as if they had
+    // been added one by one: `lo` is the `loIdx`th of them, `hi` the `hiIdx`th.
+    void addGroup(double column, std::size_t count, const QPointF& first, const QPointF& lo,
+                  std::size_t loIdx, const QPointF& hi, std::size_t hiIdx, const QPointF& last) {
+        flushGroup();
+        m_col = column;
+        m_n = count;
+        m_idx = count - 1;
+        m_first = first;
+        m_lo = lo;
+        m_loIdx = loIdx;
+        m_hi = hi;
+        m_hiIdx = hiIdx;
+        m_last = last;
+    }
+    // The column of device x `px`.
+    double columnOf(double px) const {
+        return m_column == 1.0 ? std::floor(px) : std::floor(px / m_column);
     }
     void end() {
         flushGroup();
@@ -143,6 +217,33 @@ private:
     std::size_t m_n = 0, m_idx = 0, m_loIdx = 0, m_hiIdx = 0;
     QPointF m_first, m_last, m_lo, m_hi;
 };
+
+// The first index from `i` on (below `end`) whose key differs from key(i), for keys that
+// are equal only on consecutive indices (a monotone function of sorted values): a gallop
+// and a binary search, so a long run of equal keys costs a few evaluations.
+template <class Key>
+std::size_t keyRunEnd(std::size_t i, std::size_t end, Key key) {
+    const auto k = key(i);
+    std::size_t lo = i + 1, hi = end, step = 1;  // key(lo - 1) == k; hi == end or key(hi) != k
+    while (lo < hi) {
+        const std::size_t probe = i + step;
+        if (probe >= end) break;
+        if (key(probe) != k) {
+            hi = probe;
+            break;
+        }
+        lo = probe + 1;
+        step *= 2;
+    }
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (key(mid) == k)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
 
 // Stable counting sort of `v` by `keyOf`; false (and `v` untouched) when the keys spread
 // too far for a count table, so that the caller sorts another way.
@@ -211,19 +312,204 @@ bool runsLeftToRight(const std::vector<QPointF>& piece) {
     return true;
 }
 
+// Values mapped at a time by mapBlock().
+constexpr std::size_t kMapBlock = 256;
+
+// out[k] = s.map(v[k]) for k < n, bit for bit, in a loop the compiler turns into vector
+// instructions.
+void mapBlock(const Scale1D& s, const double* v, double* out, std::size_t n) {
+    const double lo = s.lo * 0.5, span = s.hi * 0.5 - lo, pix0 = s.pix0, d = s.pix1 - s.pix0;
+    if (span == 0.0) {
+        for (std::size_t k = 0; k < n; ++k) out[k] = s.map(v[k]);
+        return;
+    }
+    for (std::size_t k = 0; k < n; ++k) out[k] = pix0 + ((v[k] * 0.5 - lo) / span) * d;
+}
+
+// Reduces a line as adding its points to `pb` one by one does, when every x is finite and
+// sorted and every finite point maps into the clipping box: a pixel column's points are then
+// consecutive and found by searching the x, and only their y are mapped. Runs between
+// non-finite values are pieces; a value alone in its run is a dot (added to `dots` and
+// `bounds`).
+void reduceSorted(const std::vector<double>& xs, const std::vector<double>& ys, const Scale1D& sx,
+                  const Scale1D& sy, PieceBuilder& pb, std::vector<QPointF>& dots, QRectF& bounds) {
+    const std::size_t n = xs.size();
+    const auto columnAt = [&](std::size_t k) { return pb.columnOf(sx.map(xs[k])); };
+    std::size_t i = 0;
+    while (i < n) {
+        if (!std::isfinite(ys[i])) {
+            ++i;
+            continue;
+        }
+        const std::size_t runStart = i;
+        while (i < n && std::isfinite(ys[i])) {
+            const std::size_t end = keyRunEnd(i, n, columnAt);
+            const double first = sy.map(ys[i]);
+            double lo = first, hi = first;
+            std::size_t loK = i, hiK = i, k = i + 1;
+            double mapped[kMapBlock];
+            for (bool gap = false; k < end && !gap;) {
+                const std::size_t count = std::min(kMapBlock, end - k);
+                mapBlock(sy, ys.data() + k, mapped, count);
+                for (std::size_t b = 0; b < count; ++b, ++k) {
+                    if (!std::isfinite(ys[k])) {
+                        gap = true;
+                        break;
+                    }
+                    const double m = mapped[b];
+                    if (m < lo) {
+                        lo = m;
+                        loK = k;
+                    }
+                    if (m > hi) {
+                        hi = m;
+                        hiK = k;
+                    }
+                }
+            }
+            const std::size_t last = k - 1;
+            pb.addGroup(columnAt(i), k - i, QPointF(sx.map(xs[i]), first),
+                        QPointF(sx.map(xs[loK]), lo), loK - i, QPointF(sx.map(xs[hiK]), hi),
+                        hiK - i, QPointF(sx.map(xs[last]), sy.map(ys[last])));
+            i = k;
+        }
+        pb.end();
+        if (i - runStart == 1) {
+            const QPointF q(sx.map(xs[runStart]), sy.map(ys[runStart]));
+            dots.push_back(q);
+            const QRectF d = QRectF(q, q).adjusted(-0.5, -0.5, 0.5, 0.5);
+            bounds = bounds.isNull() ? d : bounds.united(d);
+        }
+    }
+}
+
+// Transposes the 64 x 64 bit matrix `m` in place: bit j of word i trades places with bit i of
+// word j. Blocks of half the size swap across the diagonal, down to single bits.
+void transpose64(std::uint64_t* m) {
+    std::uint64_t mask = 0x00000000ffffffffULL;
+    for (int j = 32; j != 0; j >>= 1, mask ^= mask << j)
+        for (int k = 0; k < 64; k = ((k | j) + 1) & ~j) {
+            const std::uint64_t t = ((m[k] >> j) ^ m[k | j]) & mask;
+            m[k] ^= t << j;
+            m[k | j] ^= t;
+        }
+}
+
+// Quarter-pixel cells from (qx0, qy0) on: `rows` rows of `words` 64-bit words.
+struct CellGrid {
+    std::int64_t qx0, qy0, rows, words;
+};
+
+// The marker cells of a line whose x are all finite and sorted and whose finite points all
+// map into `grid`: set in `taken` (row by row, as `grid`) unless it is empty, else listed in
+// `list` in the order of the points. Sets x0..y1 to the extent of the mapped finite points
+// (untouched when there is none).
+template <class Centre>
+void markSorted(const std::vector<double>& xs, const std::vector<double>& ys, const Scale1D& sx,
+                const Scale1D& sy, const CellGrid& grid, std::vector<std::uint64_t>& taken,
+                std::vector<Centre>& list, double& x0, double& x1, double& y0, double& y1) {
+    const std::size_t n = xs.size();
+    const bool bits = !taken.empty();
+    // The points of one quarter-pixel column are consecutive, so only their y are mapped.
+    // Their cells are set in a band of 64 columns, column by column, where they lie close
+    // together; each band full, its blocks of 64 x 64 cells are turned into rows.
+    const auto colWords = static_cast<std::size_t>((grid.rows + 63) / 64);
+    const auto words = static_cast<std::size_t>(grid.words);
+    std::vector<std::uint64_t> band(bits ? 64 * colWords : 0, 0);
+    std::int64_t bandWord = -1;  // the word of the rows that the band fills
+    const auto flush = [&] {
+        if (bandWord < 0) return;
+        std::uint64_t block[64];
+        for (std::size_t rw = 0; rw < colWords; ++rw) {
+            std::uint64_t any = 0;
+            for (std::size_t c = 0; c < 64; ++c) {
+                block[c] = band[c * colWords + rw];
+                any |= block[c];
+            }
+            if (any == 0) continue;
+            transpose64(block);
+            const std::size_t rows =
+                std::min<std::size_t>(64, static_cast<std::size_t>(grid.rows) - rw * 64);
+            for (std::size_t r = 0; r < rows; ++r)
+                taken[(rw * 64 + r) * words + static_cast<std::size_t>(bandWord)] |= block[r];
+        }
+        std::fill(band.begin(), band.end(), 0);
+    };
+    // Local copies: the compiler then knows that no store below changes them.
+    const Scale1D mapX = sx, mapY = sy;
+    const auto quarterAt = [&](std::size_t j) { return roundQuarter(mapX.map(xs[j])); };
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+    for (std::size_t i = 0; i < n;) {
+        const std::size_t end = keyRunEnd(i, n, quarterAt);
+        const std::int32_t qx = quarterAt(i);
+        if (bits) {
+            const std::int64_t cx = qx - grid.qx0;
+            if (cx / 64 != bandWord) {
+                flush();
+                bandWord = cx / 64;
+            }
+            std::uint64_t* column = band.data() + static_cast<std::size_t>(cx % 64) * colWords;
+            const std::int64_t qy0 = grid.qy0;
+            double mapped[kMapBlock];
+            for (std::size_t b = i; b < end; b += kMapBlock) {
+                const std::size_t count = std::min(kMapBlock, end - b);
+                mapBlock(mapY, ys.data() + b, mapped, count);
+                for (std::size_t k = 0; k < count; ++k) {
+                    const double v = ys[b + k];
+                    if (!std::isfinite(v)) continue;
+                    const auto cy = static_cast<std::uint64_t>(roundQuarter(mapped[k]) - qy0);
+                    column[cy / 64] |= std::uint64_t{1} << (cy % 64);
+                    lo = std::min(lo, v);
+                    hi = std::max(hi, v);
+                }
+            }
+        } else {
+            for (std::size_t j = i; j < end; ++j) {
+                const double v = ys[j];
+                if (!std::isfinite(v)) continue;
+                list.push_back({qx, roundQuarter(mapY.map(v))});
+                lo = std::min(lo, v);
+                hi = std::max(hi, v);
+            }
+        }
+        i = end;
+    }
+    if (bits) flush();
+    std::size_t firstJ = 0, lastJ = n;
+    while (firstJ < n && !std::isfinite(ys[firstJ])) ++firstJ;
+    if (firstJ == n) return;
+    while (!std::isfinite(ys[lastJ - 1])) --lastJ;
+    // The scales are monotone: the extremes of the values map to the extremes of the pixels.
+    const double ax = mapX.map(xs[firstJ]), bx = mapX.map(xs[lastJ - 1]);
+    const double ay = mapY.map(lo), by = mapY.map(hi);
+    x0 = std::min(ax, bx);
+    x1 = std::max(ax, bx);
+    y0 = std::min(ay, by);
+    y1 = std::max(ay, by);
+}
+
 }  // namespace
 
 namespace {
-std::optional<DataBounds> boundsOf(const std::vector<double>& m_x, const std::vector<double>& m_y) {
+// The extent of the finite points; `xSorted` tells whether every x is finite and none is
+// smaller than the one before.
+std::optional<DataBounds> boundsOf(const std::vector<double>& xs, const std::vector<double>& ys,
+                                   bool& xSorted) {
     double x0 = std::numeric_limits<double>::infinity(), x1 = -x0, y0 = x0, y1 = -x0;
-    for (std::size_t i = 0; i < m_x.size(); ++i) {
-        const double x = m_x[i], y = m_y[i];
-        if (!std::isfinite(x) || !std::isfinite(y)) continue;
+    bool sorted = true;
+    double before = -std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        const double x = xs[i], y = ys[i];
+        const bool finiteX = std::isfinite(x);
+        sorted = sorted && finiteX && x >= before;
+        before = x;
+        if (!finiteX || !std::isfinite(y)) continue;
         x0 = std::min(x0, x);
         x1 = std::max(x1, x);
         y0 = std::min(y0, y);
         y1 = std::max(y1, y);
     }
+    xSorted = sorted;
     if (!(x0 <= x1)) return std::nullopt;
     return DataBounds{x0, x1, y0, y1};
 }
@@ -239,7 +525,7 @@ Line2D::Line2D(Values x, Values y, LineStyle style)
     if (m_x->size() != m_y->size())
         throw OptionError("x and y must have the same length (" + std::to_string(m_x->size()) +
                           " and " + std::to_string(m_y->size()) + ")");
-    m_bounds = boundsOf(*m_x, *m_y);
+    m_bounds = boundsOf(*m_x, *m_y, m_xSorted);
 }
 
 void Line2D::setAutoColor(const QColor& c) {
@@ -267,13 +553,12 @@ std::optional<DataBounds> Line2D::dataBounds() const {
 }
 
 std::shared_ptr<const Line2D::Cache> Line2D::cached(const Projection& proj, const QRectF& area,
-                                                    double dpi, bool paint) const {
+                                                    double dpi) const {
     View v{&proj, area, dpi, projectionKey(proj, area, dpi)};
     {
         std::lock_guard<std::mutex> lock(m_cacheMutex);
-        if (m_cache && m_cache->key == v.key && (m_cache->listed || !paint)) return m_cache;
-        if (m_previousCache && m_previousCache->key == v.key &&
-            (m_previousCache->listed || !paint)) {
+        if (m_cache && m_cache->key == v.key) return m_cache;
+        if (m_previousCache && m_previousCache->key == v.key) {
             std::swap(m_cache, m_previousCache);
             return m_cache;
         }
@@ -288,19 +573,16 @@ std::shared_ptr<const Line2D::Cache> Line2D::cached(const Projection& proj, cons
 }
 
 void Line2D::prepare(const DrawContext& first, const DrawContext& second) const {
-    // The first view is only counted against, unless the second is the same.
-    std::array<View, 2> want{View{&first.proj, first.area, first.dpi,
-                                  projectionKey(first.proj, first.area, first.dpi), false},
-                             View{&second.proj, second.area, second.dpi,
-                                  projectionKey(second.proj, second.area, second.dpi), true}};
-    if (want[0].key == want[1].key) want[0].paint = true;
+    std::array<View, 2> want{
+        View{&first.proj, first.area, first.dpi, projectionKey(first.proj, first.area, first.dpi)},
+        View{&second.proj, second.area, second.dpi,
+             projectionKey(second.proj, second.area, second.dpi)}};
     std::array<std::shared_ptr<const Cache>, 2> have;
     {
         std::lock_guard<std::mutex> lock(m_cacheMutex);
         for (std::size_t k = 0; k < 2; ++k)
             for (const auto* c : {&m_cache, &m_previousCache})
-                if (*c && (*c)->key == want[k].key && ((*c)->listed || !want[k].paint))
-                    have[k] = *c;
+                if (*c && (*c)->key == want[k].key) have[k] = *c;
     }
     std::vector<View> missing;
     for (std::size_t k = 0; k < 2; ++k)
@@ -315,9 +597,42 @@ void Line2D::prepare(const DrawContext& first, const DrawContext& second) const 
     m_cache = have[1];
 }
 
+void Line2D::prepareAll(const std::vector<const Line2D*>& lines, const DrawContext& first,
+                        const DrawContext& second) {
+    // Each line has its own cache and lock, and the views are only read: a line may be
+    // reduced on either thread. The threads take the next line in turn.
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t k = next++; k < lines.size(); k = next++) lines[k]->prepare(first, second);
+    };
+    if (lines.size() < 2) {
+        work();
+        return;
+    }
+    std::exception_ptr failed;
+    std::thread helper([&] {
+        try {
+            work();
+        } catch (...) {
+            failed = std::current_exception();
+            next = lines.size();
+        }
+    });
+    try {
+        work();
+    } catch (...) {
+        next = lines.size();
+        helper.join();
+        throw;
+    }
+    helper.join();
+    if (failed) std::rethrow_exception(failed);
+}
+
 std::vector<std::shared_ptr<Line2D::Cache>> Line2D::reduce(const std::vector<View>& views) const {
-    // One walk over the points feeds the reduction of every view; each view keeps its own
-    // state, so the result is the same as reducing for each view alone.
+    // One walk over the points feeds the reduction of every view that maps each point (a
+    // view of a sorted line searches its x instead); each view keeps its own state, so the
+    // result is the same as reducing for each view alone.
     struct Pass {
         Cache* cache;
         const Projection* proj;
@@ -325,6 +640,9 @@ std::vector<std::shared_ptr<Line2D::Cache>> Line2D::reduce(const std::vector<Vie
         double margin, bl, br, bt, bb;
         QRectF box;  // the area and a margin around it
         QRectF bounds;
+        // The x are sorted and every finite point maps into the box: the points of a pixel
+        // column are found by searching the x, and nothing is clipped.
+        bool sorted;
         QPointF map(const std::vector<double>& xs, const std::vector<double>& ys,
                     std::size_t i) const {
             return cartesian
@@ -345,9 +663,19 @@ std::vector<std::shared_ptr<Line2D::Cache>> Line2D::reduce(const std::vector<Vie
         const QRectF box = v.area.adjusted(-margin, -margin, margin, margin);
         passes.push_back(Pass{cache.get(), v.proj, dynamic_cast<const CartesianProjection*>(v.proj),
                               margin, box.left(), box.right(), box.top(), box.bottom(), box,
-                              QRectF()});
+                              QRectF(), false});
+        Pass& ps = passes.back();
+        // The scales are monotone, so the corners of the data's extent bound every point.
+        ps.sorted = ps.cartesian && m_xSorted && m_bounds &&
+                    ps.inBox(QPointF(ps.cartesian->xScale().map(m_bounds->x0),
+                                     ps.cartesian->yScale().map(m_bounds->y0))) &&
+                    ps.inBox(QPointF(ps.cartesian->xScale().map(m_bounds->x1),
+                                     ps.cartesian->yScale().map(m_bounds->y1)));
         caches.push_back(std::move(cache));
     }
+    std::vector<std::size_t> pointByPoint;  // the passes that map every point
+    for (std::size_t k = 0; k < passes.size(); ++k)
+        if (!passes[k].sorted) pointByPoint.push_back(k);
     const std::vector<double>& xs = *m_x;
     const std::vector<double>& ys = *m_y;
     const std::size_t n = xs.size();
@@ -369,11 +697,15 @@ std::vector<std::shared_ptr<Line2D::Cache>> Line2D::reduce(const std::vector<Vie
             walks.push_back(
                 Walk{PieceBuilder(passes[k].cache->pieces,
                                   std::max(1.0, std::floor(lineWidthPx(views[k].dpi) / 4.0)))});
-        for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t k = 0; k < walks.size(); ++k)
+            if (passes[k].sorted)
+                reduceSorted(xs, ys, passes[k].cartesian->xScale(), passes[k].cartesian->yScale(),
+                             walks[k].pb, passes[k].cache->dots, passes[k].bounds);
+        for (std::size_t i = 0; i < n && !pointByPoint.empty(); ++i) {
             // A value between two gaps (or alone) has no segment: it shows as a dot.
             const bool lastOfRun =
                 i + 1 == n || !std::isfinite(xs[i + 1]) || !std::isfinite(ys[i + 1]);
-            for (std::size_t k = 0; k < walks.size(); ++k) {
+            for (const std::size_t k : pointByPoint) {
                 Pass& ps = passes[k];
                 Walk& w = walks[k];
                 const QPointF q = ps.map(xs, ys, i);
@@ -476,8 +808,15 @@ std::vector<std::shared_ptr<Line2D::Cache>> Line2D::reduce(const std::vector<Vie
             w.y1 = -w.x0;
             walks.push_back(std::move(w));
         }
-        for (std::size_t i = 0; i < n; ++i) {
-            for (std::size_t k = 0; k < walks.size(); ++k) {
+        for (std::size_t k = 0; k < walks.size(); ++k) {
+            if (!passes[k].sorted) continue;
+            Walk& w = walks[k];
+            markSorted(xs, ys, passes[k].cartesian->xScale(), passes[k].cartesian->yScale(),
+                       CellGrid{w.qx0, w.qy0, w.rows, w.words}, w.taken, passes[k].cache->markers,
+                       w.x0, w.x1, w.y0, w.y1);
+        }
+        for (std::size_t i = 0; i < n && !pointByPoint.empty(); ++i) {
+            for (const std::size_t k : pointByPoint) {
                 const Pass& ps = passes[k];
                 Walk& w = walks[k];
                 const QPointF q = ps.map(xs, ys, i);
@@ -507,20 +846,22 @@ std::vector<std::shared_ptr<Line2D::Cache>> Line2D::reduce(const std::vector<Vie
                 bounds = bounds.isNull() ? mb : bounds.united(mb);
             }
             anyMarker[k] = w.x0 <= w.x1;
-            if (w.useBits && !views[k].paint) {
-                cache.listed = false;
-                cache.cellBits = std::move(w.taken);
-                cache.cellX0 = w.qx0;
-                cache.cellY0 = w.qy0;
-                cache.cellRows = w.rows;
-                cache.cellWords = w.words;
-                continue;
-            }
-            // Sorted top to bottom, so that a strip finds its own by binary search.
+            // Sorted top to bottom, so that a strip finds its own by binary search. The bits
+            // are kept as they are when a list would take more memory (dense clouds).
             if (w.useBits) {
                 std::size_t takenCount = 0;
                 for (const std::uint64_t bits : w.taken)
                     takenCount += static_cast<std::size_t>(__builtin_popcountll(bits));
+                cache.markerCount = takenCount;
+                if (takenCount * sizeof(Centre) >= w.taken.size() * sizeof(std::uint64_t)) {
+                    cache.listed = false;
+                    cache.cellBits = std::move(w.taken);
+                    cache.cellX0 = w.qx0;
+                    cache.cellY0 = w.qy0;
+                    cache.cellRows = w.rows;
+                    cache.cellWords = w.words;
+                    continue;
+                }
                 cache.markers.reserve(takenCount);
                 for (std::int64_t cy = 0; cy < w.rows; ++cy)
                     for (std::int64_t wd = 0; wd < w.words; ++wd)
@@ -541,6 +882,7 @@ std::vector<std::shared_ptr<Line2D::Cache>> Line2D::reduce(const std::vector<Vie
                 }
             }
             cache.markers.shrink_to_fit();
+            cache.markerCount = cache.markers.size();
         }
     }
     for (std::size_t k = 0; k < passes.size(); ++k) {
@@ -642,7 +984,7 @@ void Line2D::draw(QPainter& p, const DrawContext& ctx) const {
         for (const QPointF& d : cache->dots)
             if (clip.contains(d)) p.drawEllipse(d, lw / 2, lw / 2);
     }
-    if (!cache->markers.empty()) {
+    if (cache->markerCount > 0) {
         const double ms = markerSizePx(ctx.dpi);
         const QColor face = withAlpha(m_style.markerFace.value_or(color()), m_style.alpha);
         const QColor edge = withAlpha(m_style.markerEdge.value_or(color()), m_style.alpha);
@@ -657,9 +999,8 @@ void Line2D::draw(QPainter& p, const DrawContext& ctx) const {
             return;
         }
         const QRectF mclip = ctx.clip.adjusted(-r, -r, r, r);
-        auto [it, end] = markersBetween(cache->markers, mclip.top(), mclip.bottom());
-        const auto inside = [&](const Cache::Centre& q) {
-            return q.qx >= mclip.left() * 4.0 && q.qx <= mclip.right() * 4.0;
+        const auto inside = [&](std::int32_t qx) {
+            return qx >= mclip.left() * 4.0 && qx <= mclip.right() * 4.0;
         };
         if (translateOnly) {
             // Large markers are drawn once into a small image and stamped: many times faster
@@ -674,13 +1015,18 @@ void Line2D::draw(QPainter& p, const DrawContext& ctx) const {
                 sp.setBrush(p.brush());
                 drawMarker(sp, m_style.marker, QPointF(half + 0.5, half + 0.5), ms);
             }
-            for (; it != end; ++it)
-                if (inside(*it))
-                    p.drawImage(QPoint(floorQuarter(it->qx) - half, floorQuarter(it->qy) - half),
-                                sprite);
+            forEachCentre(
+                *cache, mclip.top(), mclip.bottom(), [&](std::int32_t qx, std::int32_t qy) {
+                    if (inside(qx))
+                        p.drawImage(QPoint(floorQuarter(qx) - half, floorQuarter(qy) - half),
+                                    sprite);
+                });
         } else {
-            for (; it != end; ++it)
-                if (inside(*it)) drawMarker(p, m_style.marker, QPointF(it->qx, it->qy) / 4.0, ms);
+            forEachCentre(*cache, mclip.top(), mclip.bottom(),
+                          [&](std::int32_t qx, std::int32_t qy) {
+                              if (inside(qx))
+                                  drawMarker(p, m_style.marker, QPointF(qx, qy) / 4.0, ms);
+                          });
         }
     }
 }
@@ -740,6 +1086,8 @@ void Line2D::stampSmallMarkers(QPainter& p, const DrawContext& ctx, const Cache&
     struct Sprite {
         int dx = 0, dy = 0, w = 0, h = 0;
         std::vector<quint32> px;
+        int paddedW = 0;              // w rounded up to whole groups of four pixels
+        std::vector<quint32> padded;  // px with rows paddedW long, transparent at the end
     };
     std::array<Sprite, 16> sprites;
     const int half = static_cast<int>(std::ceil(reach)) + 1;
@@ -775,6 +1123,11 @@ void Line2D::stampSmallMarkers(QPainter& p, const DrawContext& ctx, const Cache&
             const auto* row = reinterpret_cast<const quint32*>(img.constScanLine(y));
             sprite.px.insert(sprite.px.end(), row + x0, row + x1 + 1);
         }
+        sprite.paddedW = (sprite.w + 3) / 4 * 4;
+        sprite.padded.assign(static_cast<std::size_t>(sprite.paddedW * sprite.h), 0);
+        for (int y = 0; y < sprite.h; ++y)
+            std::copy_n(sprite.px.begin() + y * sprite.w, sprite.w,
+                        sprite.padded.begin() + y * sprite.paddedW);
     }
 
     // Sprites are laid over one another in a transparent layer, which goes onto the image
@@ -786,32 +1139,86 @@ void Line2D::stampSmallMarkers(QPainter& p, const DrawContext& ctx, const Cache&
     if (layer.isNull()) throw ExportError("Not enough memory to draw the markers");
     uchar* bits = layer.bits();
     const qsizetype stride = layer.bytesPerLine();
+    const int width = layer.width();
+    // The part of the layer that was drawn on.
+    struct Touched {
+        int minX, maxX, minY, maxY;
+        void add(const Touched& o) {
+            minX = std::min(minX, o.minX);
+            maxX = std::max(maxX, o.maxX);
+            minY = std::min(minY, o.minY);
+            maxY = std::max(maxY, o.maxY);
+        }
+    };
+    // Composes the markers over layer rows [r0, r1) of the band from image row `by`. Each
+    // layer row receives its markers in their order whichever rows are composed together, so
+    // rows may be composed on different threads.
+    const auto compose = [&](int by, int r0, int r1) {
+        Touched t{width, -1, r1, -1};
+        bool cleared = false;
+        forEachCentre(
+            cache, by + r0 - half - 1.0, by + r1 + half + 1.0,
+            [&](std::int32_t qx, std::int32_t qy) {
+                const Sprite& s = sprites[static_cast<std::size_t>((qy & 3) * 4 + (qx & 3))];
+                const int ox = floorQuarter(qx) + s.dx - layerRect.left();
+                const int oy = floorQuarter(qy) + s.dy - by;
+                const int sx0 = std::max(0, -ox), sx1 = std::min(s.w, width - ox);
+                const int sy0 = std::max(r0 - oy, 0), sy1 = std::min(s.h, r1 - oy);
+                if (sx0 >= sx1 || sy0 >= sy1) return;
+                if (!cleared) {
+                    for (int y = r0; y < r1; ++y)
+                        std::fill_n(reinterpret_cast<quint32*>(bits + y * stride), width,
+                                    quint32{0});
+                    cleared = true;
+                }
+                t.minX = std::min(t.minX, ox + sx0);
+                t.maxX = std::max(t.maxX, ox + sx1 - 1);
+                t.minY = std::min(t.minY, oy + sy0);
+                t.maxY = std::max(t.maxY, oy + sy1 - 1);
+#if defined(__SSE2__)
+                if (sx0 == 0 && ox + s.paddedW <= width) {
+                    // Whole rows four pixels at a time; the padding is transparent, which
+                    // leaves the pixels under it as they are.
+                    for (int sy = sy0; sy < sy1; ++sy) {
+                        auto* dst = reinterpret_cast<quint32*>(bits + (oy + sy) * stride) + ox;
+                        const quint32* src = s.padded.data() + sy * s.paddedW;
+                        for (int sx = 0; sx < s.paddedW; sx += 4) over4(src + sx, dst + sx);
+                    }
+                    return;
+                }
+#endif
+                for (int sy = sy0; sy < sy1; ++sy) {
+                    auto* dst = reinterpret_cast<quint32*>(bits + (oy + sy) * stride) + ox;
+                    const quint32* src = s.px.data() + sy * s.w;
+                    for (int sx = sx0; sx < sx1; ++sx)
+                        if (src[sx] != 0) dst[sx] = over(src[sx], dst[sx]);
+                }
+            });
+        return t;
+    };
+    // Many markers: the second core composes the lower half of each band.
+    const bool twoThreads = cache.markerCount >= kMarkersForTwoThreads && bandRows >= 64;
     for (int by = layerRect.top(); by <= layerRect.bottom(); by += bandRows) {
         const int rows = std::min(bandRows, layerRect.bottom() + 1 - by);
-        auto [it, end] = markersBetween(cache.markers, by - half - 1.0, by + rows + half + 1.0);
-        if (it == end) continue;
-        layer.fill(Qt::transparent);
-        int minX = layer.width(), maxX = -1, minY = rows, maxY = -1;
-        for (; it != end; ++it) {
-            const Sprite& s = sprites[static_cast<std::size_t>((it->qy & 3) * 4 + (it->qx & 3))];
-            const int ox = floorQuarter(it->qx) + s.dx - layerRect.left();
-            const int oy = floorQuarter(it->qy) + s.dy - by;
-            const int sx0 = std::max(0, -ox), sx1 = std::min(s.w, layer.width() - ox);
-            const int sy0 = std::max(0, -oy), sy1 = std::min(s.h, rows - oy);
-            if (sx0 >= sx1 || sy0 >= sy1) continue;
-            minX = std::min(minX, ox + sx0);
-            maxX = std::max(maxX, ox + sx1 - 1);
-            minY = std::min(minY, oy + sy0);
-            maxY = std::max(maxY, oy + sy1 - 1);
-            for (int sy = sy0; sy < sy1; ++sy) {
-                auto* dst = reinterpret_cast<quint32*>(bits + (oy + sy) * stride) + ox;
-                const quint32* src = s.px.data() + sy * s.w;
-                for (int sx = sx0; sx < sx1; ++sx) dst[sx] = over(src[sx], dst[sx]);
+        Touched t{width, -1, rows, -1};
+        if (twoThreads) {
+            const int mid = rows / 2;
+            Touched lower{width, -1, rows, -1};
+            std::thread worker([&] { lower = compose(by, mid, rows); });
+            try {
+                t = compose(by, 0, mid);
+            } catch (...) {
+                worker.join();
+                throw;
             }
+            worker.join();
+            t.add(lower);
+        } else {
+            t = compose(by, 0, rows);
         }
-        if (maxX >= minX && maxY >= minY)
-            p.drawImage(QPoint(layerRect.left() + minX, by + minY), layer,
-                        QRect(minX, minY, maxX - minX + 1, maxY - minY + 1));
+        if (t.maxX >= t.minX && t.maxY >= t.minY)
+            p.drawImage(QPoint(layerRect.left() + t.minX, by + t.minY), layer,
+                        QRect(t.minX, t.minY, t.maxX - t.minX + 1, t.maxY - t.minY + 1));
     }
 }
 
@@ -871,7 +1278,7 @@ std::int64_t Line2D::countCells(const Cache& c, double left, double right, doubl
 }
 
 double Line2D::overlap(const QRectF& box, const DrawContext& ctx) const {
-    const auto cache = cached(ctx.proj, ctx.area, ctx.dpi, false);
+    const auto cache = cached(ctx.proj, ctx.area, ctx.dpi);
     double n = 0;
     for (const Chunk& ch : cache->chunks) {
         if (!ch.bounds.intersects(box) && !box.contains(ch.bounds.topLeft())) continue;
@@ -882,8 +1289,9 @@ double Line2D::overlap(const QRectF& box, const DrawContext& ctx) const {
     }
     const double left = box.left() * 4.0, right = box.right() * 4.0;
     if (cache->listed) {
-        auto [it, end] = markersBetween(cache->markers, box.top(), box.bottom());
-        for (; it != end; ++it) n += it->qx >= left && it->qx <= right ? 1.0 : 0.0;
+        forEachCentre(*cache, box.top(), box.bottom(), [&](std::int32_t qx, std::int32_t) {
+            n += qx >= left && qx <= right ? 1.0 : 0.0;
+        });
     } else {
         n += static_cast<double>(
             countCells(*cache, left, right, box.top() * 4.0, box.bottom() * 4.0));

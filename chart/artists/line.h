@@ -39,9 +39,13 @@ public:
     /// The device polyline pieces (split at gaps) after the per-column reduction; exposed for
     /// tests and benchmarks. Each piece keeps, per pixel column, the first, lowest, highest
     /// and last point in their original order.
-    /// Reduces the line for two views (say a layout resolution and the device's) in one walk
-    /// over the points, and keeps both, so that neither view walks the points again.
+    /// Reduces the line for two views (say a layout resolution and the device's) at once and
+    /// keeps both, so that neither view walks the points again.
     void prepare(const DrawContext& first, const DrawContext& second) const;
+    /// prepare() for each of `lines`, shared out between two threads; the lines are reduced
+    /// as they would be one by one. Rethrows the first error of either thread.
+    static void prepareAll(const std::vector<const Line2D*>& lines, const DrawContext& first,
+                           const DrawContext& second);
 
     std::vector<std::vector<QPointF>> devicePieces(const Projection& proj, const QRectF& area,
                                                    double dpi = 72.0) const;
@@ -50,6 +54,9 @@ private:
     Values m_x, m_y;
     LineStyle m_style;
     std::optional<DataBounds> m_bounds;  // the data never change, so computed once
+    // Every x is finite and none is smaller than the one before: a Cartesian view can then
+    // find the points of each pixel column by searching instead of mapping every x.
+    bool m_xSorted = false;
     // Reduced device pieces for the last projection seen: a save paints many strips through
     // the same projection, so the reduction runs once per save.
     struct Chunk {
@@ -77,13 +84,14 @@ private:
         struct Centre {
             std::int32_t qx, qy;  // quarter pixels: an eighth of a pixel at worst is invisible
         };
-        // Finite marker centres near the area, sorted top to bottom (then left to right).
+        // Finite marker centres near the area, sorted top to bottom (then left to right),
+        // either listed or, when that takes less memory, as bits of quarter-pixel cells row
+        // by row from cell (cellX0, cellY0) on.
         std::vector<Centre> markers;
-        // A view that is only counted against (the legend's) may keep the marker centres as
-        // bits of quarter-pixel cells instead, row by row, from cell (cellX0, cellY0) on.
-        bool listed = true;  // `markers` holds them all
+        bool listed = true;  // `markers` holds them all, else `cellBits` does
         std::vector<std::uint64_t> cellBits;
         std::int64_t cellX0 = 0, cellY0 = 0, cellRows = 0, cellWords = 0;
+        std::size_t markerCount = 0;
         QRectF bounds;  // of pieces and markers, device pixels
     };
     struct View {
@@ -91,13 +99,11 @@ private:
         QRectF area;
         double dpi;
         std::vector<double> key;
-        bool paint = true;  // the markers are listed for painting
     };
     // The reductions for `views` (not empty), all made in one walk over the points.
     std::vector<std::shared_ptr<Cache>> reduce(const std::vector<View>& views) const;
-    // `paint`: the caller paints, so the markers must be listed.
-    std::shared_ptr<const Cache> cached(const Projection& proj, const QRectF& area, double dpi,
-                                        bool paint = true) const;
+    std::shared_ptr<const Cache> cached(const Projection& proj, const QRectF& area,
+                                        double dpi) const;
     double lineWidthPx(double dpi) const;
     double markerSizePx(double dpi) const;
     void fillColumnRuns(QPainter& p, const DrawContext& ctx, const Cache& cache,

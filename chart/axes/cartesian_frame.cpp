@@ -154,8 +154,10 @@ void placeLegend(CartesianFrame& f, const CartesianAxes& ax, const FigureContext
         if (loc == LegendLoc::Best) {
             // Lines are reduced for the reference and the device in one walk over their
             // points: the device's reduction is the one the painting uses.
+            std::vector<const Line2D*> lines;
             for (const Artist* a : order)
-                if (const auto* line = dynamic_cast<const Line2D*>(a)) line->prepare(ref, ctx);
+                if (const auto* line = dynamic_cast<const Line2D*>(a)) lines.push_back(line);
+            Line2D::prepareAll(lines, ref, ctx);
             loc = lg->placement(ref, order, *inside);
         }
         f.legendBox = lg->boxAt(loc, ctx, *inside);

@@ -294,7 +294,7 @@ TEST(LineReduction, TwoViewsAtOnceMatchEachAlone) {
         const auto xs = values(x), ys = values(y);
         const Line2D alone(xs, ys, st), together(xs, ys, st);
         together.prepare(ref, dev);
-        // Counting first: the reference keeps its markers as cells until something paints.
+        // Counting first, before anything paints.
         for (const DrawContext* ctx : {&ref, &dev})
             for (const QRectF& b : boxes) {
                 const QRectF scaled(b.topLeft() * (ctx->dpi / 72.0), b.size() * (ctx->dpi / 72.0));
@@ -310,4 +310,133 @@ TEST(LineReduction, TwoViewsAtOnceMatchEachAlone) {
         same.prepare(dev, dev);
         EXPECT_EQ(same.deviceExtent(dev), alone.deviceExtent(dev));
     }
+}
+
+namespace {
+// Maps as a Cartesian projection does without being one, so a line maps every point alone.
+class PointByPoint : public Projection {
+public:
+    explicit PointByPoint(const CartesianProjection& p) : m_p(p) {}
+    QPointF map(double x, double y) const override { return m_p.map(x, y); }
+
+private:
+    const CartesianProjection& m_p;
+};
+
+bool samePieces(const std::vector<std::vector<QPointF>>& a,
+                const std::vector<std::vector<QPointF>>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        if (a[k].size() != b[k].size()) return false;
+        for (std::size_t i = 0; i < a[k].size(); ++i)  // bit for bit, not QPointF's fuzzy ==
+            if (a[k][i].x() != b[k][i].x() || a[k][i].y() != b[k][i].y()) return false;
+    }
+    return true;
+}
+
+// The line drawn at 72 dpi into a white image, in strips `stripRows` high.
+QImage drawnInStrips(const Line2D& line, const Projection& proj, const QRectF& area, QSize size,
+                     int stripRows) {
+    const Theme theme;
+    QImage img(size, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    for (int top = 0; top < size.height(); top += stripRows) {
+        const QRect strip(0, top, size.width(), std::min(stripRows, size.height() - top));
+        QImage part(strip.size(), QImage::Format_RGB32);
+        part.fill(Qt::white);
+        QPainter p(&part);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(-strip.topLeft());
+        p.setClipRect(area);
+        line.draw(p, DrawContext{proj, area, 72.0, theme, strip});
+        p.end();
+        QPainter(&img).drawImage(strip.topLeft(), part);
+    }
+    return img;
+}
+}  // namespace
+
+// A line whose x are sorted and whose points all lie in the plot box is reduced by searching
+// its x instead of mapping every point; it must give what mapping every point gives: the same
+// pieces bit for bit, the same dots, markers, extent, legend counts and pixels.
+TEST(LineReduction, SortedLinesMatchMappingEveryPoint) {
+    const double nan = std::nan("");
+    const QSize size(300, 200);
+    const QRectF area(20, 10, 260, 170);
+    const CartesianProjection upright(Scale1D{0, 1, 20, 280}, Scale1D{0, 1, 180, 10});
+    const CartesianProjection mirrored(Scale1D{0, 1, 280, 20}, Scale1D{-1, 2, 10, 180});
+    struct Case {
+        const char* name;
+        std::vector<double> x, y;
+        const CartesianProjection* proj;
+    };
+    std::mt19937 rng(9);
+    std::normal_distribution<double> noise(0.5, 0.12);
+    Case dense{"dense, with gaps and lone values", {}, {}, &upright};
+    Case ties{"repeated x, values a few ulps apart", {}, {}, &upright};
+    Case sparse{"fewer points than columns, mirrored scales", {}, {}, &mirrored};
+    Case outside{"one point beyond the box", {}, {}, &upright};
+    for (int i = 0; i < 60000; ++i) {
+        dense.x.push_back(i / 60000.0);
+        dense.y.push_back(i % 997 == 0 || i == 5000 || i == 5002 ? nan
+                          : i == 7000                            ? INFINITY
+                                                                 : noise(rng));
+        ties.x.push_back(std::floor(i / 7.0) / 9000.0);
+        ties.y.push_back(0.3 + (i * 7919 % 5) * std::numeric_limits<double>::epsilon() / 4);
+    }
+    dense.y.back() = nan;
+    dense.y[dense.y.size() - 3] = nan;  // a lone value second to last
+    for (int i = 0; i < 50; ++i) {
+        sparse.x.push_back(i / 49.0);
+        sparse.y.push_back(i % 9 == 4 ? nan : noise(rng));
+    }
+    outside = dense;
+    outside.name = "one point beyond the box";
+    outside.y[30000] = 3.0;
+
+    struct Look {
+        const char* name;
+        LineStyle style;
+    };
+    std::vector<Look> looks(5);
+    looks[0].name = "thin line";
+    looks[1].name = "wide line";
+    looks[1].style.widthPt = 14.0;  // filled column by column over 3-px columns
+    looks[2].name = "small markers";
+    looks[3].name = "large markers";
+    looks[4].name = "translucent markers";
+    for (std::size_t k = 2; k < looks.size(); ++k) {
+        looks[k].style.dash = Dash::None;
+        looks[k].style.marker = Marker::Circle;
+        looks[k].style.markerSizePt = k == 3 ? 10.0 : 1.5;
+    }
+    looks[4].style.alpha = 0.5;
+    const QRectF boxes[] = {QRectF(200, 10, 80, 40), QRectF(20, 100, 60, 80),
+                            QRectF(0, 0, 300, 200)};
+    const Theme theme;
+
+    for (const Case& c : {dense, ties, sparse, outside})
+        for (Look look : {looks[0], looks[1], looks[2], looks[3], looks[4]}) {
+            look.style.color = QColor(Qt::blue);
+            const auto xs = std::make_shared<const std::vector<double>>(c.x);
+            const auto ys = std::make_shared<const std::vector<double>>(c.y);
+            const Line2D sorted(xs, ys, look.style), mapped(xs, ys, look.style);
+            const PointByPoint each(*c.proj);
+            const DrawContext fast{*c.proj, area, 72.0, theme, QRectF(QPointF(0, 0), size)};
+            const DrawContext slow{each, area, 72.0, theme, QRectF(QPointF(0, 0), size)};
+            Line2D::prepareAll({&sorted}, fast, fast);
+            const std::string what = std::string(c.name) + ", " + look.name;
+            EXPECT_TRUE(samePieces(sorted.devicePieces(*c.proj, area, 72.0),
+                                   mapped.devicePieces(each, area, 72.0)))
+                << what;
+            EXPECT_EQ(sorted.deviceExtent(fast), mapped.deviceExtent(slow)) << what;
+            for (const QRectF& b : boxes)
+                EXPECT_EQ(sorted.overlap(b, fast), mapped.overlap(b, slow)) << what;
+            // Markers: painted whole (their layer composed on two threads when dense) against
+            // painted in strips too low for a second thread.
+            const int rows = look.style.marker == Marker::None ? 200 : 50;
+            EXPECT_EQ(drawnInStrips(sorted, *c.proj, area, size, 200),
+                      drawnInStrips(mapped, each, area, size, rows))
+                << what;
+        }
 }

@@ -143,6 +143,7 @@ TEST_F(CartesianChartTest, ASpentTableGivesTheLinesItsValues) {
     EXPECT_EQ(&drawn[0]->x(), &drawn[1]->x());
     EXPECT_TRUE(
         sameValues(drawn[1]->x(), {seconds("2024-01-01 00:00"), seconds("2024-01-02 00:00")}));
+    EXPECT_EQ(t.index(), nullptr);  // the dates are held once, by the lines
 }
 
 // Bar, Histogram and Box take a spent table's columns (and Bar its row index) instead of

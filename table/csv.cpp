@@ -558,6 +558,20 @@ bool decimalCommaNumber(std::string_view f, double& value) {
     return fieldNumber(std::string_view(buf, f.size()), value);
 }
 
+// True when `f`, blanks at both ends aside, holds only characters that a number of any
+// form read here may hold (a decimal comma included): false for dates and words at the first
+// character that no number has.
+bool numberCharacters(std::string_view f) {
+    while (!f.empty() && isBlank(f.front())) f.remove_prefix(1);
+    while (!f.empty() && isBlank(f.back())) f.remove_suffix(1);
+    for (const char c : f) {
+        const bool digit = static_cast<unsigned>(c) - unsigned{'0'} < 10;
+        if (!digit && c != '.' && c != ',' && c != '-' && c != '+' && c != 'e' && c != 'E')
+            return false;
+    }
+    return true;
+}
+
 bool hasHighByte(std::string_view f) {
     for (const char c : f)
         if (static_cast<unsigned char>(c) >= 0x80) return true;
@@ -621,16 +635,11 @@ public:
     // Whether the value is missing, and whether a column of it converted to numbers
     // (Table::toNumbers) would hold a number: a number of the dialect, or, among texts,
     // one that readNumber reads (a text keeps its bytes but for a decimal comma, which only
-    // a number of the dialect holds).
+    // a number of the dialect holds). The common short number needs no more than
+    // readPlainDecimal; the rest is kept out of add(), which stays small enough to inline.
     void addNote(std::string_view f, std::size_t row) {
         double v;
-        std::uint8_t note = 0;
-        if (!(m_dialect->decimalComma ? decimalCommaNumber(f, v) : fieldNumber(f, v))) {
-            if (isMissingMarker(f))
-                note = kNoteMissing | kNoteNotNumber;
-            else if (!readNumber(f))
-                note = kNoteNotNumber;
-        }
+        const std::uint8_t note = readPlainDecimal(f, v) ? 0 : noteOfOther(f);
         if (m_notesOut)
             m_notesOut[row] = note;
         else
@@ -671,6 +680,17 @@ public:
             m_timesOut[row] = micros;
         else
             m_column.appendTime(micros);
+    }
+
+    [[gnu::noinline]] std::uint8_t noteOfOther(std::string_view f) const {
+        constexpr std::uint8_t kMissing = kNoteMissing | kNoteNotNumber;
+        constexpr std::uint8_t kNotNumber = kNoteNotNumber;
+        // A date, a word: no parse needed to tell.
+        if (!numberCharacters(f)) return isMissingMarker(f) ? kMissing : kNotNumber;
+        double v;
+        if (m_dialect->decimalComma ? decimalCommaNumber(f, v) : fieldNumber(f, v)) return 0;
+        if (isMissingMarker(f)) return kMissing;
+        return readNumber(f) ? 0 : kNotNumber;
     }
 
     /// Rows before the first text, whose texts addHeadText must still give.

@@ -355,7 +355,7 @@ void Column::reserve(std::size_t rows, std::size_t textBytes) {
             reserveLarge(m_chars, textBytes);
             break;
         case Kind::Unread:
-            if (m_hasNotes) m_notes.reserve(rows);
+            if (m_hasNotes) reserveLarge(m_notes, rows);
             break;
     }
 }

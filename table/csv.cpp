@@ -1127,8 +1127,11 @@ std::optional<Table> readInPieces(std::string_view data, const RowsSpec& plan,
         for (std::size_t c = k; c < ncols; c += std::min(n, ncols)) {
             if (plan.start[c] == Kind::Texts) continue;
             if (plan.start[c] == Kind::Unread) {
-                if (plan.notes[c])
-                    full[c] = Column::unread((*plan.names)[c], std::vector<std::uint8_t>(maxRows));
+                if (plan.notes[c]) {
+                    full[c] = Column::unread((*plan.names)[c], std::vector<std::uint8_t>());
+                    full[c].reserve(maxRows);
+                    full[c].notes().resize(maxRows);
+                }
                 continue;
             }
             full[c] = Column::missing((*plan.names)[c], plan.start[c], 0);

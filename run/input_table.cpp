@@ -11,12 +11,42 @@
 namespace run {
 
 InputTable read_input_table(const QStringList& paths, table::FirstColumn first_column) {
+    table::ReadOptions options;
+    options.firstColumn = first_column;
+    return read_input_table(paths, options);
+}
+
+table::ReadOptions read_options(PlotKind kind) {
+    using table::Keep;
+    table::ReadOptions options;
+    const bool by_date = kind == PlotKind::Line || kind == PlotKind::Point;
+    options.firstColumn = by_date ? table::FirstColumn::DateTimes : table::FirstColumn::SameTexts;
+    switch (kind) {
+        case PlotKind::Line:
+        case PlotKind::Point:
+        case PlotKind::Bar:
+            break;
+        case PlotKind::Box:
+        case PlotKind::Histogram:
+            options.keep = {Keep::Nothing};
+            break;
+        case PlotKind::Scatter:
+            options.keep = {Keep::Nothing, Keep::Values, Keep::Values};
+            options.others = Keep::Nothing;
+            break;
+        case PlotKind::WindRose:
+            options.keep = {Keep::Notes, Keep::Values, Keep::Values};
+            options.others = Keep::Notes;
+            break;
+    }
+    return options;
+}
+
+InputTable read_input_table(const QStringList& paths, const table::ReadOptions& options) {
     try {
         std::vector<std::string> files;
         files.reserve(static_cast<size_t>(paths.size()));
         for (const QString& p : paths) files.push_back(QFile::encodeName(p).toStdString());
-        table::ReadOptions options;
-        options.firstColumn = first_column;
         return to_input_table(table::readAndJoin(files, options));
     } catch (const InputError&) {
         throw;

@@ -3,13 +3,16 @@
 #include <QStringList>
 #include <stdexcept>
 
+#include "run/plot_kind.h"
 #include "table/csv.h"
 #include "table/table.h"
 
 namespace run {
 
 /// The table a run reads: column 0 as the reader gives it, columns 1.. as numbers (NaN
-/// where a cell is not a number) named in their typeset form; rows numbered from 0.
+/// where a cell is not a number) named in their typeset form; rows numbered from 0. A
+/// column the run does not use may come unread (table::Kind::Unread, with notes where the
+/// run asks which rows are missing).
 using InputTable = table::Table;
 
 /// Any failure to read or join the input files; what() says why, for developers.
@@ -24,6 +27,14 @@ public:
 /// (table::FirstColumn); any other column 0 comes as written.
 InputTable read_input_table(const QStringList& paths,
                             table::FirstColumn first_column = table::FirstColumn::AsWritten);
+/// The same with every reading option (table::ReadOptions).
+InputTable read_input_table(const QStringList& paths, const table::ReadOptions& options);
+
+/// How a run of `kind` reads its input: Line and Point column 0 as date-times, the others
+/// as texts held as date-times where they fit; every column for Line, Point and Bar, only
+/// the drawn ones for Box, Histogram (columns 1..) and Scatter (columns 1 and 2), and for
+/// WindRose its two columns with notes of the others, whose missing values drop rows.
+table::ReadOptions read_options(PlotKind kind);
 
 /// The conversion step alone, on a table already read: columns 1.. to numbers, their
 /// names typeset. Throws InputError.

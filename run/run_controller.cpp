@@ -206,11 +206,7 @@ QString RunController::process(RunRequest request, bool& drawing) {
     if (*kind == PlotKind::WindRose) check_table(request.wind.table);
 
     say(Message::Reading);
-    // Line and Point read column 0 as date-times; the other kinds keep its texts, which
-    // date-times in the common form hold in less memory.
-    const bool by_date = *kind == PlotKind::Line || *kind == PlotKind::Point;
-    InputTable table = read_input_table(
-        matches, by_date ? table::FirstColumn::DateTimes : table::FirstColumn::SameTexts);
+    InputTable table = read_input_table(matches, read_options(*kind));
 
     set_bold_chart_defaults();
 

@@ -21,6 +21,8 @@ const char* kindName(Kind kind) {
             return "texts";
         case Kind::DateTimes:
             return "date-times";
+        case Kind::Unread:
+            return "values that were not read";
     }
     return "?";
 }
@@ -108,8 +110,35 @@ Column Column::missing(std::string name, Kind kind, std::size_t rows) {
     Column c;
     c.m_name = std::move(name);
     c.m_kind = kind;
+    c.m_hasNotes = kind == Kind::Unread;  // missing values are known to be missing
     c.appendMissing(rows);
     return c;
+}
+
+Column Column::unread(std::string name, std::size_t rows) {
+    Column c;
+    c.m_name = std::move(name);
+    c.m_kind = Kind::Unread;
+    c.m_unreadRows = rows;
+    return c;
+}
+
+Column Column::unread(std::string name, std::vector<std::uint8_t> notes) {
+    Column c = unread(std::move(name), notes.size());
+    c.m_hasNotes = true;
+    c.m_notes = std::move(notes);
+    return c;
+}
+
+const std::vector<std::uint8_t>& Column::notes() const {
+    if (!hasNotes())
+        throw std::logic_error("column '" + m_name + "' holds " + kindName(m_kind) +
+                               (m_kind == Kind::Unread ? ", without notes" : ""));
+    return m_notes;
+}
+
+std::vector<std::uint8_t>& Column::notes() {
+    return const_cast<std::vector<std::uint8_t>&>(static_cast<const Column*>(this)->notes());
 }
 
 std::size_t Column::size() const {
@@ -120,6 +149,8 @@ std::size_t Column::size() const {
             return m_offsets.empty() ? 0 : m_offsets.size() - 1;
         case Kind::DateTimes:
             return m_times.size();
+        case Kind::Unread:
+            return m_hasNotes ? m_notes.size() : m_unreadRows;
     }
     return 0;
 }
@@ -132,6 +163,8 @@ bool Column::isMissing(std::size_t row) const {
             return text(row).empty();
         case Kind::DateTimes:
             return m_times.at(row) == kMissingTime;
+        case Kind::Unread:
+            return (notes().at(row) & kNoteMissing) != 0;
     }
     return false;
 }
@@ -148,6 +181,9 @@ std::size_t Column::missingCount() const {
         case Kind::Texts:
             for (std::size_t i = 1; i < m_offsets.size(); ++i)
                 count += m_offsets[i] == m_offsets[i - 1] ? 1 : 0;
+            break;
+        case Kind::Unread:
+            for (const std::uint8_t n : notes()) count += n & kNoteMissing;
             break;
     }
     return count;
@@ -193,6 +229,8 @@ std::string Column::toText(std::size_t row) const {
         }
         case Kind::DateTimes:
             return formatDateTime(m_times.at(row));
+        case Kind::Unread:
+            throw std::logic_error("column '" + m_name + "' holds " + kindName(m_kind));
     }
     return {};
 }
@@ -208,6 +246,12 @@ void Column::appendMissing(std::size_t count) {
             break;
         case Kind::DateTimes:
             m_times.insert(m_times.end(), count, kMissingTime);
+            break;
+        case Kind::Unread:
+            if (m_hasNotes)
+                m_notes.insert(m_notes.end(), count, kNoteMissing | kNoteNotNumber);
+            else
+                m_unreadRows += count;
             break;
     }
 }
@@ -235,9 +279,19 @@ void Column::append(const Column& other) {
                 for (std::size_t i = 1; i <= n; ++i) m_offsets.push_back(base + other.m_offsets[i]);
                 return;
             }
+            case Kind::Unread:
+                if (m_hasNotes && other.m_hasNotes) {
+                    m_notes.insert(m_notes.end(), other.m_notes.begin(), other.m_notes.end());
+                } else {
+                    // What one part does not know, the whole does not know.
+                    m_unreadRows = size() + other.size();
+                    m_hasNotes = false;
+                    m_notes = {};
+                }
+                return;
         }
     }
-    if (m_kind != Kind::Texts)
+    if (m_kind != Kind::Texts || other.m_kind == Kind::Unread)
         throw std::invalid_argument(std::string("cannot append ") + kindName(other.m_kind) +
                                     " to a column of " + kindName(m_kind));
     const std::size_t n = other.size();
@@ -267,6 +321,14 @@ Column Column::takeRows(const std::vector<std::size_t>& rows) const {
             for (std::size_t r : rows) c.appendText(text(r));
             break;
         }
+        case Kind::Unread:
+            c.m_unreadRows = rows.size();
+            c.m_hasNotes = m_hasNotes;
+            if (m_hasNotes) {
+                c.m_notes.reserve(rows.size());
+                for (std::size_t r : rows) c.m_notes.push_back(m_notes[r]);
+            }
+            break;
     }
     return c;
 }
@@ -291,6 +353,9 @@ void Column::reserve(std::size_t rows, std::size_t textBytes) {
         case Kind::Texts:
             reserveLarge(m_offsets, rows + 1);
             reserveLarge(m_chars, textBytes);
+            break;
+        case Kind::Unread:
+            if (m_hasNotes) reserveLarge(m_notes, rows);
             break;
     }
 }

@@ -14,6 +14,15 @@ enum class Kind {
     Numbers,    ///< double; NaN is a missing value
     Texts,      ///< UTF-8 texts; the empty text is a missing value
     DateTimes,  ///< microseconds since 1970-01-01 00:00:00, naive wall clock; kMissingTime
+    /// Values that were not read (a reader asked for other columns): only the row count and,
+    /// when kept, per row whether the value is missing (Column::notes). No value can be had.
+    Unread,
+};
+
+/// Per-row notes of an Unread column, as bits.
+enum Note : std::uint8_t {
+    kNoteMissing = 1,    ///< the value is missing
+    kNoteNotNumber = 2,  ///< the value does not read as a number (a missing one neither)
 };
 
 /// The missing value of a date-time column.
@@ -35,16 +44,26 @@ public:
     static Column texts(std::string name, const std::vector<std::string>& values);
     /// A column of date-times in microseconds since the epoch; kMissingTime marks missing.
     static Column dateTimes(std::string name, std::vector<std::int64_t> values);
-    /// A column of `rows` missing values of the given kind.
+    /// A column of `rows` missing values of the given kind (Unread: with notes that say so).
     static Column missing(std::string name, Kind kind, std::size_t rows);
+    /// An Unread column of `rows` rows of which nothing is known.
+    static Column unread(std::string name, std::size_t rows);
+    /// An Unread column with a Note bit set per row.
+    static Column unread(std::string name, std::vector<std::uint8_t> notes);
 
     const std::string& name() const { return m_name; }
     void setName(std::string name) { m_name = std::move(name); }
     Kind kind() const { return m_kind; }
     std::size_t size() const;
 
+    /// Whether values are missing; an Unread column without notes throws std::logic_error.
     bool isMissing(std::size_t row) const;
     std::size_t missingCount() const;
+    /// An Unread column that knows which of its values are missing.
+    bool hasNotes() const { return m_kind == Kind::Unread && m_hasNotes; }
+    /// The Note bits of an Unread column with notes; may be changed in place, length fixed.
+    const std::vector<std::uint8_t>& notes() const;
+    std::vector<std::uint8_t>& notes();
 
     /// The numbers; the vector may be changed in place, its length must stay.
     const std::vector<double>& numbers() const;
@@ -57,7 +76,8 @@ public:
     std::string_view text(std::size_t row) const;
 
     /// Any cell as text: a text as it stands, a number in its shortest round-trip form, a
-    /// date-time as "YYYY-MM-DD HH:MM:SS[.ffffff]", a missing value as "".
+    /// date-time as "YYYY-MM-DD HH:MM:SS[.ffffff]", a missing value as "". Unread columns
+    /// throw std::logic_error.
     std::string toText(std::size_t row) const;
 
     /// Appends one value to a column of that kind (NaN / empty / kMissingTime = missing).
@@ -70,8 +90,9 @@ public:
     }
     /// Appends `count` missing values.
     void appendMissing(std::size_t count);
-    /// Appends every row of `other`, which must be of the same kind, or of any kind when
-    /// this column holds texts (its cells join as toText()); std::invalid_argument otherwise.
+    /// Appends every row of `other`, which must be of the same kind, or of any kind but
+    /// Unread when this column holds texts (its cells join as toText());
+    /// std::invalid_argument otherwise. Unread columns keep notes when both have them.
     void append(const Column& other);
 
     /// A new column (same name and kind) holding rows[0], rows[1], ... of this one.
@@ -91,6 +112,10 @@ private:
     // Texts live back to back in one buffer; row i is [m_offsets[i], m_offsets[i + 1]).
     std::string m_chars;
     std::vector<std::uint64_t> m_offsets{0};
+    // Unread: the row count, and the notes when m_hasNotes.
+    std::size_t m_unreadRows = 0;
+    bool m_hasNotes = false;
+    std::vector<std::uint8_t> m_notes;
 };
 
 }  // namespace table

@@ -558,6 +558,20 @@ bool decimalCommaNumber(std::string_view f, double& value) {
     return fieldNumber(std::string_view(buf, f.size()), value);
 }
 
+// True when `f`, blanks at both ends aside, holds only characters that a number of any
+// form read here may hold (a decimal comma included): false for dates and words at the first
+// character that no number has.
+bool numberCharacters(std::string_view f) {
+    while (!f.empty() && isBlank(f.front())) f.remove_prefix(1);
+    while (!f.empty() && isBlank(f.back())) f.remove_suffix(1);
+    for (const char c : f) {
+        const bool digit = static_cast<unsigned>(c) - unsigned{'0'} < 10;
+        if (!digit && c != '.' && c != ',' && c != '-' && c != '+' && c != 'e' && c != 'E')
+            return false;
+    }
+    return true;
+}
+
 bool hasHighByte(std::string_view f) {
     for (const char c : f)
         if (static_cast<unsigned char>(c) >= 0x80) return true;
@@ -572,22 +586,28 @@ bool hasHighByte(std::string_view f) {
 // with a point, so that the column still converts to numbers later.
 class ColumnBuilder {
 public:
-    /// `start`: Numbers (turning to texts at the first text), Texts from the first row, or
+    /// `start`: Numbers (turning to texts at the first text), Texts from the first row,
     /// DateTimes in the form of readPlainDateTime (NotPlainDates at any other value; with
-    /// `sameText` only values that formatDateTime writes back alike). With `numbersOut` or
-    /// `timesOut`, the value of row r goes to out[r] rather than into the column, as long as
-    /// the column holds numbers or date-times.
+    /// `sameText` only values that formatDateTime writes back alike), or Unread (no values;
+    /// with `notes`, a Note per row). With `numbersOut`, `timesOut` or `notesOut`, the value
+    /// of row r goes to out[r] rather than into the column, as long as the column holds
+    /// numbers, date-times or notes.
     ColumnBuilder(std::string name, Kind start, bool sameText, std::size_t rowsHint,
                   std::size_t dataBytes, const Dialect& dialect, double* numbersOut = nullptr,
-                  std::int64_t* timesOut = nullptr)
+                  std::int64_t* timesOut = nullptr, bool notes = false,
+                  std::uint8_t* notesOut = nullptr)
         : m_rowsHint(rowsHint),
           m_dataBytes(dataBytes),
           m_dialect(&dialect),
           m_sameText(sameText),
+          m_notes(start == Kind::Unread && notes),
           m_numbersOut(start == Kind::Numbers ? numbersOut : nullptr),
-          m_timesOut(start == Kind::DateTimes ? timesOut : nullptr) {
-        m_column = Column::missing(std::move(name), start, 0);
-        if (!m_numbersOut && !m_timesOut)
+          m_timesOut(start == Kind::DateTimes ? timesOut : nullptr),
+          m_notesOut(m_notes ? notesOut : nullptr) {
+        m_column = start == Kind::Unread ? Column::unread(std::move(name), 0)
+                                         : Column::missing(std::move(name), start, 0);
+        if (m_notes && !m_notesOut) m_noteValues.reserve(rowsHint);
+        if (!m_numbersOut && !m_timesOut && start != Kind::Unread)
             m_column.reserve(rowsHint, start == Kind::Texts ? textBytes(rowsHint, 16) : 0);
     }
 
@@ -602,12 +622,29 @@ public:
             case Kind::DateTimes:
                 addDateTime(f, row);
                 break;
+            case Kind::Unread:
+                if (m_notes) addNote(f, row);
+                break;
         }
     }
 
     Kind kind() const { return m_column.kind(); }
     /// The values went to the buffer given at construction, not into the column.
-    bool wroteOut() const { return m_numbersOut || m_timesOut; }
+    bool wroteOut() const { return m_numbersOut || m_timesOut || m_notesOut; }
+
+    // Whether the value is missing, and whether a column of it converted to numbers
+    // (Table::toNumbers) would hold a number: a number of the dialect, or, among texts,
+    // one that readNumber reads (a text keeps its bytes but for a decimal comma, which only
+    // a number of the dialect holds). The common short number needs no more than
+    // readPlainDecimal; the rest is kept out of add(), which stays small enough to inline.
+    void addNote(std::string_view f, std::size_t row) {
+        double v;
+        const std::uint8_t note = readPlainDecimal(f, v) ? 0 : noteOfOther(f);
+        if (m_notesOut)
+            m_notesOut[row] = note;
+        else
+            m_noteValues.push_back(note);
+    }
 
     void addNumberOrFlip(std::string_view f, std::size_t row) {
         double v;
@@ -645,13 +682,28 @@ public:
             m_column.appendTime(micros);
     }
 
+    [[gnu::noinline]] std::uint8_t noteOfOther(std::string_view f) const {
+        constexpr std::uint8_t kMissing = kNoteMissing | kNoteNotNumber;
+        constexpr std::uint8_t kNotNumber = kNoteNotNumber;
+        // A date, a word: no parse needed to tell.
+        if (!numberCharacters(f)) return isMissingMarker(f) ? kMissing : kNotNumber;
+        double v;
+        if (m_dialect->decimalComma ? decimalCommaNumber(f, v) : fieldNumber(f, v)) return 0;
+        if (isMissingMarker(f)) return kMissing;
+        return readNumber(f) ? 0 : kNotNumber;
+    }
+
     /// Rows before the first text, whose texts addHeadText must still give.
     std::size_t rowsBefore() const { return m_rowsBefore; }
     void addHeadText(std::string_view f) {
         m_head.appendText(isMissingMarker(f) ? std::string_view() : stored(f));
     }
 
-    Column take() {
+    /// The column of the `rows` rows read.
+    Column take(std::size_t rows) {
+        if (m_column.kind() == Kind::Unread)
+            return m_notes ? Column::unread(m_column.name(), std::move(m_noteValues))
+                           : Column::unread(m_column.name(), rows);
         if (m_rowsBefore == 0) return std::move(m_column);
         m_head.append(m_column);
         m_column = Column();
@@ -694,8 +746,11 @@ private:
     std::size_t m_dataBytes;
     const Dialect* m_dialect;
     bool m_sameText;
+    bool m_notes;
     double* m_numbersOut;
     std::int64_t* m_timesOut;
+    std::uint8_t* m_notesOut;
+    std::vector<std::uint8_t> m_noteValues;
     std::string m_scratch;
 };
 
@@ -775,13 +830,15 @@ std::size_t estimateRows(std::string_view data) {
 // and where the text stands in its file; optionally, per column, where its values go.
 struct RowsSpec {
     const std::vector<std::string>* names;
-    std::vector<Kind> start;              // per column: Numbers, Texts or DateTimes (ColumnBuilder)
+    std::vector<Kind> start;              // per column: Numbers, Texts, DateTimes or Unread
+    std::vector<char> notes;              // per column: an Unread column keeps notes
     bool sameText = false;                // ColumnBuilder
     std::size_t firstLine;                // of the text in its file
     std::size_t rowsHint;                 // rows to make room for
     std::size_t rowLimit = SIZE_MAX;      // rows the buffers below hold (ReadInOnePiece past)
     std::vector<double*> numbersOut;      // empty, or per column a buffer or null
     std::vector<std::int64_t*> timesOut;  // the same for date-times
+    std::vector<std::uint8_t*> notesOut;  // the same for notes
 };
 
 struct ReadRows {
@@ -804,7 +861,9 @@ ReadRows readRows(std::string_view data, const RowsSpec& plan, const std::string
     for (std::size_t c = 0; c < ncols; ++c)
         builders.emplace_back(names[c], plan.start[c], plan.sameText, plan.rowsHint, data.size(),
                               dialect, plan.numbersOut.empty() ? nullptr : plan.numbersOut[c],
-                              plan.timesOut.empty() ? nullptr : plan.timesOut[c]);
+                              plan.timesOut.empty() ? nullptr : plan.timesOut[c],
+                              plan.notes[c] != 0,
+                              plan.notesOut.empty() ? nullptr : plan.notesOut[c]);
 
     RecordReader rows(data, source, dialect, plan.firstLine);
     std::size_t row = 0;
@@ -849,7 +908,7 @@ ReadRows readRows(std::string_view data, const RowsSpec& plan, const std::string
     result.columns.reserve(ncols);
     for (auto& b : builders) {
         result.wroteOut.push_back(b.wroteOut());
-        result.columns.push_back(b.wroteOut() ? Column() : b.take());
+        result.columns.push_back(b.wroteOut() ? Column() : b.take(row));
     }
     return result;
 }
@@ -1067,6 +1126,14 @@ std::optional<Table> readInPieces(std::string_view data, const RowsSpec& plan,
     runParallel(std::min(n, ncols), [&](std::size_t k) {
         for (std::size_t c = k; c < ncols; c += std::min(n, ncols)) {
             if (plan.start[c] == Kind::Texts) continue;
+            if (plan.start[c] == Kind::Unread) {
+                if (plan.notes[c]) {
+                    full[c] = Column::unread((*plan.names)[c], std::vector<std::uint8_t>());
+                    full[c].reserve(maxRows);
+                    full[c].notes().resize(maxRows);
+                }
+                continue;
+            }
             full[c] = Column::missing((*plan.names)[c], plan.start[c], 0);
             full[c].reserve(maxRows);
             if (plan.start[c] == Kind::Numbers)
@@ -1087,11 +1154,14 @@ std::optional<Table> readInPieces(std::string_view data, const RowsSpec& plan,
             s.rowLimit = lines[k];
             s.numbersOut.assign(ncols, nullptr);
             s.timesOut.assign(ncols, nullptr);
+            s.notesOut.assign(ncols, nullptr);
             for (std::size_t c = 0; c < ncols; ++c) {
                 if (full[c].kind() == Kind::Numbers && full[c].size() > 0)
                     s.numbersOut[c] = full[c].numbers().data() + firstRow[k];
                 else if (full[c].kind() == Kind::DateTimes)
                     s.timesOut[c] = full[c].dateTimes().data() + firstRow[k];
+                else if (full[c].hasNotes())
+                    s.notesOut[c] = full[c].notes().data() + firstRow[k];
             }
             PieceWindow window(pieces[k], mapBase, k > 0);
             PieceWindow releaser = window.releaser();
@@ -1149,12 +1219,24 @@ std::optional<Table> readInPieces(std::string_view data, const RowsSpec& plan,
             } else if (c.kind() == Kind::DateTimes) {
                 auto& v = c.dateTimes();
                 std::copy_n(v.begin() + firstRow[k], parts[k].rows, v.begin() + rows);
+            } else if (c.hasNotes()) {
+                auto& v = c.notes();
+                std::copy_n(v.begin() + firstRow[k], parts[k].rows, v.begin() + rows);
             }
         }
         rows += parts[k].rows;
     }
     Table table;
     for (std::size_t c = 0; c < ncols; ++c) {
+        if (plan.start[c] == Kind::Unread) {
+            if (full[c].hasNotes()) {
+                full[c].notes().resize(rows);
+                table.addColumn(std::move(full[c]));
+            } else {
+                table.addColumn(Column::unread((*plan.names)[c], rows));
+            }
+            continue;
+        }
         if (!texts[c]) {
             if (full[c].kind() == Kind::Numbers)
                 full[c].numbers().resize(rows);
@@ -1173,9 +1255,27 @@ std::optional<Table> readInPieces(std::string_view data, const RowsSpec& plan,
     return table;
 }
 
+// What to keep of each of the columns `names` of a file (ReadOptions::keep), which joins
+// after files whose columns were `joined` (null: read alone).
+std::vector<Keep> keepOf(const std::vector<std::string>& names, const ReadOptions& options,
+                         const std::vector<std::string>* joined) {
+    std::vector<Keep> keep(names.size(), options.others);
+    std::size_t fresh = joined ? joined->size() : 0;
+    for (std::size_t c = 0; c < names.size(); ++c) {
+        std::size_t pos = c;
+        if (joined) {
+            const auto it = std::find(joined->begin(), joined->end(), names[c]);
+            pos = it != joined->end() ? static_cast<std::size_t>(it - joined->begin()) : fresh++;
+        }
+        if (pos < options.keep.size()) keep[c] = options.keep[pos];
+    }
+    return keep;
+}
+
 // Reads text whose dialect is settled but for a turn to Windows-1252 (TextWindow).
 Table parseWith(std::string_view text, const std::string& source, const char* mapBase, int fd,
-                Dialect& dialect, const ReadOptions& options) {
+                Dialect& dialect, const ReadOptions& options,
+                const std::vector<std::string>* joined) {
     TextWindow window(text, source, mapBase, dialect);
     window.advance(0);
 
@@ -1194,7 +1294,15 @@ Table parseWith(std::string_view text, const std::string& source, const char* ma
     RowsSpec plan;
     plan.names = &names;
     plan.start.assign(names.size(), Kind::Numbers);
-    if (options.firstColumn != FirstColumn::AsWritten) plan.start[0] = Kind::DateTimes;
+    plan.notes.assign(names.size(), 0);
+    const std::vector<Keep> keep = keepOf(names, options, joined);
+    for (std::size_t c = 0; c < names.size(); ++c) {
+        if (keep[c] == Keep::Values) continue;
+        plan.start[c] = Kind::Unread;
+        plan.notes[c] = keep[c] == Keep::Notes;
+    }
+    if (options.firstColumn != FirstColumn::AsWritten && plan.start[0] == Kind::Numbers)
+        plan.start[0] = Kind::DateTimes;
     plan.sameText = options.firstColumn == FirstColumn::SameTexts;
     plan.firstLine = reader.nextLine();
     plan.rowsHint = estimateRows(dataText);
@@ -1222,7 +1330,7 @@ bool startsWith(std::string_view text, std::string_view prefix) {
 }
 
 Table parseDialect(std::string_view text, const std::string& source, const char* mapBase, int fd,
-                   const ReadOptions& options) {
+                   const ReadOptions& options, const std::vector<std::string>* joined) {
     if (startsWith(text, "\xFF\xFE") || startsWith(text, "\xFE\xFF")) {
         const Utf16Reading utf16 = utf16ToUtf8(text.substr(2), text[0] == '\xFE');
         if (utf16.fault)
@@ -1230,29 +1338,35 @@ Table parseDialect(std::string_view text, const std::string& source, const char*
         Dialect dialect;
         dialect.separator = detectSeparator(utf16.text);
         dialect.decimalComma = dialect.separator == ';';
-        return parseWith(utf16.text, source, nullptr, -1, dialect, options);
+        return parseWith(utf16.text, source, nullptr, -1, dialect, options, joined);
     }
     if (startsWith(text, "\xEF\xBB\xBF")) text.remove_prefix(3);
     Dialect dialect;
     dialect.separator = detectSeparator(text);
     dialect.decimalComma = dialect.separator == ';';
     try {
-        return parseWith(text, source, mapBase, fd, dialect, options);
+        return parseWith(text, source, mapBase, fd, dialect, options, joined);
     } catch (const ReadAgainAsWindows1252&) {
         dialect.encoding = Encoding::Windows1252;
-        return parseWith(text, source, mapBase, fd, dialect, options);
+        return parseWith(text, source, mapBase, fd, dialect, options, joined);
     }
 }
 
 Table parseText(std::string_view text, const std::string& source, const char* mapBase, int fd,
-                const ReadOptions& options) {
+                const ReadOptions& options, const std::vector<std::string>* joined = nullptr) {
     try {
-        return parseDialect(text, source, mapBase, fd, options);
+        return parseDialect(text, source, mapBase, fd, options, joined);
     } catch (const NotPlainDates&) {
         ReadOptions plain = options;
         plain.firstColumn = FirstColumn::AsWritten;
-        return parseDialect(text, source, mapBase, fd, plain);
+        return parseDialect(text, source, mapBase, fd, plain, joined);
     }
+}
+
+Table readFile(const std::string& path, const ReadOptions& options,
+               const std::vector<std::string>* joined) {
+    const FileText file(path);
+    return parseText(file.text(), path, file.mapBase(), file.descriptor(), options, joined);
 }
 
 }  // namespace
@@ -1262,16 +1376,25 @@ Table parseCsv(std::string_view text, const std::string& source, const ReadOptio
 }
 
 Table readCsv(const std::string& path, const ReadOptions& options) {
-    const FileText file(path);
-    return parseText(file.text(), path, file.mapBase(), file.descriptor(), options);
+    return readFile(path, options, nullptr);
 }
 
 Table readAndJoin(const std::vector<std::string>& paths, const ReadOptions& options) {
     if (paths.empty()) throw ParseError("input", 0, "no files to read");
     std::vector<Table> tables;
     tables.reserve(paths.size());
-    for (const auto& p : paths) tables.push_back(readCsv(p, options));
-    if (options.firstColumn != FirstColumn::AsWritten && tables.size() > 1) {
+    // The names of the joined table so far, in order of first appearance (join): what to keep
+    // of a column goes by its place there.
+    std::vector<std::string> joined;
+    for (const auto& p : paths) {
+        tables.push_back(readFile(p, options, &joined));
+        for (const Column& c : tables.back().columns())
+            if (std::find(joined.begin(), joined.end(), c.name()) == joined.end())
+                joined.push_back(c.name());
+    }
+    const Keep keepFirst = options.keep.empty() ? options.others : options.keep.front();
+    if (options.firstColumn != FirstColumn::AsWritten && keepFirst == Keep::Values &&
+        tables.size() > 1) {
         // Joined by name, the first columns meet only under one name and as date-times all.
         const Table& first = tables.front();
         bool same = first.columnCount() > 0;

@@ -21,6 +21,17 @@ enum class FirstColumn {
     SameTexts,
 };
 
+/// What a reading keeps of a column.
+enum class Keep {
+    /// Its values: numbers, texts or date-times.
+    Values,
+    /// Only, per row, whether the value is missing and whether it reads as a number, as
+    /// the Note bits of a Kind::Unread column.
+    Notes,
+    /// Nothing but its name and row count: a Kind::Unread column without notes.
+    Nothing,
+};
+
 /// How to read: what the caller knows of the text beforehand.
 struct ReadOptions {
     /// Where column 0 does not fit the choice, it is read as AsWritten.
@@ -30,6 +41,12 @@ struct ReadOptions {
     /// any count: files with quotes or bytes beyond ASCII in their rows, and faults, fall back
     /// to one reading from the start, so messages name the same line and value.
     unsigned pieces = 0;
+    /// What to keep of each column, by its position in the table read (of readAndJoin: in
+    /// the joined table); columns past the end of the list keep `others`. A column that is
+    /// not kept is still read field by field, so that every fault of the text is found as
+    /// when all are kept; its values are only not converted.
+    std::vector<Keep> keep;
+    Keep others = Keep::Values;
 };
 
 /// Reads CSV text into a table. The dialect:

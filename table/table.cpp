@@ -35,6 +35,10 @@ std::vector<std::size_t> lastOfEach(std::size_t rows, Get get) {
     return keep;
 }
 
+[[noreturn]] void throwUnread(const Column& c) {
+    throw std::invalid_argument("column '" + c.name() + "' was not read");
+}
+
 }  // namespace
 
 std::size_t Table::rowCount() const {
@@ -113,6 +117,11 @@ void Table::toNumbers(std::size_t pos) {
             return;
         case Kind::DateTimes:
             throw std::invalid_argument("column '" + c.name() + "' holds date-times");
+        case Kind::Unread:
+            if (c.hasNotes())
+                for (std::uint8_t& n : c.notes())
+                    if (n & kNoteNotNumber) n |= kNoteMissing;
+            return;
         case Kind::Texts:
             break;
     }
@@ -128,6 +137,8 @@ void Table::toNumbers(std::size_t pos) {
 void Table::toDateTimes(std::size_t pos, std::string* note) {
     Column& c = column(pos);
     switch (c.kind()) {
+        case Kind::Unread:
+            throwUnread(c);
         case Kind::DateTimes:
             return;
         case Kind::Numbers: {
@@ -179,6 +190,8 @@ void Table::dropDuplicates(std::size_t pos) {
         case Kind::Texts:
             keep = lastOfEach<std::string_view>(n, [&](std::size_t i) { return c.text(i); });
             break;
+        case Kind::Unread:
+            throwUnread(c);
     }
     if (keep.size() != n) takeRows(keep);
 }
@@ -193,6 +206,8 @@ void Table::sortBy(std::size_t pos) {
     std::vector<std::size_t> order(n);
     std::iota(order.begin(), order.end(), std::size_t{0});
     switch (c.kind()) {
+        case Kind::Unread:
+            throwUnread(c);
         case Kind::DateTimes: {
             const auto& v = c.dateTimes();
             // kMissingTime is the smallest value; move it last.
@@ -271,6 +286,11 @@ void Table::dropMissingRows() {
             case Kind::Texts:
                 for (std::size_t i = 0; i < n; ++i) drop[i] |= c.text(i).empty() ? 1 : 0;
                 return;
+            case Kind::Unread: {
+                const std::uint8_t* v = c.notes().data();
+                for (std::size_t i = 0; i < n; ++i) drop[i] |= v[i] & kNoteMissing;
+                return;
+            }
         }
     };
     for (const Column& c : m_columns) mark(c);
@@ -316,6 +336,9 @@ Table join(std::vector<Table> tables) {
                 names.push_back(c.name());
                 kinds.emplace(c.name(), c.kind());
             } else if (it->second != c.kind()) {
+                if (it->second == Kind::Unread || c.kind() == Kind::Unread)
+                    throw std::invalid_argument("cannot join column '" + c.name() +
+                                                "' read in one table and not in another");
                 it->second = Kind::Texts;
             }
         }

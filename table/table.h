@@ -39,12 +39,15 @@ public:
 
     /// Converts the column to numbers: a text that reads as a number (readNumber) keeps it,
     /// every other text becomes missing. Numbers stay; date-times throw std::invalid_argument.
+    /// An Unread column stays unread; with notes, a value that is not a number becomes
+    /// missing, as it would among read values.
     void toNumbers(std::size_t pos);
     /// Converts the column to date-times (parseDateTimes, which may leave a `note`; throws
     /// ParseError when the values are not date-times). Date-times stay; numbers are read by
     /// their digits, so that whole numbers can be years or compact dates.
     void toDateTimes(std::size_t pos, std::string* note = nullptr);
 
+    /// The next three throw std::invalid_argument for an Unread column.
     /// Keeps, for each value of the column, only the last row holding it (all missing
     /// values count as one value); the remaining rows keep their order.
     void dropDuplicates(std::size_t pos);
@@ -53,7 +56,8 @@ public:
     /// dropDuplicates, then sortBy, in one step: for a column of date-times one pass when the
     /// values are already strictly increasing, otherwise one sort and one taking of rows.
     void dropDuplicatesAndSort(std::size_t pos);
-    /// Removes every row with a missing value in any column or in the row index.
+    /// Removes every row with a missing value in any column or in the row index. An Unread
+    /// column without notes throws std::logic_error.
     void dropMissingRows();
     /// Keeps the given rows in the given order (each < rowCount()).
     void takeRows(const std::vector<std::size_t>& rows);
@@ -76,6 +80,7 @@ private:
 /// those of all tables matched by name, in order of first appearance; a table lacking a
 /// column gives missing values there. A column that is texts in any table becomes texts
 /// (numbers and date-times joining it as text); numbers meeting date-times become texts.
+/// Unread columns join only with Unread columns (std::invalid_argument otherwise).
 /// Row indexes are not joined (std::invalid_argument if any table has one). Pass the tables
 /// with std::move to let the result take over the first table's columns without a copy.
 Table join(std::vector<Table> tables);

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "table/csv.h"
@@ -34,8 +37,8 @@ struct GoodCase {
     std::string expected;
 };
 
-TEST(CsvReader, ReadsTheDialect) {
-    const std::vector<GoodCase> cases = {
+std::vector<GoodCase> dialectCases() {
+    return {
         {"quoted commas, line breaks, doubled quotes",
          "name,note\n\"a,b\",\"one\ntwo\"\n\"say \"\"hi\"\"\",x\n",
          "name[T]:a,b;say \"hi\" | note[T]:one\ntwo;x"},
@@ -97,7 +100,10 @@ TEST(CsvReader, ReadsTheDialect) {
          "a[T]:1;x y | b[N]:~;2 | c[N]:3;~"},
         {"tabs at the end of a one-column header are blanks", "a\t\n1\n", "a[N]:1"},
     };
-    for (const auto& c : cases) {
+}
+
+TEST(CsvReader, ReadsTheDialect) {
+    for (const auto& c : dialectCases()) {
         SCOPED_TRACE(c.what);
         // Read in pieces on several threads, the text gives the same table.
         for (const unsigned pieces : {1u, 2u, 3u, 7u}) {
@@ -145,10 +151,16 @@ TEST(CsvReader, RejectsMalformedTextSayingWhereAndWhat) {
          "in.csv: line 2: not UTF-16 text: an odd number of bytes"},
     };
     for (const auto& c : cases) {
-        for (const unsigned pieces : {1u, 3u}) {
-            SCOPED_TRACE(std::string(c.what) + ", pieces " + std::to_string(pieces));
+        // Columns whose values are not kept are read field by field all the same.
+        for (const auto& [pieces, others] : {std::pair{1u, table::Keep::Values},
+                                             {3u, table::Keep::Values},
+                                             {1u, table::Keep::Nothing},
+                                             {3u, table::Keep::Notes}}) {
+            SCOPED_TRACE(std::string(c.what) + ", pieces " + std::to_string(pieces) + ", keep " +
+                         std::to_string(static_cast<int>(others)));
             table::ReadOptions options;
             options.pieces = pieces;
+            options.others = others;
             try {
                 table::parseCsv(c.text, "in.csv", options);
                 ADD_FAILURE() << "no error";
@@ -224,6 +236,81 @@ TEST(CsvReader, PiecesReadTheSameTableAndFaultsAsOneReading) {
                 expected = got;
             else
                 EXPECT_EQ(got, expected);
+        }
+    }
+}
+
+// Per row of a column: "~" missing, "#" not a number (once converted, Table::toNumbers,
+// also missing), "." a number.
+std::string notesOf(const table::Column& c) {
+    std::string out;
+    for (const std::uint8_t n : c.notes())
+        out += n & table::kNoteMissing ? '~' : n & table::kNoteNotNumber ? '#' : '.';
+    return out;
+}
+
+std::string notesOf(table::Table full, std::size_t c) {
+    std::string out;
+    for (std::size_t r = 0; r < full.rowCount(); ++r)
+        out += full.column(c).isMissing(r) ? "~" : ".";
+    full.toNumbers(c);
+    for (std::size_t r = 0; r < out.size(); ++r)
+        if (out[r] == '.' && full.column(c).isMissing(r)) out[r] = '#';
+    return out;
+}
+
+// A column that is not kept comes unread: its notes say what a full reading would hold, its
+// values cannot be had, and the kept columns are as in a full reading.
+TEST(CsvReader, ColumnsNotKeptComeUnreadWithTheirNotes) {
+    std::vector<GoodCase> cases = dialectCases();
+    cases.push_back({"a quoted number with blanks: a text that converts",
+                     "a;b;c\n\" 5 \";\" 2,5\";x\n1;2;1e3\n", ""});
+    cases.push_back(
+        {"dates, words and markers", "d,v\n2024-01-01 10:00:00,NA\nnull,-\n-,1e3\n", ""});
+    cases.push_back(
+        {"pieces with blank lines, short rows and a late text", mixedRows(',', 3000), ""});
+    cases.push_back({"the same with decimal commas", mixedRows(';', 3000), ""});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const unsigned pieces : {1u, 3u}) {
+            SCOPED_TRACE(pieces);
+            table::ReadOptions options;
+            options.pieces = pieces;
+            const table::Table full = table::parseCsv(c.text, "t", options);
+
+            options.others = table::Keep::Notes;
+            const table::Table notes = table::parseCsv(c.text, "t", options);
+            options.others = table::Keep::Nothing;
+            const table::Table nothing = table::parseCsv(c.text, "t", options);
+            ASSERT_EQ(notes.columnCount(), full.columnCount());
+            ASSERT_EQ(nothing.columnCount(), full.columnCount());
+            for (std::size_t k = 0; k < full.columnCount(); ++k) {
+                EXPECT_EQ(notes.column(k).name(), full.column(k).name());
+                EXPECT_EQ(notes.column(k).kind(), Kind::Unread);
+                EXPECT_EQ(notesOf(notes.column(k)), notesOf(full, k)) << k;
+                EXPECT_EQ(nothing.column(k).kind(), Kind::Unread);
+                EXPECT_FALSE(nothing.column(k).hasNotes());
+                EXPECT_EQ(nothing.column(k).size(), full.rowCount());
+                EXPECT_THROW(nothing.column(k).isMissing(0), std::logic_error);
+                EXPECT_THROW(notes.column(k).toText(0), std::logic_error);
+                EXPECT_THROW(notes.column(k).numbers(), std::logic_error);
+            }
+
+            // Every second column kept: those are read as always.
+            options.keep = {table::Keep::Nothing, table::Keep::Values};
+            options.others = table::Keep::Notes;
+            const table::Table some = table::parseCsv(c.text, "t", options);
+            for (std::size_t k = 0; k < full.columnCount(); ++k) {
+                if (k == 1) {
+                    table::Table a, b;
+                    a.addColumn(full.column(1));
+                    b.addColumn(some.column(1));
+                    EXPECT_EQ(dump(b), dump(a));
+                } else {
+                    EXPECT_EQ(some.column(k).kind(), Kind::Unread);
+                    EXPECT_EQ(some.column(k).hasNotes(), k != 0);
+                }
+            }
         }
     }
 }
@@ -370,6 +457,27 @@ TEST_F(CsvFiles, FirstColumnsJoinAsDateTimesOnlyWhenAllAreUnderOneName) {
     EXPECT_EQ(dump(ab), "Date[D]:2024-01-01 00:00:00;2024-01-02 00:00:00 | v[N]:1;2");
     for (const auto& pair : {std::vector<std::string>{a, c}, std::vector<std::string>{a, d}})
         EXPECT_EQ(dump(table::readAndJoin(pair, dates)), dump(table::readAndJoin(pair)));
+}
+
+// What to keep goes by the place in the joined table, whatever the place in each file.
+TEST_F(CsvFiles, JoinedFilesKeepColumnsByTheirJoinedPlace) {
+    const auto a = write("keep_a.csv", "Date,WD,WS\n2020-01-01 00:00:00,10,1\n");
+    const auto b = write("keep_b.csv", "Date,Gust,WS,WD\nx,NA,2,20\n");
+    table::ReadOptions options;
+    options.firstColumn = table::FirstColumn::DateTimes;
+    options.keep = {table::Keep::Nothing, table::Keep::Values, table::Keep::Values};
+    options.others = table::Keep::Notes;
+    const table::Table t = table::readAndJoin({a, b}, options);
+    ASSERT_EQ(t.columnCount(), 4u);
+    EXPECT_EQ(t.column(0).kind(), Kind::Unread);
+    EXPECT_FALSE(t.column(0).hasNotes());
+    EXPECT_EQ(t.column(0).size(), 2u);
+    EXPECT_EQ(t.column(1).name(), "WD");
+    EXPECT_EQ(t.column(1).numbers(), (std::vector<double>{10, 20}));
+    EXPECT_EQ(t.column(2).numbers(), (std::vector<double>{1, 2}));
+    // Gust: missing where file a has no such column, and where file b says so.
+    EXPECT_EQ(t.column(3).name(), "Gust");
+    EXPECT_EQ(notesOf(t.column(3)), "~~");
 }
 
 TEST_F(CsvFiles, AnyUnreadableFileFailsTheWholeJoin) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -179,6 +181,42 @@ TEST(TableOps, JoinUnitesKindsAndKeepsRowCountsWithoutColumns) {
     t.removeColumn(0);
     EXPECT_EQ(t.rowCount(), 3u);
     EXPECT_THROW(t.addColumn(Column::numbers("short", {1})), std::invalid_argument);
+}
+
+// An unread column is never read as values; its notes follow the rows through every step
+// that reshapes a table, and converting to numbers makes what is not a number missing.
+TEST(TableOps, UnreadColumnsFollowTheRowsButGiveNoValues) {
+    using table::Kind;
+    constexpr std::uint8_t kText = table::kNoteNotNumber;
+    constexpr std::uint8_t kMissing = table::kNoteMissing | table::kNoteNotNumber;
+    Table t;
+    t.addColumn(Column::numbers("v", {1, 2, 3, 4}));
+    t.addColumn(Column::unread("gust", std::vector<std::uint8_t>{0, kText, 0, kMissing}));
+    t.addColumn(Column::unread("date", 4));
+    EXPECT_EQ(t.column(1).missingCount(), 1u);
+    EXPECT_THROW(t.column(2).missingCount(), std::logic_error);
+    EXPECT_THROW(t.column(1).numbers(), std::logic_error);
+    EXPECT_THROW(t.column(1).toText(0), std::logic_error);
+    EXPECT_THROW(t.toDateTimes(1), std::invalid_argument);
+    EXPECT_THROW(t.sortBy(1), std::invalid_argument);
+    EXPECT_THROW(t.dropDuplicates(2), std::invalid_argument);
+    EXPECT_THROW(Column::texts("t", {"a"}).append(Column::unread("u", 1)), std::invalid_argument);
+
+    Table join = table::join({t, t});
+    EXPECT_EQ(join.column(1).notes(),
+              (std::vector<std::uint8_t>{0, kText, 0, kMissing, 0, kText, 0, kMissing}));
+    EXPECT_EQ(join.column(2).size(), 8u);
+    Table other;
+    other.addColumn(Column::numbers("gust", {1}));
+    EXPECT_THROW(table::join({t, other}), std::invalid_argument);
+
+    Table withoutNotes = t;
+    EXPECT_THROW(withoutNotes.dropMissingRows(), std::logic_error);
+    t.removeColumn(2);
+    t.toNumbers(1);
+    t.dropMissingRows();
+    EXPECT_EQ(cells(t.column(0)), (std::vector<std::string>{"1", "3"}));
+    EXPECT_EQ(t.column(1).notes(), (std::vector<std::uint8_t>{0, 0}));
 }
 
 }  // namespace

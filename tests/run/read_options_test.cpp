@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QString>
+#include <QTemporaryDir>
+#include <string>
+#include <vector>
+
+#include "chart/figure.h"
+#include "qt_print.h"
+#include "run/cartesian_chart.h"
+#include "run/chart_canvas.h"
+#include "run/input_table.h"
+#include "run/run_failure.h"
+#include "run/wind_rose_run.h"
+
+namespace {
+
+using run::PlotKind;
+
+class NullSink : public run::MessageSink {
+public:
+    void update_message(const QString& m) override { messages << m; }
+    void note(const QString& n) override { messages << n; }
+    QStringList messages;
+};
+
+// What a run of `kind` makes of a table: the rendered chart (and the rose's frequency
+// table), or its failure message.
+struct Outcome {
+    QImage image;
+    std::vector<std::vector<double>> frequencies;
+    QString failure;
+    QStringList messages;
+};
+
+Outcome draw(PlotKind kind, run::InputTable t) {
+    Outcome out;
+    NullSink sink;
+    chart::SaveOptions o;
+    o.dpi = 60;
+    o.tight = false;
+    try {
+        if (kind == PlotKind::WindRose) {
+            const auto ax = run::draw_wind_rose(t, "Rose", "WS", sink);
+            out.image = chart::currentFigure()->render(o);
+            out.frequencies = ax->_info.table;
+        } else {
+            run::ChartCanvas canvas;
+            run::ChartSettings settings;
+            settings.X_size = 5;
+            settings.Y_size = 3;
+            run::draw_cartesian_chart(kind, t, settings, canvas, sink, /*spend=*/true);
+            out.image = canvas.fig->render(o);
+        }
+    } catch (const run::RunFailure& e) {
+        out.failure = e.message();
+    }
+    out.messages = sink.messages;
+    return out;
+}
+
+// Date, direction, speed, then columns the drawing of most kinds does not use, with missing
+// markers, texts and a quoted number with blanks (a text that still converts) among them.
+QByteArray windFile() {
+    QByteArray csv = "Date,WD,WS,PM10 (ug/m3),Note,NO2\n";
+    const char* notes[] = {"1", "2", "NA", "3", "\" 4 \"", "x", "5", "6"};
+    for (int i = 0; i < 120; ++i) {
+        const QByteArray date =
+            i % 17 == 3 ? "NA" : QString::asprintf("2024-01-01 %02d:00:00", i % 24).toLatin1();
+        const QByteArray ws = i % 23 == 5 ? "calm" : QByteArray::number(0.5 + (i * 7 % 13));
+        const QByteArray pm = i % 11 == 2 ? "" : QByteArray::number(i * 3 % 50);
+        csv += date + "," + QByteArray::number(i * 37 % 360) + "," + ws + "," + pm + "," +
+               notes[i % 8] + "," + QByteArray::number(i % 9) + "\n";
+    }
+    return csv;
+}
+
+// Each kind that reads only the columns it draws makes the same chart, and fails alike, as
+// when every column is read.
+TEST(ReadOptions, RunsThatSkipColumnsDrawTheSameCharts) {
+    QTemporaryDir dir;
+    const struct {
+        const char* name;
+        QByteArray csv;
+    } files[] = {
+        {"wind.csv", windFile()},
+        {"semicolons.csv", QByteArray(windFile()).replace(',', ';').replace('.', ',')},
+        {"two_columns.csv", "Date,WD\n2024-01-01,10\nNA,20\n"},
+    };
+    for (const auto& f : files) {
+        const QString path = dir.path() + "/" + f.name;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(f.csv);
+        file.close();
+        for (const PlotKind kind :
+             {PlotKind::Box, PlotKind::Histogram, PlotKind::Scatter, PlotKind::WindRose}) {
+            SCOPED_TRACE(std::string(f.name) + " " + run::plot_kind_text(kind).toStdString());
+            const Outcome all =
+                draw(kind, run::read_input_table({path}, table::FirstColumn::SameTexts));
+            for (const unsigned pieces : {0u, 3u}) {
+                table::ReadOptions options = run::read_options(kind);
+                options.pieces = pieces;
+                const Outcome used = draw(kind, run::read_input_table({path}, options));
+                EXPECT_EQ(used.failure, all.failure);
+                EXPECT_EQ(used.messages, all.messages);
+                EXPECT_EQ(used.frequencies, all.frequencies);
+                EXPECT_FALSE(used.image.isNull() && all.failure.isEmpty());
+                EXPECT_TRUE(used.image == all.image);
+            }
+        }
+    }
+}
+
+}  // namespace

@@ -73,11 +73,53 @@ void checkReadingsAgree(std::string_view text) {
     }
 }
 
+// Read with some columns left unread (the pattern taken from the text's length), the text
+// gives the same fault, the same kept columns, and notes that say what the full reading says.
+void checkSkippingAgrees(std::string_view text) {
+    table::ReadOptions all;
+    all.pieces = 1;
+    const auto [plain, fault] = read(text, all);
+    const table::Keep kinds[] = {table::Keep::Values, table::Keep::Notes, table::Keep::Nothing};
+    table::ReadOptions some;
+    for (std::size_t c = 0, k = text.size(); c < 4; ++c, k /= 3) some.keep.push_back(kinds[k % 3]);
+    some.others = kinds[text.size() % 2 + 1];
+    for (const unsigned pieces : {1u, 3u}) {
+        some.pieces = pieces;
+        const auto [skipped, skippedFault] = read(text, some);
+        check(fault == skippedFault);
+        if (!fault.empty()) continue;
+        check(skipped.columnCount() == plain.columnCount() &&
+              skipped.rowCount() == plain.rowCount());
+        for (std::size_t c = 0; c < plain.columnCount(); ++c) {
+            const table::Keep keep = c < some.keep.size() ? some.keep[c] : some.others;
+            const table::Column &x = plain.column(c), &y = skipped.column(c);
+            check(x.name() == y.name());
+            if (keep == table::Keep::Values) {
+                check(x.kind() == y.kind() && sameCells(x, y));
+                continue;
+            }
+            check(y.kind() == table::Kind::Unread && y.size() == x.size());
+            check(y.hasNotes() == (keep == table::Keep::Notes));
+            if (!y.hasNotes()) continue;
+            table::Table numbers = plain;
+            numbers.toNumbers(c);
+            const table::Column& n = numbers.column(c);
+            for (std::size_t r = 0; r < x.size(); ++r) {
+                const std::uint8_t note = y.notes()[r];
+                check(((note & table::kNoteMissing) != 0) == x.isMissing(r));
+                check(((note & (table::kNoteMissing | table::kNoteNotNumber)) != 0) ==
+                      n.isMissing(r));
+            }
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     checkReadingsAgree(text);
+    checkSkippingAgrees(text);
     table::Table t;
     try {
         t = table::parseCsv(text, "fuzz");

@@ -42,7 +42,7 @@ build-asan: deps
 	cmake --build $(ASAN) -j$(JOBS)
 
 bench: build
-	cd $(BUILD) && for b in bench/bench_*; do [ -x "$$b" ] && "./$$b"; done
+	cd $(BUILD) && for b in bench/bench_*; do [ -x "$$b" ] && QT_QPA_PLATFORM=offscreen "./$$b"; done
 
 # libFuzzer on the CSV reader (clang); FUZZ_SECONDS=600 make fuzz for a longer run
 fuzz:

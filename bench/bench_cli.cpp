@@ -33,6 +33,7 @@
 namespace {
 
 using bench::Clock;
+using bench::median;
 using bench::since;
 
 // Date and four numeric columns, one row a minute from 2020-01-01 00:00 (days of 1440 rows,
@@ -90,11 +91,6 @@ Child korvane(std::vector<std::string> args, const char* errFile = "/dev/null") 
     c.code = exit.code;
     c.peakMb = exit.peakMb;
     return c;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 // A R U N click in a real window, to the end of the run; the window's message pauses (0.2 s a

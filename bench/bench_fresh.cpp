@@ -35,6 +35,7 @@
 namespace {
 
 using bench::Clock;
+using bench::median;
 using bench::since;
 
 const char* const kKinds[] = {"Line", "Point", "Bar", "Box", "Scatter", "Histogram", "WindRose"};
@@ -179,11 +180,6 @@ Child spawn(std::vector<std::string> args) {
     c.code = exit.code;
     c.peakMb = exit.peakMb;
     return c;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 // The time of the first message starting with `prefix`; -1 when there is none.

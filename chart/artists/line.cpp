@@ -13,6 +13,7 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <system_error>
 #include <thread>
 
 #include "chart/artists/line_detail.h"
@@ -442,14 +443,19 @@ void Line2D::stampSmallMarkers(QPainter& p, const DrawContext& ctx, const Cache&
         if (twoThreads) {
             const int mid = rows / 2;
             Touched lower{width, -1, rows, -1};
-            std::thread worker([&] { lower = compose(by, mid, rows); });
+            std::thread worker;
+            try {
+                worker = std::thread([&] { lower = compose(by, mid, rows); });
+            } catch (const std::system_error&) {
+                lower = compose(by, mid, rows);  // no thread to be had: this one composes both
+            }
             try {
                 t = compose(by, 0, mid);
             } catch (...) {
-                worker.join();
+                if (worker.joinable()) worker.join();
                 throw;
             }
-            worker.join();
+            if (worker.joinable()) worker.join();
             t.add(lower);
         } else {
             t = compose(by, 0, rows);

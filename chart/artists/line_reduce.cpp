@@ -3,6 +3,7 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <system_error>
 #include <thread>
 
 #include "chart/artists/line.h"
@@ -463,14 +464,20 @@ void Line2D::prepareAll(const std::vector<const Line2D*>& lines, const DrawConte
         return;
     }
     std::exception_ptr failed;
-    std::thread helper([&] {
-        try {
-            work();
-        } catch (...) {
-            failed = std::current_exception();
-            next = lines.size();
-        }
-    });
+    std::thread helper;
+    try {
+        helper = std::thread([&] {
+            try {
+                work();
+            } catch (...) {
+                failed = std::current_exception();
+                next = lines.size();
+            }
+        });
+    } catch (const std::system_error&) {
+        work();  // no thread to be had: this one reduces every line
+        return;
+    }
     try {
         work();
     } catch (...) {

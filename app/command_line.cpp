@@ -173,6 +173,8 @@ std::optional<UsageError> toRequest(const QCommandLineParser& p, const Options& 
     r.y_min = p.value(o.ymin);
     r.y_max = p.value(o.ymax);
     r.output = p.value(o.output);
+    // A name the command line makes itself never replaces a file.
+    r.keep_existing = true;
 
     // Any case names a kind; another text goes to the run, which refuses it by name.
     r.plot_type = p.value(o.kind);
@@ -298,10 +300,10 @@ int run_command_line(int argc, char** argv) {
     services.open_folder = nullptr;
     services.ring_bell = nullptr;
     run::RunController controller(services);
-    const QString written = controller.Data_process(request);
-    if (written.isEmpty()) return kExitFailed;
+    const run::RunOutcome outcome = controller.run_once(request);
+    if (outcome.failure) return run::is_request_error(*outcome.failure) ? kExitUsage : kExitFailed;
     if (!parser.isSet(options.quiet)) {
-        runSink.line(QStringLiteral("Written: ") + QFileInfo(written).absoluteFilePath());
+        runSink.line(QStringLiteral("Written: ") + QFileInfo(outcome.written).absoluteFilePath());
         if (!request.wind.table.isEmpty())
             runSink.line(QStringLiteral("Written: ") +
                          QFileInfo(request.wind.table).absoluteFilePath());

@@ -25,6 +25,16 @@ void checkPositive(double v, const char* what) {
         throw OptionError(std::string("The figure ") + what + " must be a positive number");
 }
 
+// The format `path` names; ExportError for another extension.
+ImageFormat formatOf(const QString& path) {
+    const std::optional<ImageFormat> format = imageFormatOf(path);
+    if (!format)
+        throw ExportError("Cannot write '" + path.toStdString() +
+                          "': unknown image format; the name must end in " +
+                          imageFormatList().toStdString());
+    return *format;
+}
+
 void beginPainter(QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
@@ -153,26 +163,29 @@ void Figure::save(const QString& path, const SaveOptions& opts) const {
     if (!(opts.dpi > 0) || !std::isfinite(opts.dpi))
         throw ExportError("Invalid resolution for saving");
     checkSaveTarget(path);
-    const std::optional<ImageFormat> format = imageFormatOf(path);
-    if (!format)
-        throw ExportError("Cannot write '" + path.toStdString() +
-                          "': unknown image format; the name must end in " +
-                          imageFormatList().toStdString());
+    formatOf(path);
+    saveFile(path, [&](PendingFile& file) { save(file, opts); });
+}
+
+void Figure::save(PendingFile& file, const SaveOptions& opts) const {
+    if (!(opts.dpi > 0) || !std::isfinite(opts.dpi))
+        throw ExportError("Invalid resolution for saving");
+    const ImageFormat format = formatOf(file.path());
     const QRect r = outputRect(opts);
     const StripPainter strips = [&](QImage& strip, int y0) {
         paintRegion(*this, strip, r, y0, opts.dpi);
     };
-    switch (*format) {
+    switch (format) {
         case ImageFormat::Jpeg:
-            writeJpegStrips(path, r.width(), r.height(), opts.dpi, opts.quality, strips);
+            writeJpegStrips(file, r.width(), r.height(), opts.dpi, opts.quality, strips);
             break;
         case ImageFormat::Png:
-            writePngStrips(path, r.width(), r.height(), opts.dpi, strips);
+            writePngStrips(file, r.width(), r.height(), opts.dpi, strips);
             break;
         case ImageFormat::Svg:
         case ImageFormat::Pdf:
             // The same painting as a strip, once, over the whole cropped region.
-            writeVector(path, *format, r.size(), opts.dpi, [&](QPainter& p) {
+            writeVector(file, format, r.size(), opts.dpi, [&](QPainter& p) {
                 beginPainter(p);
                 p.translate(-r.x(), -r.y());
                 paint(p, opts.dpi, QRectF(r));

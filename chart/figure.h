@@ -16,6 +16,8 @@ class QPainter;
 
 namespace chart {
 
+class PendingFile;
+
 /// How a figure is saved.
 struct SaveOptions {
     double dpi = 100.0;  ///< output resolution; also written as the JPEG and PNG density
@@ -89,6 +91,9 @@ public:
     /// ExportError with a clear message (nothing is left behind) on any failure, an unknown
     /// extension included.
     void save(const QString& path, const SaveOptions& opts) const;
+    /// The same into `file` (not finished or published; see PendingFile), in the format its
+    /// path names. Throws ExportError as save(path) does.
+    void save(PendingFile& file, const SaveOptions& opts) const;
 
 private:
     template <class T>

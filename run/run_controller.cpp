@@ -1,7 +1,6 @@
 #include "run/run_controller.h"
 
 #include <QDesktopServices>
-#include <QFile>
 #include <QFileInfo>
 #include <QObject>
 #include <QUrl>
@@ -9,8 +8,9 @@
 #include <cstdio>
 #include <optional>
 
-#include "chart/export/image_format.h"
+#include "chart/export/save_target.h"
 #include "run/cartesian_chart.h"
+#include "run/file_checks.h"
 #include "run/input_table.h"
 #include "run/label_markup.h"
 #include "run/output_path.h"
@@ -114,45 +114,23 @@ std::string quotedText(const QString& text) {
     return "'" + text.toStdString() + "'";
 }
 
-// The chosen output, checked before the input is read: a file name must name a format, and
-// the folder it goes into must exist.
-void check_output(const QString& output) {
-    if (output.isEmpty()) return;
-    const QFileInfo target(output);
-    const QString folder = names_folder(output) ? output : target.absolutePath();
-    if (!names_folder(output) && !chart::imageFormatOf(output))
-        throw RunFailure(Message::UnknownFormat, quotedText(output) + " does not end in " +
-                                                     chart::imageFormatList().toStdString());
-    if (!QFileInfo(folder).isDir())
-        throw RunFailure(Message::WriteFailed,
-                         "the folder " + quotedText(folder) + " does not exist");
-}
-
-// The chosen place of the sector-frequency table, checked before the input is read.
-void check_table(const QString& table) {
-    if (table.isEmpty()) return;
-    if (QFileInfo(table).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) != 0)
-        throw RunFailure(Message::UnknownFormat,
-                         quotedText(table) + " does not end in .csv (the frequency table)");
-    const QString folder = QFileInfo(table).absolutePath();
-    if (!QFileInfo(folder).isDir())
-        throw RunFailure(Message::WriteFailed,
-                         "the folder " + quotedText(folder) + " does not exist");
-}
-
 }  // namespace
 
 QString RunController::Data_process(RunRequest request) {
+    return run_once(std::move(request)).written;
+}
+
+RunOutcome RunController::run_once(RunRequest request) {
     bool drawing = false;  // the canvas holds a drawing of this run
     try {
-        return process(std::move(request), drawing);
+        return {process(std::move(request), drawing), std::nullopt};
     } catch (...) {
         // Nothing drawn by this run may reach the next one.
         if (drawing) m_services.canvas->ax->clear();
         const Failure failure = failure_of(std::current_exception());
         m_services.sink->report_failure(message_text(failure.message),
                                         QString::fromStdString(failure.reason));
-        return {};
+        return {QString(), failure.message};
     }
 }
 
@@ -176,6 +154,7 @@ QString RunController::process(RunRequest request, bool& drawing) {
                          request.File_Path.isEmpty()
                              ? "no file chosen"
                              : "nothing is found at " + quotedText(request.File_Path));
+    check_inputs(matches);
 
     request.Plot_title = string_conveter_func(request.Plot_title);
     request.X_lab = string_conveter_func(request.X_lab);
@@ -202,8 +181,7 @@ QString RunController::process(RunRequest request, bool& drawing) {
         if (inches < 1 || inches > 20)
             throw RunFailure(Message::BadSize, std::to_string(inches) + " inches");
     }
-    check_output(request.output);
-    if (*kind == PlotKind::WindRose) check_table(request.wind.table);
+    check_outputs(request, *kind, matches);
 
     say(Message::Reading);
     InputTable table = read_input_table(matches, read_options(*kind));
@@ -238,16 +216,21 @@ QString RunController::process(RunRequest request, bool& drawing) {
     chart::SaveOptions save;
     save.dpi = res_dpi;
     save.tight = true;
-    figure->save(Output_FilePath, save);
+    const bool selfNamed = request.output.isEmpty() || names_folder(request.output);
+    chart::PendingFile image(Output_FilePath, selfNamed && request.keep_existing
+                                                  ? chart::ExistingFile::KeepAndNumber
+                                                  : chart::ExistingFile::Replace);
+    figure->save(image, save);
+    image.finish();
+    std::unique_ptr<chart::PendingFile> frequencies;
     if (ax1 && !request.wind.table.isEmpty()) {
-        // Both files or neither: without its table the image is taken back.
-        try {
-            zephra::write_frequency_table(*ax1, request.wind.table);
-        } catch (...) {
-            QFile::remove(Output_FilePath);
-            throw;
-        }
+        frequencies = std::make_unique<chart::PendingFile>(request.wind.table);
+        const std::string csv = zephra::frequency_table(*ax1);
+        frequencies->write(csv.data(), static_cast<qint64>(csv.size()));
+        frequencies->finish();
     }
+    // Both complete, they take their names together: a failure leaves both earlier files.
+    chart::publish({&image, frequencies.get()});
     if (cartesian) canvas.ax->clear();
     if (ax1) ax1->cla();
     drawing = false;
@@ -260,7 +243,7 @@ QString RunController::process(RunRequest request, bool& drawing) {
         postToMain([open = m_services.open_folder, InputFolder_path] { open(InputFolder_path); });
     }
     if (m_services.ring_bell) m_services.ring_bell();
-    return Output_FilePath;
+    return image.path();
 }
 
 }  // namespace run

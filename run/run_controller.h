@@ -7,10 +7,12 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "run/chart_canvas.h"
 #include "run/message_sink.h"
+#include "run/run_messages.h"
 #include "run/run_request.h"
 
 class QObject;
@@ -32,6 +34,12 @@ struct RunServices {
 
     /// The system clock, local time, QDesktopServices and stdout.
     static RunServices system(MessageSink* sink, AssetFlags assets, ChartCanvas* canvas);
+};
+
+/// How one run ended: the image written, or the message of the failure that ended it.
+struct RunOutcome {
+    QString written;                 ///< empty after a failure
+    std::optional<Message> failure;  ///< set after a failure
 };
 
 /// Runs one chart request after another on worker threads, never two at once.
@@ -58,6 +66,8 @@ public:
     /// failure through its report_failure with the reason behind it; nothing is thrown.
     /// Gives the path written, or an empty text after a failure.
     QString Data_process(RunRequest request);
+    /// Data_process, telling also which failure ended the run (the command line's exit code).
+    RunOutcome run_once(RunRequest request);
 
 private:
     // The steps of Data_process; every failure is thrown. `drawing` is true while the

@@ -6,7 +6,7 @@
 namespace run {
 namespace {
 
-constexpr std::array<std::pair<Message, const char*>, 24> kTexts{{
+constexpr std::array<std::pair<Message, const char*>, 26> kTexts{{
     {Message::ImgFolderMissing, "Error!! 'img' folder missing"},
     {Message::LogoMissing, "Error!! 'HELMARA_logo_plot.png' file missing in the 'img' folder"},
     {Message::IconMissing, "Error!! 'M_logo.png' file missing in the 'img' folder"},
@@ -19,6 +19,8 @@ constexpr std::array<std::pair<Message, const char*>, 24> kTexts{{
     {Message::BadResolution, "Error!! Resolution is not a whole number of dots per inch"},
     {Message::BadSize, "Error!! Figure size is not a whole number of inches from 1 to 20"},
     {Message::UnknownFormat, "Error!! Unknown output format"},
+    {Message::OutputIsInput, "Error!! An output would overwrite an input file"},
+    {Message::OutputsOneFile, "Error!! The image and the table would be one file"},
     {Message::Reading, "Reading the input file"},
     {Message::InvalidInput, "Error!! Invalid input file"},
     {Message::Processing, "Processing the input file"},
@@ -49,6 +51,22 @@ QString message_text(Message message) {
 
 bool is_failure(Message message) {
     return message_text(message).startsWith(QLatin1String("Error!! "));
+}
+
+bool is_request_error(Message message) {
+    switch (message) {
+        case Message::YMinNotNumber:
+        case Message::YMaxNotNumber:
+        case Message::UnknownKind:
+        case Message::BadResolution:
+        case Message::BadSize:
+        case Message::UnknownFormat:
+        case Message::OutputIsInput:
+        case Message::OutputsOneFile:
+            return true;
+        default:
+            return false;
+    }
 }
 
 QString completed_message(const QString& seconds) {

@@ -21,6 +21,8 @@ enum class Message {
     BadResolution,
     BadSize,
     UnknownFormat,
+    OutputIsInput,
+    OutputsOneFile,
     Reading,
     InvalidInput,
     // Drawing.
@@ -43,6 +45,10 @@ QString message_text(Message message);
 
 /// True for the messages that end a run ("Error!! ...").
 bool is_failure(Message message);
+
+/// True for the failures that lie in the request itself (a value or a path that is wrong
+/// whatever the input holds), found before the input is read.
+bool is_request_error(Message message);
 
 /// "Successfully Completed:  Time Taken = <seconds> Sec".
 QString completed_message(const QString& seconds);

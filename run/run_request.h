@@ -35,6 +35,10 @@ struct RunRequest {
     /// folder (an existing one, or a path ending in "/"): the name rule in that folder. Any
     /// other path: that file, in the format its extension names (.jpg, .jpeg, .png, .svg, .pdf).
     QString output;
+    /// When the run names the image itself (no output, or a folder): false (the window) replaces
+    /// a file of that name; true (the command line) keeps it and adds "-2", "-3", ... before
+    /// the extension.
+    bool keep_existing = false;
     /// For the WindRose kind only.
     WindRoseOptions wind;
 };

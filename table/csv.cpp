@@ -754,17 +754,25 @@ private:
     std::string m_scratch;
 };
 
-// Reads a file through mmap, or read(2) where mapping is not possible.
+// Reads a regular file through mmap, or read(2) where mapping is not possible. Anything else (a
+// device such as /dev/zero, a pipe) could run without end, and is refused.
 class FileText {
 public:
     explicit FileText(const std::string& path) {
-        m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        // Not blocking: opening a pipe must not wait for a writer.
+        m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (m_fd < 0)
             throw ParseError(path, 0, std::string("cannot open: ") + std::strerror(errno));
         struct stat st {};
         if (::fstat(m_fd, &st) != 0) throwErrno(path, "cannot read");
-        if (S_ISDIR(st.st_mode)) throw ParseError(path, 0, "is a folder, not a file");
-        if (S_ISREG(st.st_mode) && st.st_size > 0) {
+        if (!S_ISREG(st.st_mode)) {
+            ::close(m_fd);
+            throw ParseError(path, 0,
+                             S_ISDIR(st.st_mode)
+                                 ? "is a folder, not a file"
+                                 : "is not a regular file (a device, pipe or socket)");
+        }
+        if (st.st_size > 0) {
             void* p = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE,
                              m_fd, 0);
             if (p != MAP_FAILED) {

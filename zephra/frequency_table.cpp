@@ -1,10 +1,7 @@
 #include "zephra/frequency_table.h"
 
-#include <QSaveFile>
 #include <array>
-#include <memory>
 
-#include "chart/errors.h"
 #include "chart/export/save_target.h"
 #include "zephra/errors.h"
 #include "zephra/legend_labels.h"
@@ -82,12 +79,7 @@ std::string frequency_table(const ZephraAxes& ax) {
 }
 
 void write_frequency_table(const ZephraAxes& ax, const QString& path) {
-    const std::string csv = frequency_table(ax);
-    const std::unique_ptr<QSaveFile> file = chart::openSaveTarget(path);
-    if (file->write(csv.data(), static_cast<qint64>(csv.size())) != static_cast<qint64>(csv.size()))
-        throw chart::ExportError("Cannot write '" + path.toStdString() +
-                                 "': " + file->errorString().toStdString());
-    chart::commitSaveTarget(*file);
+    chart::saveBytes(path, frequency_table(ax));
 }
 
 }  // namespace zephra

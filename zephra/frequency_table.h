@@ -21,9 +21,10 @@ std::string sectorName(int j, int nsector);
 /// otherwise; rounded to six decimals. Throws InvalidValueError when the area holds no drawing.
 std::string frequency_table(const ZephraAxes& ax);
 
-/// Writes frequency_table(ax) to `path`, through a temporary file in the same folder that
-/// replaces `path` only when complete. Throws InvalidValueError as frequency_table does, and
-/// chart::ExportError (leaving nothing behind) when the file cannot be written.
+/// Writes frequency_table(ax) to `path`, through a file without a name in the same folder that
+/// takes the name (replacing an earlier file) only when complete. Throws InvalidValueError as
+/// frequency_table does, and chart::ExportError (leaving nothing behind) when the file cannot be
+/// written.
 void write_frequency_table(const ZephraAxes& ax, const QString& path);
 
 }  // namespace zephra

@@ -3,14 +3,12 @@
 #include <jpeglib.h>
 
 #include <QImage>
-#include <QSaveFile>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <vector>
 
 #include "chart/errors.h"
-#include "chart/export/save_target.h"
 
 namespace chart {
 
@@ -34,10 +32,10 @@ void onError(j_common_ptr cinfo) {
 
 void onMessage(j_common_ptr, int) {}
 
-// Compressed bytes go into a buffer that is flushed to the save file.
+// Compressed bytes go into a buffer that is flushed to the file.
 struct Destination {
     jpeg_destination_mgr pub;
-    QSaveFile* file;
+    PendingFile* file;
     std::vector<JOCTET> buffer;
     bool failed;
 };
@@ -119,13 +117,9 @@ struct Compressor {
     }
 };
 
-std::string text(const QString& s) {
-    return s.toStdString();
-}
-
 }  // namespace
 
-void writeJpegStrips(const QString& path, int width, int height, double dpi, int quality,
+void writeJpegStrips(PendingFile& file, int width, int height, double dpi, int quality,
                      const StripPainter& paintStrip) {
     if (width < 1 || height < 1)
         throw ExportError("Cannot save an empty image (" + std::to_string(width) + " x " +
@@ -138,16 +132,11 @@ void writeJpegStrips(const QString& path, int width, int height, double dpi, int
     if (!(dpi > 0) || !std::isfinite(dpi)) throw ExportError("Invalid resolution for saving");
     quality = std::max(1, std::min(100, quality));
 
-    const std::unique_ptr<QSaveFile> target = openSaveTarget(path);
-    QSaveFile& file = *target;  // dropped uncommitted on any error: nothing is left behind
-
     Compressor comp;
     comp.c.err = jpeg_std_error(&comp.err.pub);
     comp.err.pub.error_exit = onError;
     comp.err.pub.emit_message = onMessage;
-    auto fail = [&](const std::string& what) {
-        throw ExportError("Cannot write '" + text(path) + "': " + what);
-    };
+    const auto fail = [&file](const std::string& what) { file.fail(what); };
     if (!createCompress(comp.c, comp.err)) fail(comp.err.message);
     comp.created = true;
     comp.dest.file = &file;
@@ -160,16 +149,22 @@ void writeJpegStrips(const QString& path, int width, int height, double dpi, int
     if (!startCompress(comp.c, comp.err, width, height, dpi, quality)) fail(comp.err.message);
 
     std::vector<JSAMPROW> rows(static_cast<std::size_t>(stripRows(width)));
-    forEachStrip(path, width, height, dpi, paintStrip, [&](const QImage& strip, int) {
+    forEachStrip(file.path(), width, height, dpi, paintStrip, [&](const QImage& strip, int) {
         const int n = strip.height();
         for (int r = 0; r < n; ++r)
             rows[static_cast<std::size_t>(r)] = const_cast<JSAMPROW>(strip.constScanLine(r));
         if (!writeRows(comp.c, comp.err, rows.data(), n)) fail(comp.err.message);
-        if (comp.dest.failed) fail(text(file.errorString()));
+        if (comp.dest.failed) fail(file.writeError());
     });
     if (!finishCompress(comp.c, comp.err)) fail(comp.err.message);
-    if (comp.dest.failed) fail(text(file.errorString()));
-    commitSaveTarget(file);
+    if (comp.dest.failed) fail(file.writeError());
+}
+
+void writeJpegStrips(const QString& path, int width, int height, double dpi, int quality,
+                     const StripPainter& paintStrip) {
+    saveFile(path, [&](PendingFile& file) {
+        writeJpegStrips(file, width, height, dpi, quality, paintStrip);
+    });
 }
 
 }  // namespace chart

@@ -3,13 +3,11 @@
 #include <png.h>
 
 #include <QImage>
-#include <QSaveFile>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "chart/errors.h"
-#include "chart/export/save_target.h"
 
 namespace chart {
 
@@ -21,7 +19,7 @@ namespace {
 struct PngState {
     png_structp png = nullptr;
     png_infop info = nullptr;
-    QSaveFile* file = nullptr;
+    PendingFile* file = nullptr;
     bool writeFailed = false;
     char message[256] = {};
     ~PngState() {
@@ -80,43 +78,48 @@ bool finish(PngState& s) {
     return true;
 }
 
-std::string text(const QString& s) {
-    return s.toStdString();
-}
-
 }  // namespace
 
-void writePngStrips(const QString& path, int width, int height, double dpi,
+void writePngStrips(PendingFile& file, int width, int height, double dpi,
                     const StripPainter& paintStrip) {
     if (width < 1 || height < 1)
         throw ExportError("Cannot save an empty image (" + std::to_string(width) + " x " +
                           std::to_string(height) + " pixels)");
     if (!(dpi > 0) || !std::isfinite(dpi)) throw ExportError("Invalid resolution for saving");
 
-    const std::unique_ptr<QSaveFile> target = openSaveTarget(path);
-    QSaveFile& file = *target;  // dropped uncommitted on any error: nothing is left behind
-    auto fail = [&](const std::string& what) {
-        throw ExportError("Cannot write '" + text(path) + "': " + what);
-    };
+    const auto fail = [&file](const std::string& what) { file.fail(what); };
 
     PngState s;
     s.file = &file;
     s.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &s, onError, onWarning);
     if (s.png) s.info = png_create_info_struct(s.png);
     if (!s.png || !s.info) fail("not enough memory");
+    // libpng refuses larger images with a bare "Invalid IHDR data"; say what to change.
+    const png_uint_32 maxWidth = png_get_user_width_max(s.png);
+    const png_uint_32 maxHeight = png_get_user_height_max(s.png);
+    if (static_cast<png_uint_32>(width) > maxWidth || static_cast<png_uint_32>(height) > maxHeight)
+        throw ExportError("The image would be " + std::to_string(width) + " x " +
+                          std::to_string(height) + " pixels; PNG (libpng) allows at most " +
+                          std::to_string(maxWidth) + " x " + std::to_string(maxHeight) +
+                          ". Lower the size or the dpi, or save as SVG or PDF.");
     if (!start(s, width, height, dpi)) fail(s.message);
 
     std::vector<png_bytep> rows(static_cast<std::size_t>(stripRows(width)));
-    forEachStrip(path, width, height, dpi, paintStrip, [&](const QImage& strip, int) {
+    forEachStrip(file.path(), width, height, dpi, paintStrip, [&](const QImage& strip, int) {
         const int n = strip.height();
         for (int r = 0; r < n; ++r)
             rows[static_cast<std::size_t>(r)] = const_cast<png_bytep>(strip.constScanLine(r));
         if (!writeRows(s, rows.data(), n)) fail(s.message);
-        if (s.writeFailed) fail(text(file.errorString()));
+        if (s.writeFailed) fail(file.writeError());
     });
     if (!finish(s)) fail(s.message);
-    if (s.writeFailed) fail(text(file.errorString()));
-    commitSaveTarget(file);
+    if (s.writeFailed) fail(file.writeError());
+}
+
+void writePngStrips(const QString& path, int width, int height, double dpi,
+                    const StripPainter& paintStrip) {
+    saveFile(path,
+             [&](PendingFile& file) { writePngStrips(file, width, height, dpi, paintStrip); });
 }
 
 }  // namespace chart

@@ -4,39 +4,37 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <cmath>
-#include <memory>
 
 #include "chart/errors.h"
-#include "chart/export/save_target.h"
 
 namespace chart {
 
 namespace {
 
-std::string text(const QString& s) {
-    return s.toStdString();
-}
-
-// Paints through `paint` onto `device`, turning every failure into an ExportError for `path`.
-void paintOn(QPaintDevice& device, const QString& path, const VectorPainter& paint) {
+// Paints through `paint` onto `device`, which writes into `file`, turning every failure into an
+// ExportError for the file. A failed write is the reason that tells most.
+void paintOn(QPaintDevice& device, PendingFile& file, const VectorPainter& paint) {
+    const auto reason = [&file](const char* otherwise) {
+        return file.writeError().empty() ? std::string(otherwise) : file.writeError();
+    };
     QPainter p;
-    if (!p.begin(&device)) throw ExportError("Cannot write '" + text(path) + "': cannot paint");
+    if (!p.begin(&device)) file.fail(reason("cannot paint"));
     try {
         paint(p);
     } catch (const ExportError&) {
         throw;
     } catch (const std::exception& e) {
-        throw ExportError("Cannot write '" + text(path) + "': " + e.what());
+        file.fail(e.what());
     }
-    if (!p.end()) throw ExportError("Cannot write '" + text(path) + "': cannot finish the image");
+    if (!p.end()) file.fail(reason("cannot finish the image"));
+    if (!file.writeError().empty()) file.fail(file.writeError());
 }
 
 }  // namespace
 
-void writeVector(const QString& path, ImageFormat format, QSize sizePx, double dpi,
+void writeVector(PendingFile& file, ImageFormat format, QSize sizePx, double dpi,
                  const VectorPainter& paint) {
     if (sizePx.width() < 1 || sizePx.height() < 1)
         throw ExportError("Cannot save an empty image (" + std::to_string(sizePx.width()) + " x " +
@@ -44,11 +42,7 @@ void writeVector(const QString& path, ImageFormat format, QSize sizePx, double d
     // Both devices take a whole number of dots per inch; text is measured at that too.
     const long res = std::isfinite(dpi) ? std::lround(dpi) : 0;
     if (res < 1 || res > 1000000) throw ExportError("Invalid resolution for saving");
-    if (format != ImageFormat::Svg && format != ImageFormat::Pdf)
-        throw ExportError("Cannot write '" + text(path) + "': not a vector format");
-
-    const std::unique_ptr<QSaveFile> target = openSaveTarget(path);
-    QSaveFile& file = *target;  // dropped uncommitted on any error: nothing is left behind
+    if (format != ImageFormat::Svg && format != ImageFormat::Pdf) file.fail("not a vector format");
 
     if (format == ImageFormat::Svg) {
         QSvgGenerator svg;
@@ -56,7 +50,7 @@ void writeVector(const QString& path, ImageFormat format, QSize sizePx, double d
         svg.setResolution(static_cast<int>(res));
         svg.setSize(sizePx);
         svg.setViewBox(QRect(QPoint(0, 0), sizePx));
-        paintOn(svg, path, paint);
+        paintOn(svg, file, paint);
     } else {
         QPdfWriter pdf(&file);
         pdf.setCreator(QStringLiteral("KORVANE"));
@@ -64,10 +58,14 @@ void writeVector(const QString& path, ImageFormat format, QSize sizePx, double d
         const QPageSize page(QSizeF(sizePx.width() / double(res), sizePx.height() / double(res)),
                              QPageSize::Inch, QString(), QPageSize::ExactMatch);
         if (!pdf.setPageSize(page) || !pdf.setPageMargins(QMarginsF(0, 0, 0, 0)))
-            throw ExportError("Cannot write '" + text(path) + "': the page size is out of range");
-        paintOn(pdf, path, paint);
+            file.fail("the page size is out of range");
+        paintOn(pdf, file, paint);
     }
-    commitSaveTarget(file);
+}
+
+void writeVector(const QString& path, ImageFormat format, QSize sizePx, double dpi,
+                 const VectorPainter& paint) {
+    saveFile(path, [&](PendingFile& file) { writeVector(file, format, sizePx, dpi, paint); });
 }
 
 }  // namespace chart

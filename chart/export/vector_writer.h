@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "chart/export/image_format.h"
+#include "chart/export/save_target.h"
 
 class QPainter;
 
@@ -15,10 +16,12 @@ namespace chart {
 using VectorPainter = std::function<void(QPainter& p)>;
 
 /// Writes a vector image (`format` Svg or Pdf) of `sizePx` pixels at `dpi`, that is
-/// sizePx / dpi inches, drawn by `paint`. Written like the raster writers: to a temporary
-/// renamed over `path` only when complete. Throws ExportError (and leaves no file and no
-/// temporary) when the size or dpi is out of range, the folder is not writable, painting
-/// cannot start, a write fails or `paint` throws.
+/// sizePx / dpi inches, drawn by `paint`, into `out`. Throws ExportError
+/// when the size or dpi is out of range, painting cannot start, a write fails or `paint` throws.
+void writeVector(PendingFile& out, ImageFormat format, QSize sizePx, double dpi,
+                 const VectorPainter& paint);
+/// The same at `path`, which the image replaces only when complete; a failure leaves nothing
+/// behind.
 void writeVector(const QString& path, ImageFormat format, QSize sizePx, double dpi,
                  const VectorPainter& paint);
 

@@ -225,6 +225,9 @@ TEST(Save, AFailedSaveLeavesNothingBehind) {
              });
          },
          "out of paint"},
+        {"PNG past libpng's limit",
+         [&] { writePngStrips(keep, 1000001, 10, kDpi, [](QImage&, int) {}); },
+         "PNG (libpng) allows at most 1000000 x 1000000. Lower the size or the dpi"},
         {"SVG painting fails",
          [&] {
              writeVector(keep, ImageFormat::Svg, QSize(100, 100), kDpi,

@@ -1,12 +1,17 @@
 // The command line end to end: the real program, started without any display, on small CSVs.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <map>
 
 #include "../run/qt_print.h"
 
@@ -18,15 +23,24 @@ struct Result {
     QByteArray out;        // standard output
 };
 
-// Runs korvane in `folder` with no display of any kind in its environment.
-Result korvane(const QStringList& args, const QString& folder) {
+// Runs korvane in `folder` with no display of any kind in its environment. A `maxFileKb` above 0
+// makes every file it writes fail past that size, as a full disk would ("File too large").
+Result korvane(const QStringList& args, const QString& folder, int maxFileKb = 0) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
         env.remove(name);
     QProcess p;
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(folder);
-    p.start(QStringLiteral(KORVANE_EXE), args);
+    if (maxFileKb > 0)
+        p.start(QStringLiteral("/bin/sh"),
+                QStringList{"-c",
+                            QStringLiteral("trap '' XFSZ; ulimit -f %1; exec \"$0\" \"$@\"")
+                                .arg(maxFileKb * 2),  // in blocks of 512 bytes
+                            QStringLiteral(KORVANE_EXE)} +
+                    args);
+    else
+        p.start(QStringLiteral(KORVANE_EXE), args);
     if (!p.waitForFinished(120000)) return {};
     Result r;
     r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
@@ -39,6 +53,19 @@ Result korvane(const QStringList& args, const QString& folder) {
 QByteArray head(const QString& path, int n) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.read(n) : QByteArray();
+}
+
+// Every entry of `folder` with its permissions and content (a folder: none), to show that
+// nothing was touched.
+std::map<QString, QByteArray> snapshot(const QString& folder) {
+    std::map<QString, QByteArray> files;
+    for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden |
+                                                            QDir::NoDotAndDotDot | QDir::System)) {
+        QByteArray& entry = files[info.fileName()];
+        entry = QByteArray::number(static_cast<int>(info.permissions()), 16) + ':';
+        if (info.isFile()) entry += head(info.filePath(), 1 << 24);
+    }
+    return files;
 }
 
 // Every entry of `folder` but the inputs.
@@ -140,19 +167,24 @@ TEST_F(CommandLine, FailuresExitNonZeroWithTheWindowsTextAndWriteNothing) {
     } cases[] = {
         {"bad y-min",
          {"aq.csv", "--ymin", "1,5", "-o", "x.png"},
-         1,
+         2,
+         "Error!! Y-min is not a numerical value: ",
+         false},
+        {"y-min not a finite number",
+         {"aq.csv", "--ymin", "nan", "-o", "x.png"},
+         2,
          "Error!! Y-min is not a numerical value: ",
          false},
         {"bad y-max",
          {"aq.csv", "--ymin", "1", "--ymax", "abc", "-o", "x.png"},
-         1,
+         2,
          "Error!! Y-max is not a numerical value: ",
          false},
         {"missing file", {"gone.csv", "-o", "x.png"}, 1, "Error!! File Not Found: ", false},
         {"broken CSV", {"broken.csv", "-o", "x.svg"}, 1, "Error!! Invalid input file: ", true},
         {"unknown extension",
-         {"aq.csv", "-o", "x.gif"},
-         1,
+         {"aq.csv", "-o", "chart.txt"},
+         2,
          "Error!! Unknown output format: ",
          false},
         {"no folder",
@@ -189,10 +221,28 @@ TEST_F(CommandLine, FailuresExitNonZeroWithTheWindowsTextAndWriteNothing) {
          false},
         {"table not a CSV",
          {"aq.csv", "-k", "windrose", "--table", "t.txt", "-o", "x.png"},
-         1,
+         2,
          "Error!! Unknown output format: ",
          false},
+        // Inputs that are not files could be read without end, or block.
+        {"a device",
+         {"/dev/zero", "-k", "bar", "-o", "z.png"},
+         1,
+         "Error!! Invalid input file: '/dev/zero' is a device",
+         false},
+        {"a pipe",
+         {"pipe.csv", "-o", "z.png"},
+         1,
+         "Error!! Invalid input file: 'pipe.csv' is a pipe",
+         false},
+        {"a folder",
+         {"folder.csv", "-o", "z.png"},
+         1,
+         "Error!! Invalid input file: 'folder.csv' is a folder",
+         false},
     };
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir + "/pipe.csv").constData(), 0644), 0);
+    ASSERT_TRUE(QDir(dir).mkdir("folder.csv"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const Result r = korvane(c.args, dir);
@@ -277,16 +327,168 @@ TEST_F(CommandLine, WindRoseTableHoldsTheHandCountedPercentages) {
         QFile::remove(dir + "/freq.csv");
         QFile::remove(dir + "/rose.png");
     }
+}
 
-    // Both files or neither: a table that cannot be written takes the image back.
-    ASSERT_TRUE(QDir(dir).mkdir("taken.csv"));
-    const Result r =
-        korvane({"wind.csv", "-k", "windrose", "--table", "taken.csv", "-o", "rose.svg"}, dir);
-    EXPECT_EQ(r.code, 1);
-    EXPECT_TRUE(r.errLines.last().startsWith("Error!! Could not write the output file: "))
-        << r.errLines.last().toStdString();
-    EXPECT_EQ(written(dir), QStringList{});
-    EXPECT_TRUE(QDir(dir + "/taken.csv").isEmpty());
+// No output path, however it is written, loses an input or an earlier output: each case fails
+// with its message and leaves every file as it was, or replaces just what it names.
+TEST_F(CommandLine, OutputsNeverDestroyAnInputOrAnEarlierFile) {
+    write("wind.csv",
+          "Date,WD,WS\n2024-01-01 00:00,0,1\n2024-01-01 01:00,90,3\n2024-01-01 02:00,200,5\n");
+    write("data.png", head(dir + "/wind.csv", 4096));  // a CSV under an image's name
+    for (const char* name : {"w.png", "w.jpg", "w.svg", "w.pdf", "t.csv", "ro.csv"})
+        write(name, QByteArray("earlier ") + name);
+    ASSERT_TRUE(QFile::link("wind.csv", dir + "/link.csv"));
+    ASSERT_EQ(::link(QFile::encodeName(dir + "/wind.csv").constData(),
+                     QFile::encodeName(dir + "/hard.csv").constData()),
+              0);
+    ASSERT_EQ(::link(QFile::encodeName(dir + "/w.png").constData(),
+                     QFile::encodeName(dir + "/w-png.csv").constData()),
+              0);
+    ASSERT_TRUE(QDir(dir).mkdir("folder.csv"));
+    ASSERT_EQ(::chmod(QFile::encodeName(dir + "/ro.csv").constData(), 0444), 0);
+    // Root may replace a read-only file, and then keeps it read-only.
+    const bool root = ::geteuid() == 0;
+
+    const QStringList rose{"wind.csv", "-k", "windrose"};
+    const QString notWritten = "Error!! Could not write the output file: Cannot write ";
+    const struct {
+        const char* what;
+        QStringList args;
+        int maxFileKb;
+        int code;
+        QString text;  // the start of the last line
+        bool read;
+        QStringList changed;  // the files that may change
+    } cases[] = {
+        {"table is the input",
+         rose + QStringList{"--table", "wind.csv", "-o", "w.png"},
+         0,
+         2,
+         "Error!! An output would overwrite an input file: the table 'wind.csv' is the input "
+         "'wind.csv'",
+         false,
+         {}},
+        {"table is the input as ./",
+         rose + QStringList{"--table", "./wind.csv", "-o", "w.png"},
+         0,
+         2,
+         "Error!! An output would overwrite an input file: the table './wind.csv' is the input",
+         false,
+         {}},
+        {"table is a link to the input",
+         rose + QStringList{"--table", "link.csv", "-o", "w.png"},
+         0,
+         2,
+         "Error!! An output would overwrite an input file: the table 'link.csv' is the input",
+         false,
+         {}},
+        {"table is a hard link of the input",
+         rose + QStringList{"--table", "hard.csv", "-o", "w.png"},
+         0,
+         2,
+         "Error!! An output would overwrite an input file: the table 'hard.csv' is the input",
+         false,
+         {}},
+        {"image is the input",
+         {"data.png", "-k", "windrose", "-o", "./data.png"},
+         0,
+         2,
+         "Error!! An output would overwrite an input file: the image './data.png' is the input "
+         "'data.png'",
+         false,
+         {}},
+        {"image and table are one file",
+         rose + QStringList{"--table", "w-png.csv", "-o", "w.png"},
+         0,
+         2,
+         "Error!! The image and the table would be one file: the image 'w.png' and the table "
+         "'w-png.csv'",
+         false,
+         {}},
+        {"table is a folder",
+         rose + QStringList{"--table", "folder.csv", "-o", "w.png"},
+         0,
+         1,
+         notWritten + "'folder.csv': it is a folder",
+         false,
+         {}},
+        {"read-only table", rose + QStringList{"--table", "ro.csv", "-o", "w.png"}, 0, root ? 0 : 1,
+         root ? "Written: " : notWritten + "'ro.csv': the file there may not be replaced", root,
+         root ? QStringList{"w.png", "ro.csv"} : QStringList{}},
+        {"full disk, JPEG",
+         rose + QStringList{"--table", "t.csv", "-o", "w.jpg"},
+         2,
+         1,
+         notWritten + "'w.jpg': File too large",
+         true,
+         {}},
+        {"full disk, PNG",
+         rose + QStringList{"--table", "t.csv", "-o", "w.png"},
+         2,
+         1,
+         notWritten + "'w.png': File too large",
+         true,
+         {}},
+        {"full disk, SVG",
+         rose + QStringList{"--table", "t.csv", "-o", "w.svg"},
+         2,
+         1,
+         notWritten + "'w.svg': File too large",
+         true,
+         {}},
+        {"full disk, PDF",
+         rose + QStringList{"--table", "t.csv", "-o", "w.pdf"},
+         2,
+         1,
+         notWritten + "'w.pdf': File too large",
+         true,
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::map<QString, QByteArray> before = snapshot(dir);
+        const Result r = korvane(c.args, dir, c.maxFileKb);
+        EXPECT_EQ(r.code, c.code);
+        ASSERT_FALSE(r.errLines.isEmpty());
+        EXPECT_TRUE(r.errLines.last().startsWith(c.text)) << r.errLines.last().toStdString();
+        EXPECT_EQ(r.errLines.contains("Reading the input file"), c.read);
+        std::map<QString, QByteArray> after = snapshot(dir);
+        for (const QString& name : c.changed) {
+            EXPECT_NE(after[name], before.at(name)) << name.toStdString();
+            after[name] = before.at(name);
+        }
+        EXPECT_TRUE(after == before);  // no file touched, none left behind
+    }
+    if (root) {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(dir + "/ro.csv").constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0444u);
+        EXPECT_TRUE(head(dir + "/ro.csv", 4).startsWith("Bin,"));
+    }
+}
+
+// Runs that land in the same second never share a name: the one taken stays, and the new chart
+// is numbered before its extension.
+TEST_F(CommandLine, WithoutAFileNameNoFileIsReplaced) {
+    // Whatever second the run lands in, its name and the next one are taken.
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int s = -2; s <= 90; ++s) {
+        const QString name =
+            QLocale::c().toString(now.addSecs(s), QStringLiteral("MMM-dd-yyyy_HH-mm-ss")) + "_aq";
+        write(name + ".jpg", "earlier");
+        write(name + "-2.jpg", "earlier");
+    }
+    const std::map<QString, QByteArray> before = snapshot(dir);
+    const Result r = korvane({"aq.csv", "-k", "bar"}, dir);
+    ASSERT_EQ(r.code, 0) << r.errLines.join('\n').toStdString();
+    std::map<QString, QByteArray> after = snapshot(dir);
+    ASSERT_EQ(after.size(), before.size() + 1);
+    const QString taken =
+        QFileInfo(r.errLines.last().mid(QStringLiteral("Written: ").size())).fileName();
+    EXPECT_TRUE(taken.endsWith("_aq-3.jpg")) << taken.toStdString();
+    EXPECT_TRUE(after[taken].contains("JFIF"));
+    after.erase(taken);
+    EXPECT_TRUE(after == before);
 }
 
 TEST_F(CommandLine, HelpAndVersion) {

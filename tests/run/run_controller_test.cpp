@@ -319,6 +319,28 @@ TEST_F(RunTest, FailureReasonGoesToStandardError) {
                        ": line 3, column 3: 3 fields, the header has 2: '3'\n");
 }
 
+// The window's name rule replaces a chart of the same name (from the same second), which keeps
+// its permissions; asked to keep it, the run numbers its own.
+TEST_F(RunTest, ASecondRunInTheSameSecondReplacesOrNumbers) {
+    const QString name = folder + "/Mar-05-2024_09-07-31_aq.2021";
+    writeFile(name + ".jpg", "earlier");
+    ASSERT_TRUE(QFile::setPermissions(name + ".jpg",
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    runOnce(request("Bar"));
+    EXPECT_EQ(QImage(name + ".jpg").format(), QImage::Format_RGB32);
+    EXPECT_EQ(QFile::permissions(name + ".jpg"), QFile::ReadOwner | QFile::ReadUser |
+                                                     QFile::WriteOwner | QFile::WriteUser |
+                                                     QFile::ReadGroup);
+
+    run::RunRequest keep = request("Bar");
+    keep.keep_existing = true;
+    runOnce(keep);
+    runOnce(keep);
+    EXPECT_EQ(outputs(), (QStringList{"Mar-05-2024_09-07-31_aq.2021-2.jpg",
+                                      "Mar-05-2024_09-07-31_aq.2021-3.jpg",
+                                      "Mar-05-2024_09-07-31_aq.2021.jpg"}));
+}
+
 TEST_F(RunTest, UnwritableOutputLeavesNothingBehind) {
     // A folder where the image should go cannot be replaced by it.
     const QString target = folder + "/Mar-05-2024_09-07-31_aq.2021.jpg";

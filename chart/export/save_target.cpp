@@ -161,7 +161,7 @@ void PendingFile::finish() {
     if (!flushBuffer()) fail(m_writeError);
     // A file system may report a full disk only when the data go out: the sync is the last
     // check before the file gets its name (closing it would lose a file that has none).
-    if (::fsync(m_fd) != 0) fail(errnoText(errno));
+    if (::fdatasync(m_fd) != 0) fail(errnoText(errno));
     m_finished = true;
 }
 

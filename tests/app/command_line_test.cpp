@@ -351,7 +351,7 @@ TEST_F(CommandLine, OutputsNeverDestroyAnInputOrAnEarlierFile) {
 
     const QStringList rose{"wind.csv", "-k", "windrose"};
     const QString notWritten = "Error!! Could not write the output file: Cannot write ";
-    const struct {
+    struct Case {
         const char* what;
         QStringList args;
         int maxFileKb;
@@ -359,7 +359,8 @@ TEST_F(CommandLine, OutputsNeverDestroyAnInputOrAnEarlierFile) {
         QString text;  // the start of the last line
         bool read;
         QStringList changed;  // the files that may change
-    } cases[] = {
+    };
+    std::vector<Case> cases{
         {"table is the input",
          rose + QStringList{"--table", "wind.csv", "-o", "w.png"},
          0,
@@ -415,37 +416,18 @@ TEST_F(CommandLine, OutputsNeverDestroyAnInputOrAnEarlierFile) {
         {"read-only table", rose + QStringList{"--table", "ro.csv", "-o", "w.png"}, 0, root ? 0 : 1,
          root ? "Written: " : notWritten + "'ro.csv': the file there may not be replaced", root,
          root ? QStringList{"w.png", "ro.csv"} : QStringList{}},
-        {"full disk, JPEG",
-         rose + QStringList{"--table", "t.csv", "-o", "w.jpg"},
-         2,
-         1,
-         notWritten + "'w.jpg': File too large",
-         true,
-         {}},
-        {"full disk, PNG",
-         rose + QStringList{"--table", "t.csv", "-o", "w.png"},
-         2,
-         1,
-         notWritten + "'w.png': File too large",
-         true,
-         {}},
-        {"full disk, SVG",
-         rose + QStringList{"--table", "t.csv", "-o", "w.svg"},
-         2,
-         1,
-         notWritten + "'w.svg': File too large",
-         true,
-         {}},
-        {"full disk, PDF",
-         rose + QStringList{"--table", "t.csv", "-o", "w.pdf"},
-         2,
-         1,
-         notWritten + "'w.pdf': File too large",
-         true,
-         {}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
+    // Every writer, its writes failing past 2 KB as on a full disk.
+    for (const QString image : {"w.jpg", "w.png", "w.svg", "w.pdf"})
+        cases.push_back({"full disk",
+                         rose + QStringList{"--table", "t.csv", "-o", image},
+                         2,
+                         1,
+                         notWritten + "'" + image + "': File too large",
+                         true,
+                         {}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what + (" " + c.args.last()).toStdString());
         const std::map<QString, QByteArray> before = snapshot(dir);
         const Result r = korvane(c.args, dir, c.maxFileKb);
         EXPECT_EQ(r.code, c.code);
@@ -472,7 +454,7 @@ TEST_F(CommandLine, OutputsNeverDestroyAnInputOrAnEarlierFile) {
 TEST_F(CommandLine, WithoutAFileNameNoFileIsReplaced) {
     // Whatever second the run lands in, its name and the next one are taken.
     const QDateTime now = QDateTime::currentDateTime();
-    for (int s = -2; s <= 90; ++s) {
+    for (int s = -2; s <= 300; ++s) {
         const QString name =
             QLocale::c().toString(now.addSecs(s), QStringLiteral("MMM-dd-yyyy_HH-mm-ss")) + "_aq";
         write(name + ".jpg", "earlier");

@@ -79,10 +79,14 @@ struct Options {
                              "WindRose: also write the sector-frequency table (percentages) to "
                              "this CSV file.",
                              "path.csv"};
+    // Not for the command line: opens the window (wants_window).
+    QCommandLineOption window{"window",
+                              "Open the window instead, with the input chosen when one is "
+                              "given; takes no other option."};
 
     void addTo(QCommandLineParser& p) const {
         p.addOptions({kind, title, xlabel, ylabel, ymin, ymax, size, dpi, xgrid, ygrid, output,
-                      quiet, sectors, bins, calm, blowto, table});
+                      quiet, sectors, bins, calm, blowto, table, window});
     }
 };
 
@@ -240,6 +244,27 @@ bool has_command_line(int argc) {
     return argc > 1;
 }
 
+bool wants_window(int argc, char** argv, QString& file) {
+    file.clear();
+    if (!has_command_line(argc)) return true;
+    const QString flag = QStringLiteral("--window");
+    QStringList rest;
+    bool asked = false;
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg == flag && !asked)
+            asked = true;
+        else
+            rest << arg;
+    }
+    if (!asked || rest.size() > 1) return false;
+    if (rest.size() == 1) {
+        if (rest.front().startsWith(QLatin1Char('-'))) return false;
+        file = QFileInfo(rest.front()).absoluteFilePath();
+    }
+    return true;
+}
+
 int run_command_line(int argc, char** argv) {
     // No window and no display: the application object draws off-screen whatever the
     // environment names. It keeps pointers to these for its whole life.
@@ -281,6 +306,12 @@ int run_command_line(int argc, char** argv) {
     if (parser.isSet(version)) {
         printTo(stdout, QStringLiteral("korvane %1\n").arg(QStringLiteral(KORVANE_VERSION)));
         return kExitWritten;
+    }
+
+    if (parser.isSet(options.window)) {
+        sink.report_failure(QStringLiteral("Error!! --window takes one input file at most"),
+                            QStringLiteral("and no other option"));
+        return kExitUsage;
     }
 
     run::RunRequest request;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "app/progress_line.h"
 #include "run/chart_canvas.h"
 #include "run/plot_kind.h"
 #include "run/run_controller.h"
@@ -21,10 +22,12 @@ constexpr int kMinDpi = 100, kMaxDpi = 3000;
 constexpr int kMinInches = 1, kMaxInches = 20;
 
 // The run's messages on standard error, one a line, at once (the window's pauses are for the
-// eye). Quiet keeps only the failure.
+// eye), and with `progress` a bar below them on a terminal (ProgressLine). Quiet keeps only
+// the failure.
 class StderrSink : public run::MessageSink {
 public:
-    explicit StderrSink(bool quiet) : m_quiet(quiet) {}
+    StderrSink(bool quiet, bool progress)
+        : m_quiet(quiet), m_bar(stderr, progress && !quiet && ProgressLine::isTerminal(stderr)) {}
     void update_message(const QString& message) override {
         if (!m_quiet) line(message);
     }
@@ -34,10 +37,14 @@ public:
     void report_failure(const QString& message, const QString& reason) override {
         line(reason.isEmpty() ? message : message + QStringLiteral(": ") + reason);
     }
-    void line(const QString& text) { MessageSink::note(text); }
+    void progress(run::RunStage stage, double share) override { m_bar.show(stage, share); }
+    void line(const QString& text) { m_bar.line(text); }
+    /// The run is over: the bar goes.
+    void finish() { m_bar.clear(); }
 
 private:
     bool m_quiet;
+    ProgressLine m_bar;
 };
 
 struct Options {
@@ -294,7 +301,7 @@ int run_command_line(int argc, char** argv) {
     const Options options;
     options.addTo(parser);
 
-    StderrSink sink(false);
+    StderrSink sink(false, false);
     if (!parser.parse(arguments)) {
         sink.line(QStringLiteral("Error!! ") + parser.errorText());
         return kExitUsage;
@@ -321,7 +328,7 @@ int run_command_line(int argc, char** argv) {
     }
 
     g_quietQt = parser.isSet(options.quiet);
-    StderrSink runSink(parser.isSet(options.quiet));
+    StderrSink runSink(parser.isSet(options.quiet), true);
     run::ChartCanvas canvas;
     // The window's images are no concern of a run without the window.
     run::RunServices services =
@@ -330,6 +337,7 @@ int run_command_line(int argc, char** argv) {
     services.ring_bell = nullptr;
     run::RunController controller(services);
     const QString written = controller.Data_process(request);
+    runSink.finish();
     if (written.isEmpty()) return kExitFailed;
     if (!parser.isSet(options.quiet)) {
         runSink.line(QStringLiteral("Written: ") + QFileInfo(written).absoluteFilePath());

@@ -103,12 +103,14 @@ set(CPACK_PACKAGE_VENDOR "HELMARA")
 set(CPACK_PACKAGE_CONTACT "${KORVANE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "charts from CSV files of air-quality and weather records")
 set(CPACK_PACKAGE_DESCRIPTION
-    "KORVANE turns a CSV file of measurements, such as air-quality or weather records, into one
-chart image: line, point, bar, box, scatter, histogram or wind rose, typeset and written as
-JPEG, PNG, SVG or PDF. It has a window for one chart at a time and a command line for many.
+    "KORVANE turns a CSV file of measurements, such as air-quality or weather
+records, into one chart image: line, point, bar, box, scatter, histogram or
+wind rose, typeset and written as JPEG, PNG, SVG or PDF. It has a window for
+one chart at a time and a command line for many.
 .
-The package also holds zephra, its wind-rose chart library for C++, as static libraries with
-headers, a CMake package (find_package(zephra)) and a pkg-config file.")
+The package also holds zephra, its wind-rose chart library for C++, as static
+libraries with headers, a CMake package (find_package(zephra)) and a
+pkg-config file.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # The install runs with the package's own prefix (into a staging folder through DESTDIR), so
 # that the menu entry names /usr.

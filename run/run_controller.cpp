@@ -206,7 +206,10 @@ QString RunController::process(RunRequest request, bool& drawing) {
     if (*kind == PlotKind::WindRose) check_table(request.wind.table);
 
     say(Message::Reading);
-    InputTable table = read_input_table(matches, read_options(*kind));
+    table::ReadOptions reading = read_options(*kind);
+    reading.progress = [&sink](double share) { sink.progress(RunStage::Reading, share); };
+    InputTable table = read_input_table(matches, reading);
+    sink.progress(RunStage::Drawing, 0.0);
 
     set_bold_chart_defaults();
 
@@ -238,6 +241,10 @@ QString RunController::process(RunRequest request, bool& drawing) {
     chart::SaveOptions save;
     save.dpi = res_dpi;
     save.tight = true;
+    save.progress = [&sink](int done, int strips) {
+        if (done == 0) sink.progress(RunStage::Drawing, 1.0);
+        sink.progress(RunStage::Writing, static_cast<double>(done) / strips);
+    };
     figure->save(Output_FilePath, save);
     if (ax1 && !request.wind.table.isEmpty()) {
         // Both files or neither: without its table the image is taken back.

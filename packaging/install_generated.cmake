@@ -54,7 +54,10 @@ math(EXPR month_index "${month} - 1")
 list(GET months ${month_index} month_name)
 set(KORVANE_CHANGELOG_DATE "${weekday_name}, ${day_text} ${month_name} ${year} 00:00:00 +0000")
 
-set(stage "${KORVANE_STAGE}/install")
+# A folder of its own per destination, so that two installs at once (a test's and a package's)
+# do not share it.
+string(MD5 destination "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
+set(stage "${KORVANE_STAGE}/install-${destination}")
 file(REMOVE_RECURSE "${stage}")
 configure_file("${KORVANE_PACKAGING}/korvane.desktop.in" "${stage}/korvane.desktop" @ONLY)
 configure_file("${KORVANE_PACKAGING}/korvane.1.in" "${stage}/korvane.1" @ONLY)

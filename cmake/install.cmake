@@ -68,9 +68,8 @@ install(CODE "
 set(KORVANE_ZEPHRA_TARGETS korvane_zephra korvane_chart korvane_table korvane_numeric)
 foreach(target IN LISTS KORVANE_ZEPHRA_TARGETS)
   string(REPLACE "korvane_" "" name ${target})
-  # zephra::zephra, zephra::chart, ...; position-independent, so that they also link into
-  # shared libraries.
-  set_target_properties(${target} PROPERTIES EXPORT_NAME ${name} POSITION_INDEPENDENT_CODE ON)
+  # zephra::zephra, zephra::chart, ...
+  set_target_properties(${target} PROPERTIES EXPORT_NAME ${name})
 endforeach()
 install(TARGETS ${KORVANE_ZEPHRA_TARGETS} EXPORT zephraTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})

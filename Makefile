@@ -1,14 +1,20 @@
-# make run   installs what is missing, builds and starts KORVANE
-# make test  installs what is missing, builds and runs every test, then again under ASan+UBSan
+# make run      installs what is missing, builds and starts KORVANE
+# make test     installs what is missing, builds and runs every test, then again under ASan+UBSan
+# make install  installs the program, its menu entry, manual page and completion, and zephra for
+#               other projects, under PREFIX (default /usr/local; through sudo when not writable)
+# make deb      builds the Debian package korvane_<version>_<arch>.deb in this folder
 
+# dpkg-dev and file make the Debian package (dpkg-shlibdeps); desktop-file-utils checks its
+# menu entry.
 PACKAGES := cmake make g++ pkg-config qtbase5-dev libqt5svg5-dev libjpeg62-turbo-dev libpng-dev \
             libboost-math-dev libhowardhinnant-date-dev libgtest-dev libgmock-dev libbenchmark-dev \
-            fonts-dejavu-core clang-format
+            fonts-dejavu-core clang-format dpkg-dev file desktop-file-utils
 JOBS     ?= $(shell nproc)
 BUILD    ?= build
 ASAN     ?= build-asan
+PREFIX   ?= /usr/local
 
-.PHONY: run test deps format-check build build-asan bench fuzz clean
+.PHONY: run test deps format-check build build-asan bench fuzz clean install deb
 
 run: build
 	cd $(BUILD) && ./korvane
@@ -41,6 +47,16 @@ build-asan: deps
 	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DKORVANE_SANITIZE=ON -DKORVANE_BENCH=OFF
 	cmake --build $(ASAN) -j$(JOBS)
 
+install: build
+	@if [ "$$(id -u)" = 0 ] || { mkdir -p "$(DESTDIR)$(PREFIX)" 2>/dev/null && [ -w "$(DESTDIR)$(PREFIX)" ]; }; \
+	then sudo=; else sudo=sudo; fi; \
+	$$sudo cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+deb: build
+	rm -f $(BUILD)/korvane_*.deb
+	cd $(BUILD) && cpack -G DEB
+	cp $(BUILD)/korvane_*.deb .
+
 bench: build
 	cd $(BUILD) && for b in bench/bench_*; do [ -x "$$b" ] && QT_QPA_PLATFORM=offscreen "./$$b"; done
 
@@ -51,3 +67,4 @@ fuzz:
 
 clean:
 	rm -rf $(BUILD) $(ASAN)
+	rm -f korvane_*.deb

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "app/progress_line.h"
 #include "run/chart_canvas.h"
 #include "run/plot_kind.h"
 #include "run/run_controller.h"
@@ -21,10 +22,12 @@ constexpr int kMinDpi = 100, kMaxDpi = 3000;
 constexpr int kMinInches = 1, kMaxInches = 20;
 
 // The run's messages on standard error, one a line, at once (the window's pauses are for the
-// eye). Quiet keeps only the failure.
+// eye), and with `progress` a bar below them on a terminal (ProgressLine). Quiet keeps only
+// the failure.
 class StderrSink : public run::MessageSink {
 public:
-    explicit StderrSink(bool quiet) : m_quiet(quiet) {}
+    StderrSink(bool quiet, bool progress)
+        : m_quiet(quiet), m_bar(stderr, progress && !quiet && ProgressLine::isTerminal(stderr)) {}
     void update_message(const QString& message) override {
         if (!m_quiet) line(message);
     }
@@ -34,10 +37,14 @@ public:
     void report_failure(const QString& message, const QString& reason) override {
         line(reason.isEmpty() ? message : message + QStringLiteral(": ") + reason);
     }
-    void line(const QString& text) { MessageSink::note(text); }
+    void progress(run::RunStage stage, double share) override { m_bar.show(stage, share); }
+    void line(const QString& text) { m_bar.line(text); }
+    /// The run is over: the bar goes.
+    void finish() { m_bar.clear(); }
 
 private:
     bool m_quiet;
+    ProgressLine m_bar;
 };
 
 struct Options {
@@ -79,10 +86,14 @@ struct Options {
                              "WindRose: also write the sector-frequency table (percentages) to "
                              "this CSV file.",
                              "path.csv"};
+    // Not for the command line: opens the window (wants_window).
+    QCommandLineOption window{"window",
+                              "Open the window instead, with the input chosen when one is "
+                              "given; takes no other option."};
 
     void addTo(QCommandLineParser& p) const {
         p.addOptions({kind, title, xlabel, ylabel, ymin, ymax, size, dpi, xgrid, ygrid, output,
-                      quiet, sectors, bins, calm, blowto, table});
+                      quiet, sectors, bins, calm, blowto, table, window});
     }
 };
 
@@ -242,6 +253,27 @@ bool has_command_line(int argc) {
     return argc > 1;
 }
 
+bool wants_window(int argc, char** argv, QString& file) {
+    file.clear();
+    if (!has_command_line(argc)) return true;
+    const QString flag = QStringLiteral("--window");
+    QStringList rest;
+    bool asked = false;
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg == flag && !asked)
+            asked = true;
+        else
+            rest << arg;
+    }
+    if (!asked || rest.size() > 1) return false;
+    if (rest.size() == 1) {
+        if (rest.front().startsWith(QLatin1Char('-'))) return false;
+        file = QFileInfo(rest.front()).absoluteFilePath();
+    }
+    return true;
+}
+
 int run_command_line(int argc, char** argv) {
     // No window and no display: the application object draws off-screen whatever the
     // environment names. It keeps pointers to these for its whole life.
@@ -271,7 +303,7 @@ int run_command_line(int argc, char** argv) {
     const Options options;
     options.addTo(parser);
 
-    StderrSink sink(false);
+    StderrSink sink(false, false);
     if (!parser.parse(arguments)) {
         sink.line(QStringLiteral("Error!! ") + parser.errorText());
         return kExitUsage;
@@ -285,6 +317,12 @@ int run_command_line(int argc, char** argv) {
         return kExitWritten;
     }
 
+    if (parser.isSet(options.window)) {
+        sink.report_failure(QStringLiteral("Error!! --window takes one input file at most"),
+                            QStringLiteral("and no other option"));
+        return kExitUsage;
+    }
+
     run::RunRequest request;
     if (const std::optional<UsageError> error = toRequest(parser, options, request)) {
         sink.report_failure(error->message, error->reason);
@@ -292,7 +330,7 @@ int run_command_line(int argc, char** argv) {
     }
 
     g_quietQt = parser.isSet(options.quiet);
-    StderrSink runSink(parser.isSet(options.quiet));
+    StderrSink runSink(parser.isSet(options.quiet), true);
     run::ChartCanvas canvas;
     // The window's images are no concern of a run without the window.
     run::RunServices services =
@@ -301,6 +339,7 @@ int run_command_line(int argc, char** argv) {
     services.ring_bell = nullptr;
     run::RunController controller(services);
     const run::RunOutcome outcome = controller.run_once(request);
+    runSink.finish();
     if (outcome.failure) return run::is_request_error(*outcome.failure) ? kExitUsage : kExitFailed;
     if (!parser.isSet(options.quiet)) {
         runSink.line(QStringLiteral("Written: ") + QFileInfo(outcome.written).absoluteFilePath());

@@ -37,18 +37,24 @@ int main(int argc, char** argv) {
     //    The wind-rose library registers its plot area under the projection name "zephra".
     zephra::initialise();
 
-    // With arguments: one chart from the command line, without the window.
-    if (app::has_command_line(argc)) return app::run_command_line(argc, argv);
+    // With arguments: one chart from the command line, without the window; unless they ask
+    // for the window, with a file to start with or none.
+    QString chosen;
+    if (!app::wants_window(argc, argv, chosen)) return app::run_command_line(argc, argv);
+    const bool byWindowFlag = app::has_command_line(argc);
 
-        // 2. On Windows the taskbar groups the program under its own identity.
+    // 2. On Windows the taskbar groups the program under its own identity.
 #ifdef _WIN32
     SetCurrentProcessExplicitAppUserModelID(
         L"KORVANE data processing tool, developed by the KORVANE team");
 #endif
 
-    // 3. No file chosen yet; the file dialog first opens in the working directory.
+    // 3. No file chosen yet; the file dialog first opens in the working directory. Started
+    //    with --window, as the menu entry does, the working directory is the one that holds
+    //    the images, no place for the user's files: the dialog opens in the home folder, or
+    //    in the folder of the file given (step 8).
     app::File_Path.clear();
-    app::init_dir = QDir::currentPath();
+    app::init_dir = byWindowFlag ? QDir::homePath() : QDir::currentPath();
 
     // 4. The asset paths are constants of app/globals.cpp.
 
@@ -60,8 +66,9 @@ int main(int argc, char** argv) {
     // 7.
     QApplication application(argc, argv);
 
-    // 8. The window shows itself.
+    // 8. The window shows itself; a file given with --window is chosen as if in the dialog.
     app::Window window;
+    if (!chosen.isEmpty()) window.choose_file(chosen);
 
     // 9. The one shared ChartCanvas (fig, ax), after the window; R U N hands its request
     //    to the run controller, which draws into the canvas one run at a time.

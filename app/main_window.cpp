@@ -114,10 +114,13 @@ QRadioButton* radio(QWidget* window, const QString& text, int x, int y) {
     return r;
 }
 
+// The window's name: a fixed text of the window, not tied to the release number.
+const QString kTitle = QStringLiteral("KORVANE V22");
+
 }  // namespace
 
 Window::Window(QWidget* parent) : QMainWindow(parent), openFileDialog(defaultFileDialog) {
-    setWindowTitle(QStringLiteral("KORVANE V22"));
+    setWindowTitle(kTitle);
     setFixedSize(1024, 750);
     setWindowIcon(QIcon(M_logoPath));
     setStyleSheet(kWindowStyle);
@@ -127,7 +130,7 @@ Window::Window(QWidget* parent) : QMainWindow(parent), openFileDialog(defaultFil
     logo_label->setPixmap(logo);
     logo_label->setScaledContents(true);
 
-    l0 = label(this, QStringLiteral("KORVANE V22"), 730, 103, 230, 32, kHeaderStyle);
+    l0 = label(this, kTitle, 730, 103, 230, 32, kHeaderStyle);
     QFont font_0 = l0->font();
     font_0.setBold(true);
     font_0.setFamily(QStringLiteral("source sans pro"));
@@ -270,6 +273,10 @@ void Window::BrowseFile() {
     const QString path =
         openFileDialog(QStringLiteral("Single File"), init_dir, QStringLiteral("*.csv"));
     if (path.isEmpty()) return;
+    choose_file(path);
+}
+
+void Window::choose_file(const QString& path) {
     browse_entry->setText(path);
     File_Path = path;
     init_dir = QFileInfo(path).absolutePath();

@@ -39,6 +39,10 @@ public:
 
     FileDialog openFileDialog;
 
+    /// Records `path` as the chosen file, as BrowseFile does with the dialog's answer: the path
+    /// entry shows it, File_Path becomes it and the next dialog opens in its folder.
+    void choose_file(const QString& path);
+
     /// Hands the request of a R U N click to the run controller (set at start-up).
     std::function<void(const run::RunRequest&)> startRun;
 

@@ -11,6 +11,7 @@
 #include "chart/export/jpeg_writer.h"
 #include "chart/export/png_writer.h"
 #include "chart/export/save_target.h"
+#include "chart/export/strips.h"
 #include "chart/export/vector_writer.h"
 
 namespace chart {
@@ -172,8 +173,13 @@ void Figure::save(PendingFile& file, const SaveOptions& opts) const {
         throw ExportError("Invalid resolution for saving");
     const ImageFormat format = formatOf(file.path());
     const QRect r = outputRect(opts);
+    const bool raster = format == ImageFormat::Jpeg || format == ImageFormat::Png;
+    const int rows = stripRows(r.width());
+    const int count = raster ? std::max(1, (r.height() + rows - 1) / rows) : 1;
+    if (opts.progress) opts.progress(0, count);
     const StripPainter strips = [&](QImage& strip, int y0) {
         paintRegion(*this, strip, r, y0, opts.dpi);
+        if (opts.progress) opts.progress(std::min(count, y0 / rows + 1), count);
     };
     switch (format) {
         case ImageFormat::Jpeg:
@@ -189,6 +195,7 @@ void Figure::save(PendingFile& file, const SaveOptions& opts) const {
                 beginPainter(p);
                 p.translate(-r.x(), -r.y());
                 paint(p, opts.dpi, QRectF(r));
+                if (opts.progress) opts.progress(1, 1);
             });
             break;
     }

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QSizeF>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -24,6 +25,10 @@ struct SaveOptions {
     bool tight = true;   ///< crop to the drawn content plus `padIn`
     double padIn = 0.1;
     int quality = 90;  ///< JPEG quality 1..100
+    /// Told how far the writing has come: (0, strips) once the crop is settled, then
+    /// (k, strips) after the k-th strip is painted; a vector file is one strip. Called on
+    /// the saving thread. May be empty.
+    std::function<void(int done, int strips)> progress = nullptr;
 };
 
 /// A figure: a size in inches, a dpi, face and edge colours, and its plot areas. Not copyable.

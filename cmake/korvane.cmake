@@ -1,16 +1,22 @@
 # korvane_library(<name> SOURCES ... DEPS ...)
 #   One static library per folder, namespaced korvane::<name>; its headers are included
-#   from the repository root ("chart/figure.h").
+#   from the repository root ("chart/figure.h"), or once installed from include/korvane.
+#   Wrap a header-only dependency that no header of the folder includes in
+#   $<BUILD_INTERFACE:...>, so that the installed package does not ask for it.
 function(korvane_library name)
   cmake_parse_arguments(K "" "" "SOURCES;DEPS" ${ARGN})
+  set(include_dirs $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
+                   $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/korvane>)
   if(K_SOURCES)
     add_library(korvane_${name} STATIC ${K_SOURCES})
-    target_include_directories(korvane_${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_include_directories(korvane_${name} PUBLIC ${include_dirs})
     target_link_libraries(korvane_${name} PUBLIC ${K_DEPS})
+    target_compile_features(korvane_${name} PUBLIC cxx_std_17)
   else()  # headers only, so far
     add_library(korvane_${name} INTERFACE)
-    target_include_directories(korvane_${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_include_directories(korvane_${name} INTERFACE ${include_dirs})
     target_link_libraries(korvane_${name} INTERFACE ${K_DEPS})
+    target_compile_features(korvane_${name} INTERFACE cxx_std_17)
   endif()
   add_library(korvane::${name} ALIAS korvane_${name})
 endfunction()

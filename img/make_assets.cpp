@@ -3,6 +3,8 @@
 //   M_logo.png             window icon: a white K on a blue rounded square
 //   HELMARA_logo_plot.png  maker logo for the blue header, shown at 151 x 62
 //   DropDown_logo.png      down arrow of the selectors, shown at 15 x 15
+// and, into its subfolder icons/, the same icon as the desktop menu shows it, drawn afresh at
+// each of the usual sizes: korvane-16.png ... korvane-256.png.
 #include <QDir>
 #include <QFont>
 #include <QFontMetricsF>
@@ -11,6 +13,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -53,23 +56,29 @@ QPainterPath windStroke(double x0, double x1, double y, double amplitude) {
     return path;
 }
 
-QImage drawIcon() {
-    const int size = 256;
+const int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
+// The icon at `size` pixels square, laid out on 256 units and drawn at the device size, so
+// that the letter is fitted and hinted for each size. The wind stroke keeps at least 1.5
+// pixels, so that it still shows at 16.
+QImage drawIcon(int size = 256) {
+    const double u = size / 256.0;
     QImage image = transparentImage(size, size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(kBlue);
-    p.drawRoundedRect(QRectF(8, 8, size - 16, size - 16), 48, 48);
+    p.drawRoundedRect(QRectF(8 * u, 8 * u, size - 16 * u, size - 16 * u), 48 * u, 48 * u);
 
     p.setPen(Qt::white);
-    drawCentred(p, QStringLiteral("K"), QRectF(40, 28, 176, 150),
-                fittedFont(QStringLiteral("K"), QSizeF(176, 150), QFont::Black));
+    const QSizeF letter(176 * u, 150 * u);
+    drawCentred(p, QStringLiteral("K"), QRectF(QPointF(40 * u, 28 * u), letter),
+                fittedFont(QStringLiteral("K"), letter, QFont::Black));
 
-    QPen wind(kLightBlue, 12, Qt::SolidLine, Qt::RoundCap);
+    QPen wind(kLightBlue, std::max(12 * u, 1.5), Qt::SolidLine, Qt::RoundCap);
     p.setPen(wind);
     p.setBrush(Qt::NoBrush);
-    p.drawPath(windStroke(48, 208, 206, 22));
+    p.drawPath(windStroke(48 * u, 208 * u, 206 * u, 22 * u));
     return image;
 }
 
@@ -133,8 +142,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no such folder: %s\n", qPrintable(dir.path()));
         return 1;
     }
-    const bool ok = save(drawIcon(), dir, "M_logo.png") &&
-                    save(drawMakerLogo(), dir, "HELMARA_logo_plot.png") &&
-                    save(drawArrow(), dir, "DropDown_logo.png");
+    bool ok = save(drawIcon(), dir, "M_logo.png") &&
+              save(drawMakerLogo(), dir, "HELMARA_logo_plot.png") &&
+              save(drawArrow(), dir, "DropDown_logo.png");
+    const QDir icons(dir.filePath(QStringLiteral("icons")));
+    if (ok && !dir.mkpath(QStringLiteral("icons"))) {
+        std::fprintf(stderr, "could not make %s\n", qPrintable(icons.path()));
+        ok = false;
+    }
+    for (const int size : kIconSizes) {
+        if (!ok) break;
+        ok = save(drawIcon(size), icons, qPrintable(QStringLiteral("korvane-%1.png").arg(size)));
+    }
     return ok ? 0 : 1;
 }

@@ -10,6 +10,8 @@ void MessageSink::note(const QString& line) {
     std::fflush(stderr);
 }
 
+void MessageSink::progress(RunStage, double) {}
+
 void MessageSink::report_failure(const QString& message, const QString& reason) {
     note(reason.isEmpty() ? message : message + QStringLiteral(": ") + reason);
     update_message(message);

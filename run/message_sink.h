@@ -4,6 +4,10 @@
 
 namespace run {
 
+/// The long parts of a run, in their order: reading the input, drawing the chart (until the
+/// image's crop is settled), writing the image strip by strip.
+enum class RunStage { Reading, Drawing, Writing };
+
 /// Where a run reports progress, success and failure: one message at a time.
 /// The Window implements it; tests record the messages. Called on the run's worker thread.
 class MessageSink {
@@ -19,6 +23,12 @@ public:
     /// empty). By default the message and its reason go to note() as one line, then the message
     /// to update_message().
     virtual void report_failure(const QString& message, const QString& reason);
+
+    /// How far the run has come in `stage`, as a share from 0 to 1: told about once per MB
+    /// read and per strip written, so cheap to take; from the run's threads, the reading's
+    /// several at once. Ignored by default: the window shows none; the command line draws it
+    /// as a bar on a terminal.
+    virtual void progress(RunStage stage, double share);
 };
 
 }  // namespace run

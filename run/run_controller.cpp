@@ -184,7 +184,10 @@ QString RunController::process(RunRequest request, bool& drawing) {
     check_outputs(request, *kind, matches);
 
     say(Message::Reading);
-    InputTable table = read_input_table(matches, read_options(*kind));
+    table::ReadOptions reading = read_options(*kind);
+    reading.progress = [&sink](double share) { sink.progress(RunStage::Reading, share); };
+    InputTable table = read_input_table(matches, reading);
+    sink.progress(RunStage::Drawing, 0.0);
 
     set_bold_chart_defaults();
 
@@ -220,6 +223,10 @@ QString RunController::process(RunRequest request, bool& drawing) {
     chart::PendingFile image(Output_FilePath, selfNamed && request.keep_existing
                                                   ? chart::ExistingFile::KeepAndNumber
                                                   : chart::ExistingFile::Replace);
+    save.progress = [&sink](int done, int strips) {
+        if (done == 0) sink.progress(RunStage::Drawing, 1.0);
+        sink.progress(RunStage::Writing, static_cast<double>(done) / strips);
+    };
     figure->save(image, save);
     image.finish();
     std::unique_ptr<chart::PendingFile> frequencies;

@@ -9,6 +9,7 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -52,6 +53,26 @@ struct NotPlainDates {};
 // rest of the text (a quote, which may span lines; bytes beyond ASCII, whose encoding the
 // whole text settles): the text is read again in one piece.
 struct ReadInOnePiece {};
+
+// The bytes a reading has passed, told to ReadOptions::progress as a share of the text. The
+// windows that follow the parse add to it once per chunk, from every piece's thread.
+class ReadProgress {
+public:
+    ReadProgress(const std::function<void(double)>& report, std::size_t total)
+        : m_report(report ? &report : nullptr), m_total(std::max<std::size_t>(1, total)) {}
+
+    void add(std::size_t bytes) {
+        if (!m_report || bytes == 0) return;
+        const std::size_t done = m_done.fetch_add(bytes, std::memory_order_relaxed) + bytes;
+        (*m_report)(std::min(1.0, static_cast<double>(done) / static_cast<double>(m_total)));
+    }
+    void restart() { m_done.store(0, std::memory_order_relaxed); }
+
+private:
+    const std::function<void(double)>* m_report;
+    std::size_t m_total;
+    std::atomic<std::size_t> m_done{0};
+};
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
@@ -206,13 +227,14 @@ std::size_t utf8Length(const unsigned char* s, std::size_t i, std::size_t size) 
 class TextWindow {
 public:
     TextWindow(std::string_view text, const std::string& source, const char* mapBase,
-               Dialect& dialect, bool check = true)
+               Dialect& dialect, bool check = true, ReadProgress* progress = nullptr)
         : m_text(text),
           m_source(source),
           m_mapBase(mapBase),
           m_released(mapBase),
           m_dialect(dialect),
-          m_check(check) {}
+          m_check(check),
+          m_progress(progress) {}
 
     /// The parser has finished everything before text offset `offset`.
     void advance(std::size_t offset) {
@@ -222,6 +244,7 @@ public:
     /// Checks the rest of the text.
     void finish() {
         if (m_check) m_checked = check(m_checked, m_text.size());
+        tell(m_text.size());
     }
 
 private:
@@ -234,6 +257,7 @@ private:
             m_mapped = ahead;
         }
         if (m_check) m_checked = check(m_checked, ahead);
+        tell(offset);
         m_next = offset + kChunk;
         if (m_mapBase) {
             const std::uintptr_t page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
@@ -283,6 +307,13 @@ private:
         return i;
     }
 
+    void tell(std::size_t offset) {
+        if (m_progress && offset > m_told) {
+            m_progress->add(offset - m_told);
+            m_told = offset;
+        }
+    }
+
     [[noreturn]] void failNul(std::size_t offset) const {
         const auto [column, field] = fieldAt(m_text, offset, m_dialect.separator);
         throw ParseError(m_source, lineOf(m_text, offset), column, "a NUL byte: not a text file",
@@ -295,6 +326,8 @@ private:
     const char* m_released;
     Dialect& m_dialect;
     bool m_check;
+    ReadProgress* m_progress;
+    std::size_t m_told = 0;  // bytes told to m_progress
     bool m_sawUtf8 = false;
     std::size_t m_checked = 0;
     std::size_t m_next = 0;
@@ -956,8 +989,9 @@ bool plainBytes(const char* text, std::size_t n, bool noQuotes) {
 // of a mapped file behind it back.
 class PieceWindow {
 public:
-    PieceWindow(std::string_view piece, const char* mapBase, bool noQuotes)
-        : m_piece(piece), m_noQuotes(noQuotes) {
+    PieceWindow(std::string_view piece, const char* mapBase, bool noQuotes,
+                ReadProgress* progress = nullptr)
+        : m_piece(piece), m_noQuotes(noQuotes), m_progress(progress) {
         if (mapBase) {
             const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
             // From the first whole page of the piece: the one before is the previous piece's.
@@ -977,6 +1011,7 @@ public:
             if (!plainBytes(m_piece.data() + m_checked, to - m_checked, m_noQuotes))
                 throw ReadInOnePiece{};
             m_checked = to;
+            tell(offset);
         }
         m_next = offset + kChunk;
         if (m_page) {
@@ -988,7 +1023,10 @@ public:
             }
         }
     }
-    void finish() { advance(m_piece.size()); }
+    void finish() {
+        advance(m_piece.size());
+        if (m_check) tell(m_piece.size());
+    }
     /// The second pass: pages only, the bytes are checked.
     PieceWindow releaser() const {
         PieceWindow r = *this;
@@ -999,9 +1037,18 @@ public:
     }
 
 private:
+    void tell(std::size_t offset) {
+        if (m_progress && offset > m_told) {
+            m_progress->add(offset - m_told);
+            m_told = offset;
+        }
+    }
+
     static constexpr std::size_t kChunk = std::size_t{1} << 20;
     std::string_view m_piece;
     bool m_noQuotes;
+    ReadProgress* m_progress;
+    std::size_t m_told = 0;  // bytes told to m_progress
     bool m_check = true;
     std::size_t m_checked = 0;
     std::size_t m_next = 0;
@@ -1107,7 +1154,7 @@ std::size_t linesIn(std::string_view piece, const char* mapBase, int fd) {
 // pieces, faults, whose messages must name the line as a reading from the start does).
 std::optional<Table> readInPieces(std::string_view data, const RowsSpec& plan,
                                   const std::string& source, const char* mapBase, int fd,
-                                  const Dialect& dialect, unsigned count) {
+                                  const Dialect& dialect, unsigned count, ReadProgress& progress) {
     std::vector<std::string_view> pieces;
     std::size_t from = 0;
     for (unsigned k = 1; k < count && from < data.size(); ++k) {
@@ -1171,7 +1218,7 @@ std::optional<Table> readInPieces(std::string_view data, const RowsSpec& plan,
                 else if (full[c].hasNotes())
                     s.notesOut[c] = full[c].notes().data() + firstRow[k];
             }
-            PieceWindow window(pieces[k], mapBase, k > 0);
+            PieceWindow window(pieces[k], mapBase, k > 0, &progress);
             PieceWindow releaser = window.releaser();
             parts[k] = readRows(pieces[k], s, source, dialect, window, releaser);
         } catch (...) {
@@ -1284,7 +1331,8 @@ std::vector<Keep> keepOf(const std::vector<std::string>& names, const ReadOption
 Table parseWith(std::string_view text, const std::string& source, const char* mapBase, int fd,
                 Dialect& dialect, const ReadOptions& options,
                 const std::vector<std::string>* joined) {
-    TextWindow window(text, source, mapBase, dialect);
+    ReadProgress progress(options.progress, text.size());
+    TextWindow window(text, source, mapBase, dialect, true, &progress);
     window.advance(0);
 
     RecordReader reader(text, source, dialect);
@@ -1320,8 +1368,9 @@ Table parseWith(std::string_view text, const std::string& source, const char* ma
     const unsigned pieces = pieceCount(dataText.size(), options);
     if (pieces > 1 && dataStart <= (std::size_t{1} << 20)) {
         if (std::optional<Table> table =
-                readInPieces(dataText, plan, source, mapBase, fd, dialect, pieces))
+                readInPieces(dataText, plan, source, mapBase, fd, dialect, pieces, progress))
             return std::move(*table);
+        progress.restart();
     }
 
     ShiftedWindow shifted{window, dataStart};
@@ -1394,8 +1443,16 @@ Table readAndJoin(const std::vector<std::string>& paths, const ReadOptions& opti
     // The names of the joined table so far, in order of first appearance (join): what to keep
     // of a column goes by its place there.
     std::vector<std::string> joined;
-    for (const auto& p : paths) {
-        tables.push_back(readFile(p, options, &joined));
+    // Each file its equal share of the progress.
+    ReadOptions each = options;
+    const double share = 1.0 / static_cast<double>(paths.size());
+    for (std::size_t k = 0; k < paths.size(); ++k) {
+        const std::string& p = paths[k];
+        if (options.progress)
+            each.progress = [&options, share, k](double done) {
+                options.progress(share * (static_cast<double>(k) + done));
+            };
+        tables.push_back(readFile(p, each, &joined));
         for (const Column& c : tables.back().columns())
             if (std::find(joined.begin(), joined.end(), c.name()) == joined.end())
                 joined.push_back(c.name());

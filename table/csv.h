@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,11 @@ struct ReadOptions {
     /// when all are kept; its values are only not converted.
     std::vector<Keep> keep;
     Keep others = Keep::Values;
+    /// Told now and then, about once per MB of text, the share of the text read so far, from
+    /// 0 to 1 (of all files, for readAndJoin). May be called from the reading's threads, from
+    /// several at once: keep it cheap. A reading that starts over (in one piece, or in
+    /// another encoding) counts from the start again.
+    std::function<void(double share)> progress = nullptr;
 };
 
 /// Reads CSV text into a table. The dialect:

@@ -1,6 +1,8 @@
 // The command line end to end: the real program, started without any display, on small CSVs.
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDateTime>
@@ -11,7 +13,10 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "../run/qt_print.h"
 
@@ -48,6 +53,51 @@ Result korvane(const QStringList& args, const QString& folder, int maxFileKb = 0
     r.errLines = err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     r.out = p.readAllStandardOutput();
     return r;
+}
+
+// Runs korvane in `folder` with a pseudo-terminal as its standard output and error, as from
+// an interactive shell; gives everything it wrote there (the terminal turns "\n" into "\r\n").
+QByteArray korvaneOnTerminal(const QStringList& args, const QString& folder) {
+    std::vector<std::string> words{KORVANE_EXE};
+    for (const QString& a : args) words.push_back(a.toStdString());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> vars;
+    for (char** e = environ; *e; ++e) {
+        const std::string var(*e);
+        if (var.rfind("DISPLAY=", 0) != 0 && var.rfind("WAYLAND_DISPLAY=", 0) != 0 &&
+            var.rfind("QT_QPA_PLATFORM=", 0) != 0)
+            vars.push_back(var);
+    }
+    std::vector<char*> envp;
+    for (std::string& v : vars) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    const std::string dir = folder.toStdString();
+
+    int terminal = -1;
+    const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (child < 0) return {};
+    if (child == 0) {
+        if (chdir(dir.c_str()) == 0) execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    QByteArray out;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = read(terminal, buffer, sizeof buffer);
+        if (n > 0) {
+            out.append(buffer, static_cast<int>(n));
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            break;  // EIO once the program has closed its end
+        }
+    }
+    close(terminal);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return out;
 }
 
 QByteArray head(const QString& path, int n) {
@@ -214,6 +264,11 @@ TEST_F(CommandLine, FailuresExitNonZeroWithTheWindowsTextAndWriteNothing) {
          false},
         {"unknown option", {"aq.csv", "--colour", "red"}, 2, "Error!! Unknown option", false},
         {"two inputs", {"aq.csv", "broken.csv"}, 2, "Error!! Give one input file", false},
+        {"the window with chart options",
+         {"--window", "aq.csv", "--kind", "bar"},
+         2,
+         "Error!! --window takes one input file at most",
+         false},
         {"wind-rose option for a line",
          {"aq.csv", "--sectors", "8", "-o", "x.png"},
          2,
@@ -483,6 +538,31 @@ TEST_F(CommandLine, HelpAndVersion) {
     const Result version = korvane({"--version"}, dir);
     EXPECT_EQ(version.code, 0);
     EXPECT_TRUE(version.out.startsWith("korvane ")) << version.out.toStdString();
+}
+
+// A chart that takes a few seconds (3000 dpi) shows a bar under its messages on a terminal, and
+// wipes it before the last lines; with --quiet, or with standard error on a pipe, there is none.
+TEST_F(CommandLine, ProgressBarOnlyOnATerminalAndNotWhenQuiet) {
+    const QStringList slow{"aq.csv", "--kind", "bar", "--size", "14,7", "--dpi", "3000"};
+
+    const QByteArray shown = korvaneOnTerminal(slow + QStringList{"-o", "terminal.jpg"}, dir);
+    EXPECT_TRUE(shown.contains("\rwriting  [")) << shown.toStdString();
+    // The bar is wiped: the last lines are the messages alone.
+    const QByteArray tail = shown.mid(shown.lastIndexOf("Successfully Completed"));
+    EXPECT_FALSE(tail.contains('[')) << tail.toStdString();
+    EXPECT_TRUE(tail.contains("Written: ")) << tail.toStdString();
+
+    const QByteArray quiet =
+        korvaneOnTerminal(slow + QStringList{"-o", "quiet.jpg", "--quiet"}, dir);
+    EXPECT_EQ(quiet, QByteArray());
+
+    const Result piped = korvane(slow + QStringList{"-o", "piped.jpg"}, dir);
+    EXPECT_EQ(piped.code, 0);
+    for (const QString& line : piped.errLines)
+        EXPECT_FALSE(line.contains('\r')) << line.toStdString();
+    EXPECT_EQ(piped.errLines.size(), 5) << piped.errLines.join('|').toStdString();
+    for (const char* name : {"terminal.jpg", "quiet.jpg", "piped.jpg"})
+        EXPECT_TRUE(QFile::exists(dir + "/" + name)) << name;
 }
 
 }  // namespace

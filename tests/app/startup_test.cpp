@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/globals.h"
 #include "app/main_window.h"
 
@@ -79,6 +80,36 @@ TEST(AssetFlags, WindowOpensWithOrWithoutItsImages) {
         EXPECT_TRUE(window.isVisible());
         EXPECT_EQ(window.logo.isNull(), !withImages);
         EXPECT_EQ(window.windowIcon().pixmap(16, 16).isNull(), !withImages);
+    }
+}
+
+// The window or the command line, by the arguments: the menu entry's `--window %f` gives the
+// window with the file chosen or none; anything more goes to the command line, which refuses it.
+TEST(StartUp, WindowOrCommandLineByTheArguments) {
+    const QString here = QDir::current().absoluteFilePath(QStringLiteral("a.csv"));
+    const struct {
+        std::vector<const char*> args;
+        bool window;
+        QString file;
+    } cases[] = {
+        {{}, true, {}},
+        {{"--window"}, true, {}},
+        {{"--window", "a.csv"}, true, here},
+        {{"/data/b.csv", "--window"}, true, QStringLiteral("/data/b.csv")},
+        {{"a.csv"}, false, {}},
+        {{"--window", "a.csv", "b.csv"}, false, {}},
+        {{"--window", "--quiet"}, false, {}},
+        {{"--window", "--window"}, false, {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<char*> argv{const_cast<char*>("korvane")};
+        for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
+        SCOPED_TRACE(c.args.empty() ? "no arguments" : c.args.back());
+        QString file = QStringLiteral("left over");
+        EXPECT_EQ(wants_window(static_cast<int>(argv.size()), argv.data(), file), c.window);
+        if (c.window) {
+            EXPECT_EQ(file, c.file);
+        }
     }
 }
 

@@ -39,6 +39,8 @@ std::vector<double> valueEdges(Options& o, const std::vector<double>& var) {
 
 // One colour per value bin from `colors` (one text or colour for all, or a list) or `cmap`.
 std::vector<QColor> binColors(Options& o, std::size_t nbins) {
+    // Given colours win: the colour map is then not read at all, whatever it names.
+    if (o.has({opt::colors})) discard(o, {opt::cmap});
     std::optional<ColorMap> cmap;
     if (o.holds<QString>({opt::cmap})) {
         const QString name = *o.take<QString>({opt::cmap});
@@ -129,6 +131,15 @@ void ZephraAxes::_update() {
 
 chart::Legend& ZephraAxes::legend(Options options) {
     discard(options, {opt::labels, opt::handles});
+    // The swatches first, then the labels: an item of another kind is reported before a bad
+    // decimal_places.
+    std::vector<QColor> swatches;
+    for (const chart::Artist* item : patches_list) {
+        if (dynamic_cast<const chart::Polygon*>(item) || dynamic_cast<const chart::Line2D*>(item))
+            swatches.push_back(item->color());
+        else
+            throw UnsupportedItemError(msg::kCannotHandlePatches);
+    }
     std::optional<int> decimals;
     if (options.has({opt::decimal_places})) {
         if (!options.holds<int>({opt::decimal_places}))
@@ -137,13 +148,6 @@ chart::Legend& ZephraAxes::legend(Options options) {
     }
     const QString units = options.take<QString>({opt::units}).value_or(QString());
 
-    std::vector<QColor> swatches;
-    for (const chart::Artist* item : patches_list) {
-        if (dynamic_cast<const chart::Polygon*>(item) || dynamic_cast<const chart::Line2D*>(item))
-            swatches.push_back(item->color());
-        else
-            throw UnsupportedItemError(msg::kCannotHandlePatches);
-    }
     QStringList labels;
     for (const std::string& l : get_labels(_info.bins, decimals.value_or(1), units.toStdString()))
         labels << QString::fromStdString(l);

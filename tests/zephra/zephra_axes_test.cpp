@@ -194,6 +194,12 @@ TEST(ZephraAxes, InitPlotBinsColoursAndAngles) {
         },
         "var and direction must have same length");
     EXPECT_THROW(ax._init_plot(dir, var, {{"cmap", "viridis"}}), chart::OptionError);
+    // Given colours win in every form: the colour map is not even read.
+    for (const Options& given :
+         {Options{{"colors", "black"}, {"cmap", "viridis"}},
+          Options{{"colors", QStringList{"k", "k", "k", "k", "k", "k"}}, {"cmap", "no map"}},
+          Options{{"colors", QColor(Qt::black)}, {"cmap", 3}}})
+        EXPECT_EQ(ax._init_plot(dir, var, given).colors, std::vector<QColor>(6, Qt::black));
 }
 
 TEST(ZephraAxes, CalmCounts) {
@@ -475,6 +481,12 @@ TEST(ZephraAxes, LegendFailuresKeepTheLegendItHad) {
     const chart::Legend* now = ax.currentLegend();
     ax.patches_list.push_back(&chart::disc(ax, QPointF(0, 0), 1, {{"color", "red"}}));
     expectError<zephra::UnsupportedItemError>([&] { ax.legend(); }, "Can't handle patches");
+    // The handles are checked before the decimal places.
+    expectError<zephra::UnsupportedItemError>(
+        [&] {
+            ax.set_legend({{"decimal_places", -1}});
+        },
+        "Can't handle patches");
     EXPECT_EQ(ax.currentLegend(), now);
 }
 

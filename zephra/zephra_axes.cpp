@@ -1,6 +1,7 @@
 #include "zephra/zephra_axes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 #include <utility>
 
@@ -225,9 +226,18 @@ void ZephraAxes::drawCells(std::vector<double> direction, std::vector<double> va
         mode == Mode::Bar ? barWidths(prep.nbins, prep.nsector,
                                       rest.take<double>({opt::opening}).value_or(kDefaultOpening))
                           : boxWidths(prep.nbins);
+    // A wedge narrower than those of the default rose gets an edge thinner in proportion, so
+    // that at every radius the edge takes no more of a wedge than it does there on the default
+    // rose: 36 or 360 sectors show their colours, 16 sectors look as they always have. An edge
+    // width the caller gives is kept.
+    const double defaultWedge = barWidths(1, kDefaultSectors, kDefaultOpening).front();
+    const bool edgeWidthGiven = rest.has({opt::linewidth, opt::lw});
     const double start = _calm_circle();
     for (const SectorCell& cell : sectorCells(_info.table, prep.angles, widths, start)) {
-        const chart::Artist& drawn = addCell(cell, prep.colors[cell.bin], edge, rest);
+        std::optional<double> edgePt;
+        if (edge && !edgeWidthGiven && std::abs(cell.width) < defaultWedge)
+            edgePt = chart::PatchStyle{}.edgeWidthPt * std::abs(cell.width) / defaultWedge;
+        const chart::Artist& drawn = addCell(cell, prep.colors[cell.bin], edge, edgePt, rest);
         if (cell.sector == 0) patches_list.push_back(&drawn);
     }
     _update();
@@ -262,10 +272,12 @@ void ZephraAxes::drawRings(const std::vector<double>& direction, const std::vect
 // --- the chart layer ------------------------------------------------------------------------
 
 const chart::Artist& ZephraAxes::addCell(const SectorCell& cell, const QColor& face,
-                                         const std::optional<QString>& edge, const Options& rest) {
+                                         const std::optional<QString>& edge,
+                                         std::optional<double> edgePt, const Options& rest) {
     chart::Options o = toChart(rest, "a rectangle");
     o.set(opt::facecolor, face);
     if (edge) o.set(opt::edgecolor, *edge);
+    if (edgePt) o.set(opt::linewidth, *edgePt);
     o.set(opt::zorder, cell.zorder);
     return chart::rectangle(*this, cell.theta0, cell.r0, cell.width, cell.height, std::move(o));
 }

@@ -319,6 +319,39 @@ TEST(ZephraAxes, WidthsOfBarAndBox) {
         "Unknown property 'opening' for a rectangle");
 }
 
+// Wedges narrower than the default rose's (0.8 of 22.5 degrees) get a white edge thinner in
+// proportion; wider ones, and an edge width the caller gives, are left as they are.
+TEST(ZephraAxes, NarrowWedgesGetThinnerEdges) {
+    const struct {
+        const char* mode;
+        Options options;
+        std::vector<double> edgePt;  // per value bin
+    } cases[] = {
+        {"bar", {{"nsector", 16}}, {1, 1, 1}},
+        {"bar", {}, {1, 1, 1}},  // four sectors
+        {"bar", {{"nsector", 36}}, {16.0 / 36, 16.0 / 36, 16.0 / 36}},
+        {"bar", {{"nsector", 360}}, {16.0 / 360, 16.0 / 360, 16.0 / 360}},
+        {"bar", {{"nsector", 16}, {"opening", 0.4}}, {0.5, 0.5, 0.5}},
+        {"bar", {{"nsector", 16}, {"opening", -0.4}}, {0.5, 0.5, 0.5}},
+        {"bar", {{"nsector", 360}, {"lw", 2.0}}, {2, 2, 2}},
+        {"box", {}, {0, 0.3125, 0.625}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ZephraAxes ax;
+        Options o = c.options;
+        o.set("edgecolor", "white");
+        if (std::string(c.mode) == "bar")
+            ax.bar(kDir, kVar, example(o));
+        else
+            ax.box(kDir, kVar, example(o));
+        const auto rects = rectangles(ax);
+        ASSERT_FALSE(rects.empty());
+        for (std::size_t k = 0; k < rects.size(); ++k)
+            EXPECT_DOUBLE_EQ(rects[k]->style().edgeWidthPt, c.edgePt[k % c.edgePt.size()]) << k;
+    }
+}
+
 TEST(ZephraAxes, CalmsStartEveryStackAtTheCalmRadius) {
     // 200 samples, 20 of them calm, normed: a calm disc of radius 10 under the stacks.
     std::vector<double> dir, var;

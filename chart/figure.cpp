@@ -12,6 +12,7 @@
 #include "chart/export/png_writer.h"
 #include "chart/export/save_target.h"
 #include "chart/export/vector_writer.h"
+#include "chart/text/math_text.h"
 
 namespace chart {
 
@@ -23,6 +24,18 @@ std::shared_ptr<Figure> g_current;
 void checkPositive(double v, const char* what) {
     if (!(v > 0) || !std::isfinite(v))
         throw OptionError(std::string("The figure ") + what + " must be a positive number");
+}
+
+// What a vector file of the figure says about itself: the first title of its plot areas, as
+// plain text, and the program that drew it.
+VectorDocument documentOf(const std::vector<std::unique_ptr<Axes>>& axes) {
+    VectorDocument doc;
+    for (const auto& a : axes) {
+        doc.title = plainText(a->title()).simplified();
+        if (!doc.title.isEmpty()) break;
+    }
+    doc.description = QStringLiteral("Chart drawn by ") + QLatin1String(kProgramName);
+    return doc;
 }
 
 void beginPainter(QPainter& p) {
@@ -172,11 +185,14 @@ void Figure::save(const QString& path, const SaveOptions& opts) const {
         case ImageFormat::Svg:
         case ImageFormat::Pdf:
             // The same painting as a strip, once, over the whole cropped region.
-            writeVector(path, *format, r.size(), opts.dpi, [&](QPainter& p) {
-                beginPainter(p);
-                p.translate(-r.x(), -r.y());
-                paint(p, opts.dpi, QRectF(r));
-            });
+            writeVector(
+                path, *format, r.size(), opts.dpi,
+                [&](QPainter& p) {
+                    beginPainter(p);
+                    p.translate(-r.x(), -r.y());
+                    paint(p, opts.dpi, QRectF(r));
+                },
+                documentOf(m_axes));
             break;
     }
 }

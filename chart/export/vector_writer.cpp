@@ -37,7 +37,7 @@ void paintOn(QPaintDevice& device, const QString& path, const VectorPainter& pai
 }  // namespace
 
 void writeVector(const QString& path, ImageFormat format, QSize sizePx, double dpi,
-                 const VectorPainter& paint) {
+                 const VectorPainter& paint, const VectorDocument& doc) {
     if (sizePx.width() < 1 || sizePx.height() < 1)
         throw ExportError("Cannot save an empty image (" + std::to_string(sizePx.width()) + " x " +
                           std::to_string(sizePx.height()) + " pixels)");
@@ -51,15 +51,18 @@ void writeVector(const QString& path, ImageFormat format, QSize sizePx, double d
     QSaveFile& file = *target;  // dropped uncommitted on any error: nothing is left behind
 
     if (format == ImageFormat::Svg) {
+        SvgTidy tidy(&file);
         QSvgGenerator svg;
-        svg.setOutputDevice(&file);
+        svg.setOutputDevice(&tidy);
+        describeSvg(svg, doc);
         svg.setResolution(static_cast<int>(res));
         svg.setSize(sizePx);
         svg.setViewBox(QRect(QPoint(0, 0), sizePx));
         paintOn(svg, path, paint);
+        tidy.finish();  // a failed write shows at the commit
     } else {
         QPdfWriter pdf(&file);
-        pdf.setCreator(QStringLiteral("KORVANE"));
+        describePdf(pdf, doc, QLatin1String(kProgramName));
         pdf.setResolution(static_cast<int>(res));
         const QPageSize page(QSizeF(sizePx.width() / double(res), sizePx.height() / double(res)),
                              QPageSize::Inch, QString(), QPageSize::ExactMatch);

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "chart/export/image_format.h"
+#include "chart/export/vector_document.h"
 
 class QPainter;
 
@@ -19,7 +20,8 @@ using VectorPainter = std::function<void(QPainter& p)>;
 /// renamed over `path` only when complete. Throws ExportError (and leaves no file and no
 /// temporary) when the size or dpi is out of range, the folder is not writable, painting
 /// cannot start, a write fails or `paint` throws.
+/// `doc` titles and describes the file; an SVG is written without empty groups.
 void writeVector(const QString& path, ImageFormat format, QSize sizePx, double dpi,
-                 const VectorPainter& paint);
+                 const VectorPainter& paint, const VectorDocument& doc = {});
 
 }  // namespace chart

@@ -13,6 +13,7 @@
 #include "chart/export/save_target.h"
 #include "chart/export/strips.h"
 #include "chart/export/vector_writer.h"
+#include "chart/text/math_text.h"
 
 namespace chart {
 
@@ -34,6 +35,18 @@ ImageFormat formatOf(const QString& path) {
                           "': unknown image format; the name must end in " +
                           imageFormatList().toStdString());
     return *format;
+}
+
+// What a vector file of the figure says about itself: the first title of its plot areas, as
+// plain text, and the program that drew it.
+VectorDocument documentOf(const std::vector<std::unique_ptr<Axes>>& axes) {
+    VectorDocument doc;
+    for (const auto& a : axes) {
+        doc.title = plainText(a->title()).simplified();
+        if (!doc.title.isEmpty()) break;
+    }
+    doc.description = QStringLiteral("Chart drawn by ") + QLatin1String(kProgramName);
+    return doc;
 }
 
 void beginPainter(QPainter& p) {
@@ -191,12 +204,15 @@ void Figure::save(PendingFile& file, const SaveOptions& opts) const {
         case ImageFormat::Svg:
         case ImageFormat::Pdf:
             // The same painting as a strip, once, over the whole cropped region.
-            writeVector(file, format, r.size(), opts.dpi, [&](QPainter& p) {
-                beginPainter(p);
-                p.translate(-r.x(), -r.y());
-                paint(p, opts.dpi, QRectF(r));
-                if (opts.progress) opts.progress(1, 1);
-            });
+            writeVector(
+                file, format, r.size(), opts.dpi,
+                [&](QPainter& p) {
+                    beginPainter(p);
+                    p.translate(-r.x(), -r.y());
+                    paint(p, opts.dpi, QRectF(r));
+                    if (opts.progress) opts.progress(1, 1);
+                },
+                documentOf(m_axes));
             break;
     }
 }

@@ -39,6 +39,15 @@ table::Table clean_df(const table::Table& df, const std::string& var,
         keep.push_back(row);
     }
     table::Table out = df;
+    if (!out.index()) {
+        // Rows without labels of their own are labelled by their numbers in `df`, so that the
+        // kept ones keep them (0 and 3, not 0 and 1).
+        std::vector<double> labels(df.rowCount());
+        for (std::size_t row = 0; row < labels.size(); ++row)
+            labels[row] = static_cast<double>(row);
+        out.addColumn(table::Column::numbers(std::string(), std::move(labels)));
+        out.setIndex(out.columnCount() - 1);
+    }
     if (keep.size() != df.rowCount()) out.takeRows(keep);
     return out;
 }

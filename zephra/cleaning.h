@@ -38,8 +38,10 @@ Cleaned clean(const std::vector<double>& direction, const std::vector<double>& v
               const CleanIndex& index = {});
 
 /// The rows of `df` whose `var` entry is present and not 0 and whose `direction` entry is
-/// present, in order, with every column and the row labels. Infinite values count as present,
-/// negative ones stay. An unknown column name fails in the table (std::invalid_argument).
+/// present, in order, with every column and the row labels: those of the row index, or for a
+/// table without one the row numbers in `df`, which become the result's row index (a column
+/// of numbers with no name). Infinite values count as present, negative ones stay. An unknown
+/// column name fails in the table (std::invalid_argument).
 table::Table clean_df(const table::Table& df, const std::string& var = VAR_DEFAULT,
                       const std::string& direction = DIR_DEFAULT);
 

@@ -44,17 +44,19 @@ const std::vector<std::string>& WindAxesFactory::keys() {
 std::shared_ptr<chart::Axes> WindAxesFactory::create(const std::string& typ,
                                                      std::shared_ptr<chart::Axes> ax,
                                                      std::shared_ptr<chart::Figure> fig,
-                                                     Options options) {
+                                                     std::optional<double> rmax,
+                                                     std::optional<QStringList> theta_labels,
+                                                     std::optional<QRectF> rect, Options options) {
     const std::string t = QString::fromStdString(typ).toLower().toStdString();
     if (t != keys()[0] && t != keys()[1])
         throw NotImplementedError(msg::unknownTypeMessage(t, keys()));
     // A given area comes back as it is, also one of the other class.
     if (ax) return ax;
-    if (t == keys()[1]) return WindAxes::from_ax(nullptr, std::move(fig), std::move(options));
-    const std::optional<double> rmax = options.take<double>({opt::rmax});
-    const std::optional<QStringList> labels = options.take<QStringList>({opt::theta_labels});
-    return ZephraAxes::from_ax(nullptr, std::move(fig), rmax, labels, std::nullopt,
-                               std::move(options));
+    if (t == keys()[0])
+        return ZephraAxes::from_ax(nullptr, std::move(fig), rmax, std::move(theta_labels), rect,
+                                   std::move(options));
+    if (rmax || theta_labels || rect) throw InvalidArgumentError(msg::kWindAxesArguments);
+    return WindAxes::from_ax(nullptr, std::move(fig), std::move(options));
 }
 
 std::shared_ptr<ZephraAxes> zpcontour(const std::vector<double>& direction,

@@ -21,12 +21,18 @@ public:
     static const std::vector<std::string>& keys();
 
     /// `ax` unchanged when given (whatever its class). Otherwise a new area of the class of
-    /// `typ` through its from_ax, in `fig` or a new current figure: options `rmax` and
-    /// `theta_labels` for a ZephraAxes, none for a WindAxes. Throws NotImplementedError
-    /// "typ='polar' but it might be in ['zephraaxes', 'windaxes']" for another type text.
+    /// `typ` through its from_ax, whose parameters after `ax` the further arguments fill in
+    /// order: ZephraAxes::from_ax(nullptr, fig, rmax, theta_labels, rect, options) and
+    /// WindAxes::from_ax(nullptr, fig, options), in `fig` or a new current figure. Throws
+    /// NotImplementedError "typ='polar' but it might be in ['zephraaxes', 'windaxes']" for
+    /// another type text, and InvalidArgumentError when a WindAxes is given rmax, theta_labels
+    /// or rect, which it has not.
     static std::shared_ptr<chart::Axes> create(const std::string& typ,
                                                std::shared_ptr<chart::Axes> ax = {},
                                                std::shared_ptr<chart::Figure> fig = {},
+                                               std::optional<double> rmax = {},
+                                               std::optional<QStringList> theta_labels = {},
+                                               std::optional<QRectF> rect = {},
                                                Options options = {});
 };
 

@@ -71,6 +71,7 @@ inline constexpr const char* kContourColor =
     "contour colours each ring by its value bin: 'color' is not accepted";
 inline constexpr const char* kAxNotZephraAxes = "ax must be a ZephraAxes for this kind";
 inline constexpr const char* kAxNotWindAxes = "ax must be a WindAxes for the kind 'pdf'";
+inline constexpr const char* kWindAxesArguments = "a WindAxes takes no rmax, theta_labels or rect";
 inline constexpr const char* kTableWithVar =
     "direction_or_df must be the directions when var is given";
 inline constexpr const char* kDirectionsWithoutVar =

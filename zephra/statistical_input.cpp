@@ -91,7 +91,14 @@ std::optional<SectorSamples> takeStatisticalInput(const std::vector<double>& dir
     const std::optional<std::vector<double>> frequency =
         options.take<std::vector<double>>({opt::frequency});
     if (kind == StatisticalKind::Mean) return meanSectorSamples(direction, var, frequency);
-    return weibullSectorSamples(direction, factors.value_or(WeibullFactors{}), frequency);
+    if (factors && !factors->empty()) return weibullSectorSamples(direction, *factors, frequency);
+    // The switch alone: the (scale, shape) pairs follow one another in var, and the length
+    // check counts pairs (an odd count matches no number of directions).
+    const std::size_t pairs = var.size() % 2 == 0 ? var.size() / 2 : direction.size() + 1;
+    checkLengths(direction.size(), pairs, frequency);
+    WeibullFactors inVar(pairs);
+    for (std::size_t d = 0; d < pairs; ++d) inVar[d] = {var[2 * d], var[2 * d + 1]};
+    return weibullSectorSamples(direction, inVar, frequency);
 }
 
 StatisticalKind statisticalKind(std::optional<bool> weibull_factors,

@@ -50,10 +50,11 @@ SectorSamples meanSectorSamples(const std::vector<double>& direction,
 /// the description; otherwise returns none and leaves the options as they are (a `frequency`
 /// stays when the switch is off). A switch is on when its value is true, a non-zero number or
 /// a non-empty list. `direction` holds the direction of each sector entry; Weibull input takes
-/// the (scale, shape) pair of each entry from `weibull_factors` itself (Weibull factors; a
-/// plain true gives none, so the lengths differ), mean input the mean of each entry from
-/// `var`. Errors as statisticalKind and weibullSectorSamples / meanSectorSamples, whose
-/// "len(direction) != len(var)" compares the directions with the factors or the means.
+/// the (scale, shape) pair of each entry from `weibull_factors` itself when it holds Weibull
+/// factors, otherwise from `var`, two numbers per entry (scale, shape, scale, shape, ...);
+/// mean input takes the mean of each entry from `var`. Errors as statisticalKind and
+/// weibullSectorSamples / meanSectorSamples, whose "len(direction) != len(var)" compares the
+/// directions with the factors, the pairs or the means.
 std::optional<SectorSamples> takeStatisticalInput(const std::vector<double>& direction,
                                                   const std::vector<double>& var, Options& options);
 

@@ -1,6 +1,7 @@
 #include "zephra/zephra_axes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 #include <utility>
 
@@ -39,6 +40,8 @@ std::vector<double> valueEdges(Options& o, const std::vector<double>& var) {
 
 // One colour per value bin from `colors` (one text or colour for all, or a list) or `cmap`.
 std::vector<QColor> binColors(Options& o, std::size_t nbins) {
+    // Given colours win: the colour map is then not read at all, whatever it names.
+    if (o.has({opt::colors})) discard(o, {opt::cmap});
     std::optional<ColorMap> cmap;
     if (o.holds<QString>({opt::cmap})) {
         const QString name = *o.take<QString>({opt::cmap});
@@ -129,6 +132,15 @@ void ZephraAxes::_update() {
 
 chart::Legend& ZephraAxes::legend(Options options) {
     discard(options, {opt::labels, opt::handles});
+    // The swatches first, then the labels: an item of another kind is reported before a bad
+    // decimal_places.
+    std::vector<QColor> swatches;
+    for (const chart::Artist* item : patches_list) {
+        if (dynamic_cast<const chart::Polygon*>(item) || dynamic_cast<const chart::Line2D*>(item))
+            swatches.push_back(item->color());
+        else
+            throw UnsupportedItemError(msg::kCannotHandlePatches);
+    }
     std::optional<int> decimals;
     if (options.has({opt::decimal_places})) {
         if (!options.holds<int>({opt::decimal_places}))
@@ -137,13 +149,6 @@ chart::Legend& ZephraAxes::legend(Options options) {
     }
     const QString units = options.take<QString>({opt::units}).value_or(QString());
 
-    std::vector<QColor> swatches;
-    for (const chart::Artist* item : patches_list) {
-        if (dynamic_cast<const chart::Polygon*>(item) || dynamic_cast<const chart::Line2D*>(item))
-            swatches.push_back(item->color());
-        else
-            throw UnsupportedItemError(msg::kCannotHandlePatches);
-    }
     QStringList labels;
     for (const std::string& l : get_labels(_info.bins, decimals.value_or(1), units.toStdString()))
         labels << QString::fromStdString(l);
@@ -221,9 +226,18 @@ void ZephraAxes::drawCells(std::vector<double> direction, std::vector<double> va
         mode == Mode::Bar ? barWidths(prep.nbins, prep.nsector,
                                       rest.take<double>({opt::opening}).value_or(kDefaultOpening))
                           : boxWidths(prep.nbins);
+    // A wedge narrower than those of the default rose gets an edge thinner in proportion, so
+    // that at every radius the edge takes no more of a wedge than it does there on the default
+    // rose: 36 or 360 sectors show their colours, 16 sectors look as they always have. An edge
+    // width the caller gives is kept.
+    const double defaultWedge = barWidths(1, kDefaultSectors, kDefaultOpening).front();
+    const bool edgeWidthGiven = rest.has({opt::linewidth, opt::lw});
     const double start = _calm_circle();
     for (const SectorCell& cell : sectorCells(_info.table, prep.angles, widths, start)) {
-        const chart::Artist& drawn = addCell(cell, prep.colors[cell.bin], edge, rest);
+        std::optional<double> edgePt;
+        if (edge && !edgeWidthGiven && std::abs(cell.width) < defaultWedge)
+            edgePt = chart::PatchStyle{}.edgeWidthPt * std::abs(cell.width) / defaultWedge;
+        const chart::Artist& drawn = addCell(cell, prep.colors[cell.bin], edge, edgePt, rest);
         if (cell.sector == 0) patches_list.push_back(&drawn);
     }
     _update();
@@ -258,10 +272,12 @@ void ZephraAxes::drawRings(const std::vector<double>& direction, const std::vect
 // --- the chart layer ------------------------------------------------------------------------
 
 const chart::Artist& ZephraAxes::addCell(const SectorCell& cell, const QColor& face,
-                                         const std::optional<QString>& edge, const Options& rest) {
+                                         const std::optional<QString>& edge,
+                                         std::optional<double> edgePt, const Options& rest) {
     chart::Options o = toChart(rest, "a rectangle");
     o.set(opt::facecolor, face);
     if (edge) o.set(opt::edgecolor, *edge);
+    if (edgePt) o.set(opt::linewidth, *edgePt);
     o.set(opt::zorder, cell.zorder);
     return chart::rectangle(*this, cell.theta0, cell.r0, cell.width, cell.height, std::move(o));
 }

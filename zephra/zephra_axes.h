@@ -100,8 +100,10 @@ public:
 
     /// Stacked wedges: every sector x value bin a ring piece `opening` (0.8) of the sector wide,
     /// centred on the sector; face colours from the bins, `edgecolor` (a text) for every edge,
-    /// `facecolor` ignored, the other options handed to every piece. Value bin i of nbins lies
-    /// at drawing order ZBASE + nbins - i; sector 0's pieces are appended to patches_list.
+    /// `facecolor` ignored, the other options handed to every piece. Unless a `linewidth` is
+    /// given, pieces narrower than the default rose's (0.8 of 22.5 degrees) get an edge thinner
+    /// in proportion to their angle, so that narrow wedges keep their colours. Value bin i of nbins
+    /// lies at drawing order ZBASE + nbins - i; sector 0's pieces are appended to patches_list.
     /// InvalidValueError "edgecolor must be a string color" for an edge colour not given as text.
     /// The samples are taken by value: pass them with std::move when they are not needed
     /// after, and a large sample is not copied.
@@ -147,7 +149,8 @@ private:
 
     // The calls into the chart layer's drawing, kept together.
     const chart::Artist& addCell(const SectorCell& cell, const QColor& face,
-                                 const std::optional<QString>& edge, const Options& rest);
+                                 const std::optional<QString>& edge, std::optional<double> edgePt,
+                                 const Options& rest);
     void addCalmDisc(double radius);
     std::vector<const chart::Artist*> addRing(const std::vector<double>& angles,
                                               const std::vector<double>& radii, const QColor& color,

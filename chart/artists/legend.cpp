@@ -7,6 +7,7 @@
 
 #include "chart/errors.h"
 #include "chart/text/text_layout.h"
+#include "chart/ticks/tick_layout.h"
 
 namespace chart {
 
@@ -19,6 +20,8 @@ constexpr double kLabelSpacing = 0.5;
 constexpr double kInnerPad = 0.4;
 constexpr double kTitleGap = 0.3;
 constexpr double kColumnSpacing = 2.0;
+// A title wider than the entries wraps at blanks beyond this share of the plot box's width.
+constexpr double kTitleShareOfArea = 1.0 / 3.0;
 
 struct LocName {
     const char* name;
@@ -58,6 +61,7 @@ struct Legend::Grid {
     std::vector<double> columnWidths;  // text width of each column
     std::vector<double> rowHeights;    // height of each row
     std::size_t rows = 0;
+    QString title;  // the title's lines
     double titleWidth = 0, titleHeight = 0;
     QSizeF size;  // frame included
 };
@@ -88,8 +92,11 @@ Legend::Grid Legend::grid(const DrawContext& ctx, const LegendFit& fit) const {
     for (double rh : g.rowHeights) h += rh;
     if (g.rows > 0) h += kLabelSpacing * g.fs * static_cast<double>(g.rows - 1);
     if (!m_spec.title.isEmpty()) {
-        const TextLayout t(m_spec.title, m_spec.titleFontSizePt.value_or(g.fsPt), ctx.theme.weight,
-                           ctx.theme.fontFamily, ctx.dpi);
+        const double titlePt = m_spec.titleFontSizePt.value_or(g.fsPt);
+        const double wrapPx = std::max(w, kTitleShareOfArea * ctx.area.width());
+        g.title = wrapToWidth(m_spec.title, wrapPx / ctx.dpi, titlePt, ctx.theme.weight,
+                              ctx.theme.fontFamily);
+        const TextLayout t(g.title, titlePt, ctx.theme.weight, ctx.theme.fontFamily, ctx.dpi);
         g.titleWidth = t.width();
         g.titleHeight = t.height();
         w = std::max(w, t.width());
@@ -199,8 +206,8 @@ void Legend::drawAt(QPainter& p, const DrawContext& ctx, const QRectF& b,
     double top = b.top() + kInnerPad * fs;
     TextStyle ts;
     ts.color = ctx.theme.textColor;
-    if (!m_spec.title.isEmpty()) {
-        const TextLayout t(m_spec.title, m_spec.titleFontSizePt.value_or(g.fsPt), ctx.theme.weight,
+    if (!g.title.isEmpty()) {
+        const TextLayout t(g.title, m_spec.titleFontSizePt.value_or(g.fsPt), ctx.theme.weight,
                            ctx.theme.fontFamily, ctx.dpi);
         ts.halign = HAlign::Center;
         ts.valign = VAlign::Top;

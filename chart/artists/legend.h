@@ -29,9 +29,10 @@ LegendLoc parseLegendLoc(const QString& text);
 /// Settings of a legend. Lengths are in font-size units of the entries, as legends usually do.
 struct LegendSpec {
     LegendLoc loc = LegendLoc::Best;
-    double borderPad = 0.4;            ///< gap between the plot box and the frame; may be negative
-    QString title;                     ///< label notation; empty = no title
-    std::optional<double> fontSizePt;  ///< entries; unset = theme's legend size
+    double borderPad = 0.4;  ///< gap between the plot box and the frame; may be negative
+    QString title;  ///< label notation; empty = no title; wraps at blanks where it is wider
+                    ///< than the entries and a third of the plot box
+    std::optional<double> fontSizePt;       ///< entries; unset = theme's legend size
     std::optional<double> titleFontSizePt;  ///< unset = entry size
     bool frame = true;
 };

@@ -6,6 +6,7 @@
 #include "chart/style/color.h"
 #include "chart/style/styles.h"
 #include "chart/text/text_layout.h"
+#include "chart/ticks/tick_layout.h"
 
 namespace chart {
 
@@ -79,29 +80,20 @@ QRectF Axes::artistsExtent(const DrawContext& ctx) const {
     return r;
 }
 
-namespace {
-TextLayout titleLayout(const QString& title, const TextStyle& s, const DrawContext& ctx) {
-    return TextLayout(title, s.sizePt.value_or(ctx.theme.titleSizePt),
-                      s.weight.value_or(ctx.theme.weight), ctx.theme.fontFamily, ctx.dpi);
-}
-TextStyle titleAnchorStyle(TextStyle s) {
+std::optional<PlacedText> Axes::placeTitle(const DrawContext& ctx, const QRectF& box, double topPx,
+                                           double wrapPx) const {
+    if (m_title.isEmpty()) return std::nullopt;
+    TextStyle s = m_titleStyle;
     s.halign = HAlign::Center;
     s.valign = VAlign::Bottom;
     s.rotationDeg = 0;
-    return s;
-}
-}  // namespace
-
-void Axes::drawTitle(QPainter& p, const DrawContext& ctx, const QRectF& box, double topPx) const {
-    if (m_title.isEmpty()) return;
-    titleLayout(m_title, m_titleStyle, ctx)
-        .draw(p, QPointF(box.center().x(), box.top() - topPx), titleAnchorStyle(m_titleStyle));
-}
-
-QRectF Axes::titleExtent(const DrawContext& ctx, const QRectF& box, double topPx) const {
-    if (m_title.isEmpty()) return {};
-    return titleLayout(m_title, m_titleStyle, ctx)
-        .extent(QPointF(box.center().x(), box.top() - topPx), titleAnchorStyle(m_titleStyle));
+    const double sizePt = s.sizePt.value_or(ctx.theme.titleSizePt);
+    const FontWeight weight = s.weight.value_or(ctx.theme.weight);
+    TextLayout layout(wrapToWidth(m_title, wrapPx / ctx.dpi, sizePt, weight, ctx.theme.fontFamily),
+                      sizePt, weight, ctx.theme.fontFamily, ctx.dpi);
+    const QPointF anchor(box.center().x(), box.top() - topPx);
+    const QRectF extent = layout.extent(anchor, s);
+    return PlacedText{std::move(layout), anchor, s, extent};
 }
 
 }  // namespace chart

@@ -3,12 +3,14 @@
 #include <QRectF>
 #include <QSizeF>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "chart/artists/artist.h"
 #include "chart/artists/legend.h"
 #include "chart/style/color.h"
 #include "chart/style/styles.h"
+#include "chart/text/text_layout.h"
 
 class QPainter;
 
@@ -82,9 +84,10 @@ protected:
     void drawArtists(QPainter& p, const DrawContext& ctx) const;
     /// Union of the artists' device extents (clipped ones cut to the plot box).
     QRectF artistsExtent(const DrawContext& ctx) const;
-    /// Draws the title centred above `box`, raised by `topPx` over its top edge.
-    void drawTitle(QPainter& p, const DrawContext& ctx, const QRectF& box, double topPx) const;
-    QRectF titleExtent(const DrawContext& ctx, const QRectF& box, double topPx) const;
+    /// The title centred above `box`, raised by `topPx` over its top edge, wrapped at blanks
+    /// to lines of at most `wrapPx`; none without a title.
+    std::optional<PlacedText> placeTitle(const DrawContext& ctx, const QRectF& box, double topPx,
+                                         double wrapPx) const;
 
 private:
     QRectF m_rect;

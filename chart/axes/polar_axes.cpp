@@ -243,9 +243,35 @@ void PolarAxes::paintRim(QPainter& p, const Frame& f, const DrawContext& ctx,
     for (const PlacedText& t : f.texts) t.draw(p);
 }
 
+PolarAxes::Layout PolarAxes::layout(const FigureContext& fig) const {
+    Layout l{projection(fig.sizePx), polarBox(fig.sizePx), {}, std::nullopt};
+    // Long titles wrap to the area's own width, also when it then shrinks for them.
+    const double wrapPx = l.box.width();
+    const double padPx = fig.theme.titlePadPt * fig.dpi / 72.0;  // as DrawContext::px
+    const auto place = [&] {
+        const DrawContext ctx{l.proj, l.box, fig.dpi, fig.theme, fig.clip};
+        l.frame = layoutFrame(ctx, l.proj);
+        l.title = placeTitle(ctx, l.box, std::max(0.0, l.box.top() - l.frame.extent.top()) + padPx,
+                             wrapPx);
+    };
+    place();
+    // The labels above the rim keep their size, so the title comes down by what the area gives.
+    if (l.title && l.title->box.top() < padPx) {
+        const double shrink = std::min(padPx - l.title->box.top(), l.box.height() / 2);
+        const PolarProjection was = l.proj;
+        l.proj = PolarProjection(was.centre() + QPointF(0, shrink / 2),
+                                 was.radiusXPx() - shrink / 2, was.radiusYPx() - shrink / 2,
+                                 was.rmax(), was.thetaOffsetRad(), was.direction());
+        l.box.adjust(shrink / 2, shrink, -shrink / 2, 0);
+        place();
+    }
+    return l;
+}
+
 void PolarAxes::draw(QPainter& p, const FigureContext& fig) const {
-    const PolarProjection proj = projection(fig.sizePx);
-    const QRectF box = polarBox(fig.sizePx);
+    const Layout l = layout(fig);
+    const PolarProjection& proj = l.proj;
+    const QRectF& box = l.box;
     const DrawContext ctx{proj, box, fig.dpi, fig.theme, fig.clip};
     const QPointF c = proj.centre();
     const double rx = proj.radiusXPx(), ry = proj.radiusYPx();
@@ -272,32 +298,26 @@ void PolarAxes::draw(QPainter& p, const FigureContext& fig) const {
             p.restore();
         }
     };
-    const Frame f = layoutFrame(ctx, proj);
     drawRange(true);
-    paintGrid(p, f, ctx, proj);
+    paintGrid(p, l.frame, ctx, proj);
     drawRange(false);
-    paintRim(p, f, ctx, proj);
-    const QRectF& deco = f.extent;
+    paintRim(p, l.frame, ctx, proj);
 
     if (const Legend* legend = currentLegend()) legend->draw(p, ctx, order);
-    drawTitle(p, ctx, box, std::max(0.0, box.top() - deco.top()) + ctx.px(ctx.theme.titlePadPt));
+    if (l.title) l.title->draw(p);
     p.restore();
 }
 
 QRectF PolarAxes::deviceExtent(const FigureContext& fig) const {
-    const PolarProjection proj = projection(fig.sizePx);
-    const QRectF box = polarBox(fig.sizePx);
-    const DrawContext ctx{proj, box, fig.dpi, fig.theme, fig.clip};
-    const QRectF deco = layoutFrame(ctx, proj).extent;
-    QRectF extent = deco;
+    const Layout l = layout(fig);
+    const DrawContext ctx{l.proj, l.box, fig.dpi, fig.theme, fig.clip};
+    QRectF extent = l.frame.extent;
     // Clipped artists stay inside the rim, which the decorations already cover.
     for (const auto& a : artists())
         if (!a->clipToArea) extent = unite(extent, a->deviceExtent(ctx));
     if (const Legend* legend = currentLegend())
         extent = unite(extent, legend->box(ctx, drawOrder()));
-    extent = unite(
-        extent, titleExtent(ctx, box,
-                            std::max(0.0, box.top() - deco.top()) + ctx.px(ctx.theme.titlePadPt)));
+    if (l.title) extent = unite(extent, l.title->box);
     return extent;
 }
 

@@ -68,7 +68,11 @@ public:
     /// The projection for a figure of `sizePx`: the one mapping that drawing, the crop and the
     /// grids use. A subclass reaches or adjusts the mapping by overriding it.
     virtual PolarProjection projection(QSizeF sizePx) const;
-    /// The device box of the round area (square under equal aspect).
+    /// The device box of the round area (square under equal aspect). When drawn with a title
+    /// too tall for the room between the area and the figure's top edge (a long one wraps at
+    /// blanks to the width of this box), the area gives up the height the title needs,
+    /// shrinking toward its bottom edge (to half its height at most), so that the title stays
+    /// inside the figure.
     QRectF polarBox(QSizeF sizePx) const;
 
     void draw(QPainter& p, const FigureContext& fig) const override;
@@ -88,6 +92,15 @@ private:
         QRectF extent;                     ///< the rim with its line, and the texts
     };
     Frame layoutFrame(const DrawContext& ctx, const PolarProjection& proj) const;
+    /// Everything placed for one drawing: the mapping, the round area's box, the frame and the
+    /// title.
+    struct Layout {
+        PolarProjection proj;
+        QRectF box;
+        Frame frame;
+        std::optional<PlacedText> title;
+    };
+    Layout layout(const FigureContext& fig) const;
     void paintGrid(QPainter& p, const Frame& f, const DrawContext& ctx,
                    const PolarProjection& proj) const;
     void paintRim(QPainter& p, const Frame& f, const DrawContext& ctx,

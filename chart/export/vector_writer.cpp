@@ -35,7 +35,7 @@ void paintOn(QPaintDevice& device, PendingFile& file, const VectorPainter& paint
 }  // namespace
 
 void writeVector(PendingFile& file, ImageFormat format, QSize sizePx, double dpi,
-                 const VectorPainter& paint) {
+                 const VectorPainter& paint, const VectorDocument& doc) {
     if (sizePx.width() < 1 || sizePx.height() < 1)
         throw ExportError("Cannot save an empty image (" + std::to_string(sizePx.width()) + " x " +
                           std::to_string(sizePx.height()) + " pixels)");
@@ -45,15 +45,19 @@ void writeVector(PendingFile& file, ImageFormat format, QSize sizePx, double dpi
     if (format != ImageFormat::Svg && format != ImageFormat::Pdf) file.fail("not a vector format");
 
     if (format == ImageFormat::Svg) {
+        SvgTidy tidy(&file);
         QSvgGenerator svg;
-        svg.setOutputDevice(&file);
+        svg.setOutputDevice(&tidy);
+        describeSvg(svg, doc);
         svg.setResolution(static_cast<int>(res));
         svg.setSize(sizePx);
         svg.setViewBox(QRect(QPoint(0, 0), sizePx));
         paintOn(svg, file, paint);
+        if (!tidy.finish())
+            file.fail(file.writeError().empty() ? "cannot write the image" : file.writeError());
     } else {
         QPdfWriter pdf(&file);
-        pdf.setCreator(QStringLiteral("KORVANE"));
+        describePdf(pdf, doc, QLatin1String(kProgramName));
         pdf.setResolution(static_cast<int>(res));
         const QPageSize page(QSizeF(sizePx.width() / double(res), sizePx.height() / double(res)),
                              QPageSize::Inch, QString(), QPageSize::ExactMatch);
@@ -64,8 +68,8 @@ void writeVector(PendingFile& file, ImageFormat format, QSize sizePx, double dpi
 }
 
 void writeVector(const QString& path, ImageFormat format, QSize sizePx, double dpi,
-                 const VectorPainter& paint) {
-    saveFile(path, [&](PendingFile& file) { writeVector(file, format, sizePx, dpi, paint); });
+                 const VectorPainter& paint, const VectorDocument& doc) {
+    saveFile(path, [&](PendingFile& file) { writeVector(file, format, sizePx, dpi, paint, doc); });
 }
 
 }  // namespace chart

@@ -137,4 +137,10 @@ std::vector<TextRun> parseMathText(const QString& text) {
     return merged;
 }
 
+QString plainText(const QString& text) {
+    QString out;
+    for (const TextRun& run : parseMathText(text)) out += run.text;
+    return out.replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
+
 }  // namespace chart

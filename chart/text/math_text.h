@@ -20,4 +20,8 @@ struct TextRun {
 /// Adjacent runs of the same script are merged; empty runs are dropped.
 std::vector<TextRun> parseMathText(const QString& text);
 
+/// The text of the label notation as plain text: the runs' texts one after the other, scripts
+/// on the line ("PM$\mathregular{_{10}}$" gives "PM10"), line breaks as blanks.
+QString plainText(const QString& text);
+
 }  // namespace chart

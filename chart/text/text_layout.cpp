@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRawFont>
 #include <QStringList>
@@ -200,9 +201,12 @@ void TextLayout::draw(QPainter& p, QPointF anchor, const TextStyle& style) const
     const double shift = style.halign == HAlign::Left    ? 0.0
                          : style.halign == HAlign::Right ? 1.0
                                                          : 0.5;
+    // The SVG generator writes a glyph run as its outlines beside an empty <text>: there each
+    // piece is written as the text it is, in its font, at its place.
+    const bool svg = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::SVG;
     for (const Piece& piece : m_pieces) {
         const double indent = (m_width - m_lineWidths[piece.line]) * shift;
-        if (!piece.glyphs.glyphIndexes().isEmpty()) {
+        if (!piece.glyphs.glyphIndexes().isEmpty() && !svg) {
             p.drawGlyphRun(QPointF(piece.x + indent, piece.dy), piece.glyphs);
             continue;
         }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "chart/text/text_layout.h"
 #include "chart/ticks/category_ticks.h"
 
 namespace chart {
@@ -85,6 +86,16 @@ QString wrapLabel(const QString& text, double maxWidthIn,
             lines.push_back(words[i]);
     }
     return lines.join(QLatin1Char('\n'));
+}
+
+QString wrapToWidth(const QString& text, double maxWidthIn, double sizePt, FontWeight weight,
+                    const QString& family) {
+    // Text sizes in points are the same at every resolution; any one measures in inches.
+    constexpr double kDpi = 72.0;
+    const auto widthIn = [&](const QString& t) {
+        return TextLayout(t, sizePt, weight, family, kDpi).width() / kDpi;
+    };
+    return widthIn(text) <= maxWidthIn ? text : wrapLabel(text, maxWidthIn, widthIn);
 }
 
 TickSet layoutCategoryTicks(const Locator& locator, const Formatter& formatter, Interval view,

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "chart/style/styles.h"
 #include "chart/ticks/locator.h"
 
 namespace chart {
@@ -41,6 +42,11 @@ TickSet layoutTicks(const Locator& locator, const Formatter& formatter, Interval
 /// `maxWidthIn` wide by `labelWidthIn` where the words allow (a longer word keeps its own line).
 QString wrapLabel(const QString& text, double maxWidthIn,
                   const std::function<double(const QString&)>& labelWidthIn);
+
+/// wrapLabel with the widths of `text` laid out at `sizePt` in `weight` of `family`, the same at
+/// every resolution; `text` itself when it fits.
+QString wrapToWidth(const QString& text, double maxWidthIn, double sizePt, FontWeight weight,
+                    const QString& family);
 
 /// One tick per category with every label, when they fit side by side (`labelWidthIn` measures
 /// at the axis's own font size; widths scale with the size). Else, in this order, until they

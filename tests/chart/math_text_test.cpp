@@ -41,6 +41,12 @@ TEST(MathText, ParsesTheLabelNotationIntoRuns) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(show(parseMathText(QString::fromUtf8(c.in))), c.runs) << c.in;
+
+    // As plain text: scripts on the line, lines joined by blanks.
+    EXPECT_EQ(
+        plainText(QString::fromUtf8("PM$\\mathregular{_{2.5}}$ (µg/m$\\mathregular{^{3}}$)\nat "
+                                    "$5 \\degree")),
+        QString::fromUtf8("PM2.5 (µg/m3) at $5 \\degree"));
 }
 
 TEST(TextLayout, ScriptsWidenTheBoxAndSizeFollowsTheDpi) {

@@ -23,15 +23,28 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         m_messages.push_back(message);
     }
+    // Recorded, and written to standard error as ever.
+    void note(const QString& line) override {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_notes.push_back(line);
+        }
+        MessageSink::note(line);
+    }
     Messages messages() {
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_messages;
+    }
+    Messages notes() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_notes;
     }
     std::function<void(const QString&)> hook;
 
 private:
     std::mutex m_mutex;
     Messages m_messages;
+    Messages m_notes;
 };
 
 void writeFile(const QString& path, const QByteArray& bytes) {
@@ -431,4 +444,94 @@ TEST_F(RunTest, WindRoseRunSavesTheRoseAndNothingElseChangesIt) {
     runOnce(r);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll() == bytes);
+}
+
+// Rows no wind can have are left out before anything is counted, and standard error says how
+// many and why; with nothing left to count no file is written. Four sectors, value edges 0, 2
+// and 4, calms at or below 0.5: the five good rows are one calm (20 %) and four samples of
+// 25 % each, whatever else the file holds.
+TEST_F(RunTest, WindRoseLeavesOutImpossibleRows) {
+    const QByteArray good =
+        "2024-01-01 00:00,0,1\n2024-01-01 01:00,90,3\n2024-01-01 02:00,180,5\n"
+        "2024-01-01 03:00,270,1\n2024-01-01 04:00,200,0.3\n";
+    const QByteArray table =
+        "Bin,N,E,S,W,Total\n"
+        "[0.0 : 2.0),25,0,0,25,50\n"
+        "[2.0 : 4.0),0,25,0,0,25\n"
+        "[4.0 : inf),0,0,25,0,25\n"
+        "Total,25,25,25,25,100\n"
+        "Calm,,,,,20\n";
+    const QString kSpeed = "rows left out: Speed (m/s) below 0";
+    const QString kDirection = "rows left out: Direction (deg) outside 0 to 360";
+    const QString kNoData = "Error!! No data to plot";
+    const struct {
+        const char* name;
+        QByteArray rows;
+        std::vector<double> edges;
+        Messages notes;
+        QString failure;  // empty: the rose and its table are written
+    } cases[] = {
+        {"-999 speeds",
+         good + "2024-01-01 05:00,10,-999\n2024-01-01 06:00,100,-999\n",
+         {0, 2, 4},
+         {"2 " + kSpeed},
+         ""},
+        {"directions -10 and 370",
+         "2024-01-01 05:00,-10,2\n" + good + "2024-01-01 06:00,370,3\n",
+         {0, 2, 4},
+         {"2 " + kDirection},
+         ""},
+        {"every reason once",
+         good + "2024-01-01 05:00,-999,-999\n2024-01-01 06:00,,4\n2024-01-01 07:00,90,-0.1\n",
+         {0, 2, 4},
+         {"1 row left out: a value missing", "1 row left out: Direction (deg) outside 0 to 360",
+          "1 row left out: Speed (m/s) below 0"},
+         ""},
+        {"everything left out",
+         "2024-01-01 00:00,10,-999\n2024-01-01 01:00,,3\n2024-01-01 02:00,90,-999\n",
+         {0, 2, 4},
+         {"1 row left out: a value missing", "2 " + kSpeed, kNoData + ": every row is left out"},
+         kNoData},
+        {"all directions outside the sectors",
+         "2024-01-01 00:00,400,1\n2024-01-01 01:00,-5,3\n2024-01-01 02:00,720,2\n",
+         {0, 2, 4},
+         {"3 " + kDirection, kNoData + ": every row is left out"},
+         kNoData},
+        {"no value reaches the first edge",
+         "2024-01-01 00:00,0,1\n2024-01-01 01:00,90,3\n",
+         {10, 20},
+         {kNoData + ": no value reaches the first value edge"},
+         kNoData},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(folder + "/wind.csv", "Date,Direction (deg),Speed (m/s)\n" + c.rows);
+        RecordingSink caseSink;
+        run::RunServices s = services();
+        s.sink = &caseSink;
+        run::RunRequest r = request("WindRose");
+        r.File_Path = folder + "/wind.csv";
+        r.wind.sectors = 4;
+        r.wind.binEdges = c.edges;
+        r.wind.calmLimit = 0.5;
+        r.wind.table = folder + "/freq.csv";
+        {
+            run::RunController controller(s);
+            controller.btn_run(r);
+        }
+        EXPECT_EQ(caseSink.notes(), c.notes);
+        if (c.failure.isEmpty()) {
+            EXPECT_EQ(caseSink.messages().back().left(22), "Successfully Completed");
+            QFile f(folder + "/freq.csv");
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), table);
+            EXPECT_EQ(outputs(), (QStringList{"Mar-05-2024_09-07-31_wind.jpg"}));
+            QFile::remove(folder + "/Mar-05-2024_09-07-31_wind.jpg");
+            f.remove();
+        } else {
+            EXPECT_EQ(caseSink.messages().back(), c.failure);
+            EXPECT_FALSE(QFile::exists(folder + "/freq.csv"));
+            EXPECT_EQ(outputs(), QStringList{});
+        }
+    }
 }

@@ -97,4 +97,43 @@ TEST(WindRoseRun, TooFewColumnsOrNoCompleteRow) {
     EXPECT_TRUE(sink.messages.isEmpty());
 }
 
+// A long title wraps to the width of the round area, which gives up height for it, and a long
+// y-label wraps in the legend: the picture stays within the 8 x 8 inch figure, the same in
+// inches at every resolution.
+TEST(WindRoseRun, LongTitleAndYLabelWrapInsideTheSquarePicture) {
+    QString title;
+    while (title.size() < 380) title += "Hourly wind at the coastal station ";
+    title.truncate(380);
+    const QString ylab = "Wind speed measured at ten metres above the ground (m/s)";
+    QuietSink sink;
+    run::InputTable t = windTable();
+    const auto ax1 = run::draw_wind_rose(t, title, ylab, sink);
+    const auto fig = chart::currentFigure();
+
+    QSizeF inches[2];
+    const double dpis[2] = {100, 3000};
+    for (int i = 0; i < 2; ++i) {
+        chart::SaveOptions o;
+        o.dpi = dpis[i];
+        const QRect r = fig->outputRect(o);
+        inches[i] = QSizeF(r.width() / o.dpi, r.height() / o.dpi);
+        EXPECT_LE(inches[i].width(), 8.0) << o.dpi;
+        EXPECT_LE(inches[i].height(), 8.0) << o.dpi;
+    }
+    EXPECT_NEAR(inches[0].width(), inches[1].width(), 0.02);
+    EXPECT_NEAR(inches[0].height(), inches[1].height(), 0.02);
+
+    // The legend is no wider than a third of the area, its frame and pads included; the
+    // y-label takes three lines or more where a short one takes one.
+    const chart::Theme theme = chart::Theme::current();
+    const QSizeF sizePx = fig->sizePx(100);
+    const chart::PolarProjection proj = ax1->projection(sizePx);
+    const chart::DrawContext ctx{proj, ax1->polarBox(sizePx), 100, theme, QRectF()};
+    const QSizeF wrapped = ax1->currentLegend()->size(ctx);
+    const double padsPx = 2 * 0.4 * ctx.px(8);
+    EXPECT_LE(wrapped.width(), ctx.area.width() / 3 + padsPx);
+    const QSizeF oneLine = ax1->set_legend({{"title", "Speed"}}).size(ctx);
+    EXPECT_GE(wrapped.height() - oneLine.height(), 2 * ctx.px(theme.legendSizePt));
+}
+
 }  // namespace

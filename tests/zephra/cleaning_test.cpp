@@ -62,11 +62,17 @@ TEST(CleanDf, KeepsInfiniteValuesRowsAndLabels) {
     EXPECT_THAT(out.index()->numbers(), ElementsAre(100, 103));
     EXPECT_EQ(df.rowCount(), 4u);  // the given table is untouched
 
-    // Other column names; an unknown one fails in the table.
+    // Other column names; an unknown one fails in the table. Without a row index the kept
+    // rows are labelled by their numbers in the given table.
     table::Table named;
-    named.addColumn(table::Column::numbers("wd", {1, kNaN, 3}));
-    named.addColumn(table::Column::numbers("ws", {0, 2, -3}));
-    EXPECT_THAT(zephra::clean_df(named, "ws", "wd").column("ws").numbers(), ElementsAre(-3));
+    named.addColumn(table::Column::numbers("wd", {1, kNaN, 3, 4}));
+    named.addColumn(table::Column::numbers("ws", {5, 2, 0, -3}));
+    const auto kept = zephra::clean_df(named, "ws", "wd");
+    EXPECT_THAT(kept.column("ws").numbers(), ElementsAre(5, -3));
+    EXPECT_EQ(kept.columnCount(), 2u);
+    ASSERT_NE(kept.index(), nullptr);
+    EXPECT_THAT(kept.index()->numbers(), ElementsAre(0, 3));
+    EXPECT_EQ(named.index(), nullptr);
     EXPECT_THROW(zephra::clean_df(named), std::invalid_argument);
 }
 

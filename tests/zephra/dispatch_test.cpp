@@ -42,10 +42,24 @@ struct Series {
 
 TEST(WindAxesFactory, MakesOrPassesOnAreasByTypeText) {
     EXPECT_THAT(WindAxesFactory::keys(), ElementsAre("zephraaxes", "windaxes"));
-    auto rose = WindAxesFactory::create("ZephraAxes", nullptr, nullptr, {{"rmax", 4.0}});
-    ASSERT_TRUE(std::dynamic_pointer_cast<ZephraAxes>(rose));
-    EXPECT_EQ(std::dynamic_pointer_cast<ZephraAxes>(rose)->fixedRmax(), 4.0);
+    // The further arguments fill from_ax's parameters in order, rect included.
+    const QRectF rect(0.2, 0.15, 0.6, 0.7);
+    const QStringList labels{"0", "45", "90", "135", "180", "225", "270", "315"};
+    auto rose = WindAxesFactory::create("ZephraAxes", nullptr, nullptr, 4.0, labels, rect);
+    const auto made = std::dynamic_pointer_cast<ZephraAxes>(rose);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->fixedRmax(), 4.0);
+    EXPECT_EQ(made->theta_labels(), labels);
+    EXPECT_EQ(made->rect(), rect);
     EXPECT_EQ(chart::currentFigure()->axes()[0].get(), rose.get());
+    // The options reach the area too; a WindAxes has none of the three.
+    const auto byOption = std::dynamic_pointer_cast<ZephraAxes>(
+        WindAxesFactory::create("zephraaxes", nullptr, nullptr, {}, {}, {}, {{"rmax", 2.0}}));
+    EXPECT_EQ(byOption->fixedRmax(), 2.0);
+    EXPECT_EQ(byOption->rect(), QRectF(0.1, 0.1, 0.8, 0.8));
+    expectError<zephra::InvalidArgumentError>(
+        [&] { WindAxesFactory::create("windaxes", nullptr, nullptr, {}, {}, rect); },
+        "a WindAxes takes no rmax, theta_labels or rect");
 
     auto wind = WindAxesFactory::create("windaxes");
     ASSERT_TRUE(std::dynamic_pointer_cast<WindAxes>(wind));

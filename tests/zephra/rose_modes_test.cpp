@@ -10,6 +10,7 @@
 #include "chart/artists/line.h"
 #include "chart/artists/patches.h"
 #include "chart/errors.h"
+#include "numeric/weibull.h"
 #include "tests/zephra/expect_error.h"
 #include "zephra/constants.h"
 #include "zephra/errors.h"
@@ -184,6 +185,8 @@ TEST(StatisticalInputOfTheRose, ChecksInOrderBeforeAnythingIsDrawn) {
     const std::vector<double> freq16(16, 0.0625), freq15(15, 0.0625);
     const std::vector<double> means16(16, 5.0), means15(15, 5.0);
     const zephra::WeibullFactors factors15(15, {6.0, 2.0});
+    // Weibull pairs in var: two numbers per direction, counted as pairs.
+    const std::vector<double> pairs16(32, 2.0), pairs15(30, 2.0), odd(33, 2.0);
     const struct {
         std::vector<double> dir, var;
         Options options;
@@ -210,6 +213,23 @@ TEST(StatisticalInputOfTheRose, ChecksInOrderBeforeAnythingIsDrawn) {
          means15,
          {{"mean_values", means15}, {"frequency", freq16}},
          zephra::msg::kFrequencyDirectionLength},
+        {dir16, pairs16, {{"weibull_factors", true}}, zephra::msg::kFrequencyMissing},
+        {dir16,
+         pairs15,
+         {{"weibull_factors", true}, {"frequency", freq15}},
+         zephra::msg::kFrequencyDirectionLength},
+        {dir16,
+         pairs15,
+         {{"weibull_factors", true}, {"frequency", freq16}},
+         zephra::msg::kDirectionVarLength},
+        {dir16,
+         odd,
+         {{"weibull_factors", true}, {"frequency", freq16}},
+         zephra::msg::kDirectionVarLength},
+        {dir16,
+         means16,  // 8 pairs for 16 directions
+         {{"weibull_factors", true}, {"frequency", freq16}},
+         zephra::msg::kDirectionVarLength},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -249,6 +269,24 @@ TEST(StatisticalInputOfTheRose, GeneratedSamplesFillTheirOwnSectors) {
     double east = 0;
     for (const auto& row : weibull._info.table) east += row[4];
     EXPECT_EQ(east, sum(weibull._info.table));
+
+    // The pairs may come in var instead, as (scale, shape) one after the other: the same
+    // samples from the same draws.
+    const std::vector<double> freq16(16, 0.0625);
+    std::vector<double> pairs;
+    zephra::WeibullFactors factors;
+    for (int j = 0; j < 16; ++j) {
+        factors.push_back({2.0 + j, 1.5});
+        pairs.insert(pairs.end(), {2.0 + j, 1.5});
+    }
+    ZephraAxes inOption, inVar;
+    numeric::seedRandom(3);
+    inOption._init_plot(dir16, {}, {{"weibull_factors", factors}, {"frequency", freq16}});
+    numeric::seedRandom(3);
+    inVar._init_plot(dir16, pairs, {{"weibull_factors", true}, {"frequency", freq16}});
+    EXPECT_EQ(sum(inVar._info.table), 10000);
+    EXPECT_EQ(inVar._info.bins, inOption._info.bins);
+    EXPECT_EQ(inVar._info.table, inOption._info.table);
 
     // Switched off: the samples are measured ones and the frequency stays with the mode.
     for (const char* name : {"weibull_factors", "mean_values"}) {

@@ -194,6 +194,12 @@ TEST(ZephraAxes, InitPlotBinsColoursAndAngles) {
         },
         "var and direction must have same length");
     EXPECT_THROW(ax._init_plot(dir, var, {{"cmap", "viridis"}}), chart::OptionError);
+    // Given colours win in every form: the colour map is not even read.
+    for (const Options& given :
+         {Options{{"colors", "black"}, {"cmap", "viridis"}},
+          Options{{"colors", QStringList{"k", "k", "k", "k", "k", "k"}}, {"cmap", "no map"}},
+          Options{{"colors", QColor(Qt::black)}, {"cmap", 3}}})
+        EXPECT_EQ(ax._init_plot(dir, var, given).colors, std::vector<QColor>(6, Qt::black));
 }
 
 TEST(ZephraAxes, CalmCounts) {
@@ -311,6 +317,39 @@ TEST(ZephraAxes, WidthsOfBarAndBox) {
             ax.box(kDir, kVar, example({{"opening", 0.5}}));
         },
         "Unknown property 'opening' for a rectangle");
+}
+
+// Wedges narrower than the default rose's (0.8 of 22.5 degrees) get a white edge thinner in
+// proportion; wider ones, and an edge width the caller gives, are left as they are.
+TEST(ZephraAxes, NarrowWedgesGetThinnerEdges) {
+    const struct {
+        const char* mode;
+        Options options;
+        std::vector<double> edgePt;  // per value bin
+    } cases[] = {
+        {"bar", {{"nsector", 16}}, {1, 1, 1}},
+        {"bar", {}, {1, 1, 1}},  // four sectors
+        {"bar", {{"nsector", 36}}, {16.0 / 36, 16.0 / 36, 16.0 / 36}},
+        {"bar", {{"nsector", 360}}, {16.0 / 360, 16.0 / 360, 16.0 / 360}},
+        {"bar", {{"nsector", 16}, {"opening", 0.4}}, {0.5, 0.5, 0.5}},
+        {"bar", {{"nsector", 16}, {"opening", -0.4}}, {0.5, 0.5, 0.5}},
+        {"bar", {{"nsector", 360}, {"lw", 2.0}}, {2, 2, 2}},
+        {"box", {}, {0, 0.3125, 0.625}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ZephraAxes ax;
+        Options o = c.options;
+        o.set("edgecolor", "white");
+        if (std::string(c.mode) == "bar")
+            ax.bar(kDir, kVar, example(o));
+        else
+            ax.box(kDir, kVar, example(o));
+        const auto rects = rectangles(ax);
+        ASSERT_FALSE(rects.empty());
+        for (std::size_t k = 0; k < rects.size(); ++k)
+            EXPECT_DOUBLE_EQ(rects[k]->style().edgeWidthPt, c.edgePt[k % c.edgePt.size()]) << k;
+    }
 }
 
 TEST(ZephraAxes, CalmsStartEveryStackAtTheCalmRadius) {
@@ -475,6 +514,12 @@ TEST(ZephraAxes, LegendFailuresKeepTheLegendItHad) {
     const chart::Legend* now = ax.currentLegend();
     ax.patches_list.push_back(&chart::disc(ax, QPointF(0, 0), 1, {{"color", "red"}}));
     expectError<zephra::UnsupportedItemError>([&] { ax.legend(); }, "Can't handle patches");
+    // The handles are checked before the decimal places.
+    expectError<zephra::UnsupportedItemError>(
+        [&] {
+            ax.set_legend({{"decimal_places", -1}});
+        },
+        "Can't handle patches");
     EXPECT_EQ(ax.currentLegend(), now);
 }
 

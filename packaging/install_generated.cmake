@@ -60,6 +60,8 @@ string(MD5 destination "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
 set(stage "${KORVANE_STAGE}/install-${destination}")
 file(REMOVE_RECURSE "${stage}")
 configure_file("${KORVANE_PACKAGING}/korvane.desktop.in" "${stage}/korvane.desktop" @ONLY)
+# The manual page may break the folder's name after any slash: a long prefix is one word.
+string(REPLACE "/" "/\\:" KORVANE_WORKING_DIR_ROFF "${KORVANE_WORKING_DIR}")
 configure_file("${KORVANE_PACKAGING}/korvane.1.in" "${stage}/korvane.1" @ONLY)
 configure_file("${KORVANE_PACKAGING}/changelog.in" "${stage}/changelog" @ONLY)
 korvane_gzip("${stage}/korvane.1")

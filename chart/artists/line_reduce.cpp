@@ -660,7 +660,10 @@ std::vector<std::shared_ptr<Line2D::Cache>> Line2D::reduce(const std::vector<Vie
             const std::int64_t cols = static_cast<std::int64_t>(std::ceil(ps.br * 4.0)) + 2 - w.qx0;
             w.rows = static_cast<std::int64_t>(std::ceil(ps.bb * 4.0)) + 2 - w.qy0;
             w.words = (cols + 63) / 64;
-            w.useBits = opaque && w.words * w.rows <= (std::int64_t{1} << 20);
+            // Bits only where the points could fill a fair part of them: clearing and reading
+            // a grid costs more than sorting a handful of points.
+            w.useBits = opaque && w.words * w.rows <= (std::int64_t{1} << 20) &&
+                        static_cast<std::uint64_t>(w.words * w.rows) <= 16 * std::uint64_t{n};
             w.taken.assign(w.useBits ? static_cast<std::size_t>(w.words * w.rows) : 0, 0);
             w.x0 = std::numeric_limits<double>::infinity();
             w.x1 = -w.x0;

@@ -55,16 +55,15 @@ double Legend::entrySizePt(const DrawContext& ctx) const {
 
 namespace {
 
-// The line that stands for the entries left out: "… and 9,950 more".
-QString moreText(std::size_t count) {
+constexpr std::size_t kMeasuredKept = 8;  // sizes and resolutions a layout tries in turn
+
+}  // namespace
+
+QString Legend::moreLine(std::size_t count) {
     QString digits = QString::number(static_cast<qulonglong>(count));
     for (int i = digits.size() - 3; i > 0; i -= 3) digits.insert(i, QLatin1Char(','));
     return QString(QChar(0x2026)) + QStringLiteral(" and ") + digits + QStringLiteral(" more");
 }
-
-constexpr std::size_t kMeasuredKept = 8;  // sizes and resolutions a layout tries in turn
-
-}  // namespace
 
 std::vector<QSizeF> Legend::labelSizes(const DrawContext& ctx, double sizePt,
                                        std::size_t count) const {
@@ -107,7 +106,7 @@ Legend::Grid Legend::grid(const DrawContext& ctx, const LegendFit& fit) const {
     g.shown = std::min(fit.shown.value_or(m_entries.size()), m_entries.size());
     g.labels = labelSizes(ctx, g.fsPt, g.shown);
     if (g.shown < m_entries.size()) {
-        g.more = moreText(m_entries.size() - g.shown);
+        g.more = moreLine(m_entries.size() - g.shown);
         const TextLayout t(g.more, g.fsPt, ctx.theme.weight, ctx.theme.fontFamily, ctx.dpi);
         g.labels.emplace_back(t.width(), t.height());
     }
@@ -178,7 +177,7 @@ std::optional<std::size_t> Legend::shownWithin(const DrawContext& ctx, const Leg
         if (measured < next) break;
     }
     if (bottoms.size() == n && fixed + rows <= maxHeightPx) return std::nullopt;
-    const TextLayout more(moreText(n), pt, ctx.theme.weight, ctx.theme.fontFamily, ctx.dpi);
+    const TextLayout more(moreLine(n), pt, ctx.theme.weight, ctx.theme.fontFamily, ctx.dpi);
     const double moreRow = std::max(more.height(), fs);
     std::size_t shown = bottoms.size();
     while (shown > 0 && fixed + bottoms[shown - 1] + spacing + moreRow > maxHeightPx) --shown;

@@ -86,6 +86,8 @@ public:
     double borderPadPx(const DrawContext& ctx, const LegendFit& fit = {}) const;
     /// The entry font size, points.
     double entrySizePt(const DrawContext& ctx) const;
+    /// The last line of a legend that leaves out `count` entries: "… and 9,950 more".
+    static QString moreLine(std::size_t count);
     /// The most entries a legend at `sizePt` could hold in `room` (device pixels), from the
     /// least height of a row and width of a column: an upper bound, found without measuring.
     double capacity(const DrawContext& ctx, double sizePt, QSizeF room) const;

@@ -257,7 +257,8 @@ CartesianFrame layoutFrame(const CartesianAxes& ax, const FigureContext& fig) {
     // wrap at blanks, measured in inches at the layout resolution: the same at every dpi.
     auto wrapped = [&](const QString& text, double sizePt, FontWeight weight, double maxPx) {
         const auto widthIn = [&](const QString& t) {
-            return TextLayout(t, sizePt, weight, theme.fontFamily, kLayoutDpi).width() / kLayoutDpi;
+            return TextLayout::widthOf(t, sizePt, weight, theme.fontFamily, kLayoutDpi) /
+                   kLayoutDpi;
         };
         const double maxIn = maxPx / dpi;
         return widthIn(text) <= maxIn ? text : wrapLabel(text, maxIn, widthIn);

@@ -17,6 +17,7 @@ public:
         m_match.assign(static_cast<std::size_t>(to - from), to);
         std::vector<int> open;
         for (int k = from; k < to; ++k) {
+            ++m_work.characters;
             if (m_s[k] == '\\') {
                 ++k;
             } else if (m_s[k] == '{') {
@@ -30,6 +31,7 @@ public:
 
     void parse() {
         for (;;) {
+            ++m_work.characters;
             if (m_i >= m_end) {
                 if (m_groups.empty()) return;
                 const Group g = m_groups.back();  // back to the text around the group
@@ -122,6 +124,7 @@ private:
         Script script;    // and its script
     };
     const QString& m_s;
+    TextWork& m_work = textWork();
     const int m_from;
     std::vector<TextRun>& m_out;
     std::vector<int> m_match;  // for each '{' of the span, its '}' (the span's end if none)
@@ -139,6 +142,11 @@ void appendPlain(std::vector<TextRun>& out, const QString& text) {
 }
 
 }  // namespace
+
+TextWork& textWork() {
+    thread_local TextWork work;
+    return work;
+}
 
 std::vector<TextRun> parseMathText(const QString& text) {
     std::vector<TextRun> out;

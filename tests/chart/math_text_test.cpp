@@ -41,6 +41,10 @@ TEST(MathText, ParsesTheLabelNotationIntoRuns) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(show(parseMathText(QString::fromUtf8(c.in))), c.runs) << c.in;
+    // Groups nested as deep as a long text goes, closed or not.
+    const QString deep = QString("_{").repeated(200000) + "x";
+    EXPECT_EQ(show(parseMathText("$" + deep + QString("}").repeated(200000) + "y$")), "_[x][y]");
+    EXPECT_EQ(show(parseMathText("$" + deep + "$")), "_[x]");
 }
 
 TEST(TextLayout, ScriptsWidenTheBoxAndSizeFollowsTheDpi) {

@@ -206,7 +206,7 @@ QString RunController::process(RunRequest request, bool& drawing) {
     if (*kind == PlotKind::WindRose) check_table(request.wind.table);
 
     say(Message::Reading);
-    InputTable table = read_input_table(matches, read_options(*kind));
+    InputTable table = read_input_table(matches, read_options(*kind), &sink);
 
     set_bold_chart_defaults();
 

@@ -361,6 +361,12 @@ void markSorted(const std::vector<double>& xs, const std::vector<double>& ys, co
         const std::int32_t qx = quarterAt(i);
         if (bits) {
             const std::int64_t cx = qx - grid.qx0;
+            // Every finite point lies in the grid: a column outside it holds only gaps (a
+            // missing first value, say), and has no place in the band.
+            if (cx < 0 || cx >= grid.words * 64) {
+                i = end;
+                continue;
+            }
             if (cx / 64 != bandWord) {
                 flush();
                 bandWord = cx / 64;

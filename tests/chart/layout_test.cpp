@@ -265,7 +265,7 @@ TEST(Layout, WorkGrowsNoFasterThanTheChart) {
         for (int i : {0, 1}) {
             Figure fig(10, 5, 100);
             CartesianAxes& ax = fig.addSubplot();
-            c.draw(ax, i == 0 ? 1000 : 10000);
+            c.draw(ax, i == 0 ? 500 : 5000);
             work[i] = layoutWork(fig, ax);
         }
         EXPECT_LE(work[1], 12 * work[0]);

@@ -47,8 +47,8 @@ void render(const chart::Figure& figure) {
 }
 
 // One run of `kind` on `text`; the errors a run reports end it as they would a run.
-void chart(run::PlotKind kind, std::string_view text, const QString& title,
-           run::ChartCanvas& canvas) {
+void drawKind(run::PlotKind kind, std::string_view text, const QString& title,
+              run::ChartCanvas& canvas) {
     Quiet sink;
     try {
         run::InputTable t =
@@ -77,6 +77,12 @@ void chart(run::PlotKind kind, std::string_view text, const QString& title,
 
 }  // namespace
 
+// Qt and fontconfig keep one-time allocations (fonts, the platform) for the life of the
+// process, which the leak checker would take for leaks of an input.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libQt5Core\nleak:libQt5Gui\nleak:libqoffscreen\nleak:libfontconfig\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QGuiApplication app(*argc, *argv);  // fonts need the application
@@ -90,6 +96,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view header = text.substr(0, std::min(text.find('\n'), std::size_t{200}));
     const QString title = run::string_conveter_func(
         QString::fromUtf8(header.data(), static_cast<int>(header.size())));
-    for (const run::PlotKind kind : kKinds) chart(kind, text, title, canvas);
+    for (const run::PlotKind kind : kKinds) drawKind(kind, text, title, canvas);
     return 0;
 }

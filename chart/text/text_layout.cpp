@@ -52,6 +52,7 @@ struct MeasuringFont {
     std::unordered_map<quint64, double> advances;  // key: glyph << 32 | next glyph (or kNone)
 
     static constexpr quint64 kNone = 0xffffffffu;
+    static constexpr std::size_t kMostPairs = std::size_t{1} << 16;
 
     // The kerned advance of each of `ids` before the next, in unhinted design metrics.
     std::vector<double> advancesOf(const QVector<quint32>& ids) {
@@ -62,6 +63,7 @@ struct MeasuringFont {
             const quint64 key = quint64{ids[i]} << 32 | next;
             auto it = advances.find(key);
             if (it == advances.end()) {
+                if (advances.size() >= kMostPairs) advances.clear();  // texts of every script
                 QVector<quint32> pair{ids[i]};
                 if (next != kNone) pair.push_back(static_cast<quint32>(next));
                 const QVector<QPointF> a = raw.advancesForGlyphIndexes(

@@ -50,9 +50,13 @@ using line_detail::kNoSmoothingWidthPx;
 
 constexpr int kChunkPoints = 16;
 
-// A pixel coordinate in quarter pixels, rounded half away from zero.
+// A pixel coordinate in quarter pixels, rounded half away from zero. Far beyond any device
+// (where only gaps of a line lie) it stops at a bound rather than overflow.
 std::int32_t roundQuarter(double px) {
+    constexpr double kFar = 2e9;
     const double q = px * 4.0;
+    if (!(q > -kFar)) return static_cast<std::int32_t>(-kFar);
+    if (!(q < kFar)) return static_cast<std::int32_t>(kFar);
     return static_cast<std::int32_t>(q >= 0.0 ? q + 0.5 : q - 0.5);
 }
 

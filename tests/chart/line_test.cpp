@@ -394,8 +394,8 @@ TEST(LineReduction, SortedLinesMatchMappingEveryPoint) {
     outside.name = "one point beyond the box";
     outside.y[30000] = 3.0;
     Case gapBefore = ties;
-    gapBefore.name = "a missing first value left of the box";
-    gapBefore.x[0] = -1.0;
+    gapBefore.name = "a missing first value far left of the box";
+    gapBefore.x[0] = -1e9;
     gapBefore.y[0] = nan;
 
     struct Look {

@@ -8,11 +8,15 @@
 # menu entry.
 PACKAGES := cmake make g++ pkg-config qtbase5-dev libqt5svg5-dev libjpeg62-turbo-dev libpng-dev \
             libboost-math-dev libhowardhinnant-date-dev libgtest-dev libgmock-dev libbenchmark-dev \
-            fonts-dejavu-core clang-format dpkg-dev file desktop-file-utils
+            fonts-dejavu-core clang-format clang libclang-rt-14-dev dpkg-dev file \
+            desktop-file-utils
 JOBS     ?= $(shell nproc)
 BUILD    ?= build
 ASAN     ?= build-asan
 PREFIX   ?= /usr/local
+# The sanitizer tree is built with clang: its UndefinedBehaviorSanitizer also checks pointer
+# arithmetic that overflows and float-to-integer casts out of range, which gcc's does not.
+ASAN_CXX ?= clang++
 
 .PHONY: run test deps format-check build build-asan bench fuzz clean install deb
 
@@ -44,7 +48,8 @@ build: deps
 	cmake --build $(BUILD) -j$(JOBS)
 
 build-asan: deps
-	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DKORVANE_SANITIZE=ON -DKORVANE_BENCH=OFF
+	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DKORVANE_SANITIZE=ON -DKORVANE_BENCH=OFF \
+	      -DCMAKE_CXX_COMPILER=$(ASAN_CXX)
 	cmake --build $(ASAN) -j$(JOBS)
 
 install: build
@@ -60,9 +65,9 @@ deb: build
 bench: build
 	cd $(BUILD) && for b in bench/bench_*; do [ -x "$$b" ] && QT_QPA_PLATFORM=offscreen "./$$b"; done
 
-# libFuzzer on the CSV reader (clang); FUZZ_SECONDS=600 make fuzz for a longer run
-fuzz:
-	@$(MAKE) --no-print-directory deps PACKAGES="clang libclang-rt-14-dev"
+# libFuzzer (clang) on the CSV reader, then on the whole way from CSV text to an image;
+# FUZZ_SECONDS=600 make fuzz runs each for longer
+fuzz: deps
 	fuzz/run_fuzz.sh $(or $(FUZZ_SECONDS),180)
 
 clean:

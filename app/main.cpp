@@ -14,10 +14,9 @@
 #include "run/run_controller.h"
 #include "zephra/zephra.h"
 
-#ifdef __SANITIZE_ADDRESS__
-// In sanitizer builds: Qt and its platform plugin keep one-time allocations until exit, which
-// the leak checker would report at the end of every command-line run. Its runtime reads this
-// hook itself.
+// For sanitizer builds (gcc's or clang's; unused otherwise): Qt and its platform plugin keep
+// one-time allocations until exit, which the leak checker would report at the end of every
+// command-line run. Its runtime reads this hook itself.
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libQt5Core\n"
            "leak:libQt5Gui\n"
@@ -29,7 +28,6 @@ extern "C" const char* __lsan_default_suppressions() {
 extern "C" const char* __lsan_default_options() {
     return "print_suppressions=0";
 }
-#endif
 
 int main(int argc, char** argv) {
     // 1. Bold default font weight, axis labels included, for every chart of the process.

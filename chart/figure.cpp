@@ -19,6 +19,9 @@ namespace chart {
 
 namespace {
 
+// A tight crop may be at most this many times the figure's width and height.
+constexpr double kMaxCropScale = 10.0;
+
 std::mutex g_currentMutex;
 std::shared_ptr<Figure> g_current;
 
@@ -101,20 +104,37 @@ void Figure::clear() {
     m_axes.clear();
 }
 
+Figure::Layouts Figure::layouts(double dpi) const {
+    const Theme theme = Theme::current();
+    const FigureContext ctx{sizePx(dpi), dpi, theme, QRectF()};
+    Layouts laid;
+    for (const auto& a : m_axes) laid.push_back(a->layout(ctx));
+    return laid;
+}
+
 QRectF Figure::contentBox(double dpi) const {
+    return contentBox(dpi, {});
+}
+
+QRectF Figure::contentBox(double dpi, const Layouts& laid) const {
     const QSizeF size = sizePx(dpi);
     if (m_axes.empty()) return QRectF(QPointF(0, 0), size);
     const Theme theme = Theme::current();
-    const FigureContext ctx{size, dpi, theme, QRectF(-1e9, -1e9, 2e9, 2e9)};
     QRectF r;
-    for (const auto& a : m_axes) {
-        const QRectF e = a->deviceExtent(ctx);
+    for (std::size_t i = 0; i < m_axes.size(); ++i) {
+        const FigureContext ctx{size, dpi, theme, QRectF(-1e9, -1e9, 2e9, 2e9),
+                                i < laid.size() ? laid[i].get() : nullptr};
+        const QRectF e = m_axes[i]->deviceExtent(ctx);
         if (!e.isEmpty()) r = r.isNull() ? e : r.united(e);
     }
     return r.isNull() ? QRectF(QPointF(0, 0), size) : r;
 }
 
 QRect Figure::outputRect(const SaveOptions& opts) const {
+    return outputRect(opts, {});
+}
+
+QRect Figure::outputRect(const SaveOptions& opts, const Layouts& laid) const {
     checkPositive(opts.dpi, "resolution");
     if (!opts.tight) {
         const QSizeF s = sizePx(opts.dpi);
@@ -122,7 +142,17 @@ QRect Figure::outputRect(const SaveOptions& opts) const {
                      static_cast<int>(std::lround(s.height())));
     }
     const double pad = std::max(0.0, opts.padIn) * opts.dpi;
-    const QRectF r = contentBox(opts.dpi).adjusted(-pad, -pad, pad, pad);
+    const QRectF r = contentBox(opts.dpi, laid).adjusted(-pad, -pad, pad, pad);
+    // Only a text can reach this far out (a word longer than any line it could wrap to): no
+    // image of it would be of use, and painting it would take long.
+    const QSizeF figure = sizePx(opts.dpi);
+    if (r.width() > kMaxCropScale * figure.width() || r.height() > kMaxCropScale * figure.height())
+        throw ExportError("The chart's texts reach far beyond the figure: the image would be " +
+                          QString::number(r.width() / opts.dpi, 'f', 1).toStdString() + " x " +
+                          QString::number(r.height() / opts.dpi, 'f', 1).toStdString() +
+                          " inches for a " + QString::number(m_sizeIn.width()).toStdString() +
+                          " x " + QString::number(m_sizeIn.height()).toStdString() +
+                          " inch figure. Shorten the longest title, label or name");
     // Keep the numbers in int range; a box this large is refused by the writer anyway.
     const double lim = 1e9;
     const double x0 = std::floor(std::max(-lim, r.left())),
@@ -134,26 +164,33 @@ QRect Figure::outputRect(const SaveOptions& opts) const {
 }
 
 void Figure::paint(QPainter& p, double dpi, const QRectF& clip) const {
+    paint(p, dpi, clip, {});
+}
+
+void Figure::paint(QPainter& p, double dpi, const QRectF& clip, const Layouts& laid) const {
     const Theme theme = Theme::current();
-    const FigureContext ctx{sizePx(dpi), dpi, theme, clip};
     p.fillRect(clip, m_face.alpha() == 255 ? m_face : QColor(Qt::white));
-    for (const auto& a : m_axes) {
+    for (std::size_t i = 0; i < m_axes.size(); ++i) {
+        const FigureContext ctx{sizePx(dpi), dpi, theme, clip,
+                                i < laid.size() ? laid[i].get() : nullptr};
         p.save();
-        a->draw(p, ctx);
+        m_axes[i]->draw(p, ctx);
         p.restore();
     }
 }
 
 namespace {
 
-void paintRegion(const Figure& fig, QImage& strip, const QRect& region, int y0, double dpi) {
+// Paints `region` of the figure (from its row y0 on) into `strip`, in column tiles.
+template <class Paint>
+void paintRegion(QImage& strip, const QRect& region, int y0, const Paint& paint) {
     forEachColumnTile(strip, [&](QImage& tile, int x0) {
         QPainter p(&tile);
         if (!p.isActive()) throw ExportError("Cannot paint the image");
         beginPainter(p);
         const QRectF clip(region.x() + x0, region.y() + y0, tile.width(), tile.height());
         p.translate(-clip.x(), -clip.y());
-        fig.paint(p, dpi, clip);
+        paint(p, clip);
         p.end();
     });
 }
@@ -161,7 +198,8 @@ void paintRegion(const Figure& fig, QImage& strip, const QRect& region, int y0, 
 }  // namespace
 
 QImage Figure::render(const SaveOptions& opts) const {
-    const QRect r = outputRect(opts);
+    const Layouts laid = layouts(opts.dpi);
+    const QRect r = outputRect(opts, laid);
     QImage img(std::max(1, r.width()), std::max(1, r.height()), QImage::Format_RGB32);
     if (img.isNull())
         throw ExportError("Not enough memory for a " + std::to_string(r.width()) + " x " +
@@ -169,7 +207,8 @@ QImage Figure::render(const SaveOptions& opts) const {
     const int dpm = static_cast<int>(std::lround(opts.dpi / 0.0254));
     img.setDotsPerMeterX(dpm);
     img.setDotsPerMeterY(dpm);
-    paintRegion(*this, img, r, 0, opts.dpi);
+    paintRegion(img, r, 0,
+                [&](QPainter& p, const QRectF& clip) { paint(p, opts.dpi, clip, laid); });
     return img;
 }
 
@@ -185,13 +224,16 @@ void Figure::save(PendingFile& file, const SaveOptions& opts) const {
     if (!(opts.dpi > 0) || !std::isfinite(opts.dpi))
         throw ExportError("Invalid resolution for saving");
     const ImageFormat format = formatOf(file.path());
-    const QRect r = outputRect(opts);
+    // Laid out once: the crop and every strip are measured and painted from the same layout.
+    const Layouts laid = layouts(opts.dpi);
+    const QRect r = outputRect(opts, laid);
     const bool raster = format == ImageFormat::Jpeg || format == ImageFormat::Png;
     const int rows = stripRows(r.width());
     const int count = raster ? std::max(1, (r.height() + rows - 1) / rows) : 1;
     if (opts.progress) opts.progress(0, count);
     const StripPainter strips = [&](QImage& strip, int y0) {
-        paintRegion(*this, strip, r, y0, opts.dpi);
+        paintRegion(strip, r, y0,
+                    [&](QPainter& p, const QRectF& clip) { paint(p, opts.dpi, clip, laid); });
         if (opts.progress) opts.progress(std::min(count, y0 / rows + 1), count);
     };
     switch (format) {
@@ -209,7 +251,7 @@ void Figure::save(PendingFile& file, const SaveOptions& opts) const {
                 [&](QPainter& p) {
                     beginPainter(p);
                     p.translate(-r.x(), -r.y());
-                    paint(p, opts.dpi, QRectF(r));
+                    paint(p, opts.dpi, QRectF(r), laid);
                     if (opts.progress) opts.progress(1, 1);
                 },
                 documentOf(m_axes));

@@ -101,6 +101,13 @@ public:
     void save(PendingFile& file, const SaveOptions& opts) const;
 
 private:
+    // What each plot area lays out for a size and dpi, made once for a whole save; empty or
+    // null = each lays itself out as it is drawn.
+    using Layouts = std::vector<std::shared_ptr<const AxesLayout>>;
+    Layouts layouts(double dpi) const;
+    QRectF contentBox(double dpi, const Layouts& laid) const;
+    QRect outputRect(const SaveOptions& opts, const Layouts& laid) const;
+    void paint(QPainter& p, double dpi, const QRectF& clip, const Layouts& laid) const;
     template <class T>
     static T& checked(T* axes) {
         if (!axes) throwNoAxes();

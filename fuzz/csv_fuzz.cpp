@@ -101,9 +101,10 @@ void checkSkippingAgrees(std::string_view text) {
             check(y.kind() == table::Kind::Unread && y.size() == x.size());
             check(y.hasNotes() == (keep == table::Keep::Notes));
             if (!y.hasNotes()) continue;
-            table::Table numbers = plain;
-            numbers.toNumbers(c);
-            const table::Column& n = numbers.column(c);
+            table::Table numbers;  // the column alone: a copy of the table a column is square
+            numbers.addColumn(x);
+            numbers.toNumbers(0);
+            const table::Column& n = numbers.column(0);
             for (std::size_t r = 0; r < x.size(); ++r) {
                 const std::uint8_t note = y.notes()[r];
                 check(((note & table::kNoteMissing) != 0) == x.isMissing(r));

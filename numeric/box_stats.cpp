@@ -59,7 +59,10 @@ double quantile(const OrderStats& os, std::size_t n, double p) {
     const double a = os.at(i);
     if (frac == 0.0 || i + 1 >= n) return a;
     const double b = os.at(i + 1);
-    return a == b ? a : a + (b - a) * frac;
+    if (a == b) return a;
+    // Values near the double limit on both sides of 0 are further apart than a double holds.
+    const double gap = b - a;
+    return std::isfinite(gap) ? a + gap * frac : a * (1.0 - frac) + b * frac;
 }
 
 std::vector<std::size_t> quartileRanks(std::size_t n) {
@@ -180,8 +183,8 @@ std::size_t whiskerSpan(const std::vector<double>& values, double lowFence, doub
     std::size_t inside = 0;
     for (double x : values) {
         const bool in = (x >= lowFence) & (x <= highFence);
-        l = in & (x < l) ? x : l;
-        h = in & (h < x) ? x : h;
+        l = (in & (x < l)) ? x : l;
+        h = (in & (h < x)) ? x : h;
         inside += in;
     }
     lo = l;

@@ -42,12 +42,64 @@ table::ReadOptions read_options(PlotKind kind) {
     return options;
 }
 
-InputTable read_input_table(const QStringList& paths, const table::ReadOptions& options) {
+namespace {
+
+// A value as a note shows it: on one line, and cut short when long.
+QString shown(const std::string& value) {
+    constexpr int kLongest = 40;
+    QString text = QString::fromStdString(value).simplified();
+    if (text.size() > kLongest) text = text.left(kLongest - 1) + QChar(0x2026);
+    return QLatin1Char('\'') + text + QLatin1Char('\'');
+}
+
+// "Column 'PM10': 3 values are not numbers and are left out, the first '1.234,5' on line 7".
+QString left_out_note(const LeftOut& left, const QString& where) {
+    const QString column = QStringLiteral("Column '%1': ").arg(QString::fromStdString(left.column));
+    const QString first = shown(left.values.first) + where;
+    if (left.values.count == 1)
+        return column + QStringLiteral("1 value is not a number and is left out: ") + first;
+    return column +
+           QStringLiteral("%1 values are not numbers and are left out, the first ")
+               .arg(static_cast<qulonglong>(left.values.count)) +
+           first;
+}
+
+// " on line 7", with the file when several were read; nothing when the line is not found.
+QString place_of(const QStringList& paths, const std::vector<std::size_t>& rows_per_file,
+                 std::size_t row) {
+    for (int k = 0; k < paths.size() && static_cast<std::size_t>(k) < rows_per_file.size(); ++k) {
+        const std::size_t rows = rows_per_file[static_cast<std::size_t>(k)];
+        if (row >= rows) {
+            row -= rows;
+            continue;
+        }
+        std::size_t line = 0;
+        try {
+            line = table::lineOfRow(QFile::encodeName(paths[k]).toStdString(), row);
+        } catch (const std::exception&) {
+            // The file changed since it was read: the note goes without its line.
+        }
+        if (line == 0) return {};
+        QString place = QStringLiteral(" on line %1").arg(static_cast<qulonglong>(line));
+        if (paths.size() > 1) place += QStringLiteral(" of ") + paths[k];
+        return place;
+    }
+    return {};
+}
+
+}  // namespace
+
+InputTable read_input_table(const QStringList& paths, const table::ReadOptions& options,
+                            MessageSink* sink) {
+    std::vector<LeftOut> left;
+    std::vector<std::size_t> rows_per_file;
+    InputTable t;
     try {
         std::vector<std::string> files;
         files.reserve(static_cast<size_t>(paths.size()));
         for (const QString& p : paths) files.push_back(QFile::encodeName(p).toStdString());
-        return to_input_table(table::readAndJoin(files, options));
+        t = to_input_table(table::readAndJoin(files, options, &rows_per_file),
+                           sink ? &left : nullptr);
     } catch (const InputError&) {
         throw;
     } catch (const std::bad_alloc&) {
@@ -57,15 +109,20 @@ InputTable read_input_table(const QStringList& paths, const table::ReadOptions& 
     } catch (const std::exception& e) {
         throw InputError(e.what());
     }
+    for (const LeftOut& l : left)
+        sink->note(left_out_note(l, place_of(paths, rows_per_file, l.values.firstRow)));
+    return t;
 }
 
-InputTable to_input_table(table::Table t) {
+InputTable to_input_table(table::Table t, std::vector<LeftOut>* left) {
     try {
         const size_t columns = t.columnCount();
         for (size_t pos = 1; pos < columns; ++pos) {
-            t.toNumbers(pos);
-            const QString name = QString::fromStdString(t.column(pos).name());
-            t.renameColumn(pos, string_conveter_func(name).toStdString());
+            table::NotNumbers not_numbers;
+            t.toNumbers(pos, left ? &not_numbers : nullptr);
+            const std::string name = t.column(pos).name();
+            if (not_numbers.count > 0) left->push_back({name, std::move(not_numbers)});
+            t.renameColumn(pos, string_conveter_func(QString::fromStdString(name)).toStdString());
         }
         return t;
     } catch (const std::exception& e) {

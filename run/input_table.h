@@ -2,7 +2,10 @@
 
 #include <QStringList>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
+#include "run/message_sink.h"
 #include "run/plot_kind.h"
 #include "table/csv.h"
 #include "table/table.h"
@@ -27,8 +30,11 @@ public:
 /// (table::FirstColumn); any other column 0 comes as written.
 InputTable read_input_table(const QStringList& paths,
                             table::FirstColumn first_column = table::FirstColumn::AsWritten);
-/// The same with every reading option (table::ReadOptions).
-InputTable read_input_table(const QStringList& paths, const table::ReadOptions& options);
+/// The same with every reading option (table::ReadOptions). With a `sink`, each column
+/// holding values that are not numbers (left out as missing) gets a note: how many, and the
+/// first with its line (and file, when there are several).
+InputTable read_input_table(const QStringList& paths, const table::ReadOptions& options,
+                            MessageSink* sink = nullptr);
 
 /// How a run of `kind` reads its input: Line and Point column 0 as date-times, the others
 /// as texts held as date-times where they fit; every column for Line, Point and Bar, only
@@ -36,8 +42,15 @@ InputTable read_input_table(const QStringList& paths, const table::ReadOptions& 
 /// WindRose its two columns with notes of the others, whose missing values drop rows.
 table::ReadOptions read_options(PlotKind kind);
 
+/// A column of numbers read from texts, some of which were not numbers.
+struct LeftOut {
+    std::string column;  ///< its name as read
+    table::NotNumbers values;
+};
+
 /// The conversion step alone, on a table already read: columns 1.. to numbers, their
-/// names typeset. Throws InputError.
-InputTable to_input_table(table::Table t);
+/// names typeset; the texts that were not numbers told in `left`, when given. Throws
+/// InputError.
+InputTable to_input_table(table::Table t, std::vector<LeftOut>* left = nullptr);
 
 }  // namespace run

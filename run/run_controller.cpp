@@ -186,7 +186,7 @@ QString RunController::process(RunRequest request, bool& drawing) {
     say(Message::Reading);
     table::ReadOptions reading = read_options(*kind);
     reading.progress = [&sink](double share) { sink.progress(RunStage::Reading, share); };
-    InputTable table = read_input_table(matches, reading);
+    InputTable table = read_input_table(matches, reading, &sink);
     sink.progress(RunStage::Drawing, 0.0);
 
     set_bold_chart_defaults();

@@ -1070,9 +1070,10 @@ unsigned pieceCount(std::size_t bytes, const ReadOptions& options) {
 }
 
 // Runs job(0) .. job(n - 1), job(0) on this thread and each other on a thread of its own
-// (on this thread too when no thread can be started); then rethrows the first exception.
+// (on this thread too without `threads`, or when no thread can be started); then rethrows
+// the first exception.
 template <typename Job>
-void runParallel(std::size_t n, Job job) {
+void runParallel(std::size_t n, bool threads, Job job) {
     std::vector<std::exception_ptr> faults(n);
     const auto guarded = [&](std::size_t k) {
         try {
@@ -1081,17 +1082,21 @@ void runParallel(std::size_t n, Job job) {
             faults[k] = std::current_exception();
         }
     };
-    std::vector<std::thread> threads;
-    threads.reserve(n);
+    std::vector<std::thread> started;
+    started.reserve(threads ? n : 0);
     for (std::size_t k = 1; k < n; ++k) {
+        if (!threads) {
+            guarded(k);
+            continue;
+        }
         try {
-            threads.emplace_back(guarded, k);
+            started.emplace_back(guarded, k);
         } catch (const std::system_error&) {
             guarded(k);
         }
     }
     guarded(0);
-    for (std::thread& t : threads) t.join();
+    for (std::thread& t : started) t.join();
     for (const std::exception_ptr& f : faults)
         if (f) std::rethrow_exception(f);
 }
@@ -1170,15 +1175,18 @@ std::optional<Table> readInPieces(std::string_view data, const RowsSpec& plan,
     if (pieces.size() < 2) return std::nullopt;
     const std::size_t n = pieces.size();
     const std::size_t ncols = plan.names->size();
+    // A small text asked for in pieces is read so, piece by piece on this thread: starting
+    // threads would cost more than the reading.
+    const bool threads = data.size() >= kPieceBytes;
 
     std::vector<std::size_t> lines(n), firstRow(n + 1, 0);
-    runParallel(n, [&](std::size_t k) { lines[k] = linesIn(pieces[k], mapBase, fd); });
+    runParallel(n, threads, [&](std::size_t k) { lines[k] = linesIn(pieces[k], mapBase, fd); });
     for (std::size_t k = 0; k < n; ++k) firstRow[k + 1] = firstRow[k] + lines[k];
     const std::size_t maxRows = firstRow[n];
 
     // Full-length columns, a share of them made (and their pages first touched) per core.
     std::vector<Column> full(ncols);
-    runParallel(std::min(n, ncols), [&](std::size_t k) {
+    runParallel(std::min(n, ncols), threads, [&](std::size_t k) {
         for (std::size_t c = k; c < ncols; c += std::min(n, ncols)) {
             if (plan.start[c] == Kind::Texts) continue;
             if (plan.start[c] == Kind::Unread) {
@@ -1241,7 +1249,7 @@ std::optional<Table> readInPieces(std::string_view data, const RowsSpec& plan,
         }
         return !fault;
     };
-    runParallel(n, readPiece);
+    runParallel(n, threads, readPiece);
     if (!settle()) return std::nullopt;
 
     // A column that is texts in some piece is texts in all: the pieces that read it as
@@ -1259,7 +1267,7 @@ std::optional<Table> readInPieces(std::string_view data, const RowsSpec& plan,
     for (std::size_t c = 0; c < ncols; ++c)
         if (texts[c]) full[c] = Column();
     if (!again.empty()) {
-        runParallel(again.size(), [&](std::size_t i) { readPiece(again[i]); });
+        runParallel(again.size(), threads, [&](std::size_t i) { readPiece(again[i]); });
         if (!settle()) return std::nullopt;
     }
 
@@ -1436,7 +1444,8 @@ Table readCsv(const std::string& path, const ReadOptions& options) {
     return readFile(path, options, nullptr);
 }
 
-Table readAndJoin(const std::vector<std::string>& paths, const ReadOptions& options) {
+Table readAndJoin(const std::vector<std::string>& paths, const ReadOptions& options,
+                  std::vector<std::size_t>* rowsPerFile) {
     if (paths.empty()) throw ParseError("input", 0, "no files to read");
     std::vector<Table> tables;
     tables.reserve(paths.size());
@@ -1469,10 +1478,33 @@ Table readAndJoin(const std::vector<std::string>& paths, const ReadOptions& opti
         if (!same) {
             ReadOptions plain = options;
             plain.firstColumn = FirstColumn::AsWritten;
-            return readAndJoin(paths, plain);
+            return readAndJoin(paths, plain, rowsPerFile);
         }
     }
+    if (rowsPerFile) {
+        rowsPerFile->clear();
+        for (const Table& t : tables) rowsPerFile->push_back(t.rowCount());
+    }
     return join(std::move(tables));
+}
+
+std::size_t lineOfRow(const std::string& path, std::size_t row) {
+    const FileText file(path);
+    std::string_view text = file.text();
+    // Records split alike in either 8-bit encoding; UTF-16 is read as the reading reads it.
+    Utf16Reading utf16;
+    if (startsWith(text, "\xFF\xFE") || startsWith(text, "\xFE\xFF")) {
+        utf16 = utf16ToUtf8(text.substr(2), text[0] == '\xFE');
+        text = utf16.text;
+    } else if (startsWith(text, "\xEF\xBB\xBF")) {
+        text.remove_prefix(3);
+    }
+    Dialect dialect;
+    dialect.separator = detectSeparator(text);
+    RecordReader reader(text, path, dialect);
+    for (std::size_t r = 0; r <= row + 1; ++r)  // the header first
+        if (!reader.next()) return 0;
+    return reader.recordLine();
 }
 
 }  // namespace table

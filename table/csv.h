@@ -90,6 +90,13 @@ Table readCsv(const std::string& path, const ReadOptions& options = {});
 /// Reads every file in list order (readCsv) and joins them (join). Any failure throws
 /// ParseError and no table is returned. An empty list is an error too. With several files,
 /// column 0 comes back as date-times only when it does so from every file under one name.
-Table readAndJoin(const std::vector<std::string>& paths, const ReadOptions& options = {});
+/// `rowsPerFile`, when given, receives the number of rows each file gave.
+Table readAndJoin(const std::vector<std::string>& paths, const ReadOptions& options = {},
+                  std::vector<std::size_t>* rowsPerFile = nullptr);
+
+/// The line of the file at `path` on which data row `row` (from 0, as readCsv numbers the
+/// rows) begins, counted from 1; 0 when the file has fewer rows. Reads the file up to that
+/// row. Throws ParseError when it cannot be read.
+std::size_t lineOfRow(const std::string& path, std::size_t row);
 
 }  // namespace table

@@ -110,7 +110,7 @@ void Table::renameColumn(std::size_t pos, std::string name) {
     m_columns[pos].setName(std::move(name));
 }
 
-void Table::toNumbers(std::size_t pos) {
+void Table::toNumbers(std::size_t pos, NotNumbers* left) {
     Column& c = column(pos);
     switch (c.kind()) {
         case Kind::Numbers:
@@ -130,6 +130,10 @@ void Table::toNumbers(std::size_t pos) {
     for (std::size_t i = 0; i < n; ++i) {
         const auto v = readNumber(c.text(i));
         values[i] = v ? *v : std::nan("");
+        if (!v && left && !c.isMissing(i) && left->count++ == 0) {
+            left->firstRow = i;
+            left->first = std::string(c.text(i));
+        }
     }
     c = Column::numbers(c.name(), std::move(values));
 }

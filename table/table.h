@@ -9,6 +9,13 @@
 
 namespace table {
 
+/// The texts of a column that a conversion to numbers left out: present, not numbers.
+struct NotNumbers {
+    std::size_t count = 0;
+    std::size_t firstRow = 0;  ///< the row of the first, when there is one
+    std::string first;         ///< its text
+};
+
 /// An ordered list of named columns of equal length, rows numbered 0..rowCount()-1, and an
 /// optional row index column kept apart from the columns. A value type.
 /// Column positions out of range throw std::out_of_range; unknown names throw
@@ -38,10 +45,10 @@ public:
     void renameColumn(std::size_t pos, std::string name);
 
     /// Converts the column to numbers: a text that reads as a number (readNumber) keeps it,
-    /// every other text becomes missing. Numbers stay; date-times throw std::invalid_argument.
-    /// An Unread column stays unread; with notes, a value that is not a number becomes
-    /// missing, as it would among read values.
-    void toNumbers(std::size_t pos);
+    /// every other text becomes missing (told in `left`, when given). Numbers stay; date-times
+    /// throw std::invalid_argument. An Unread column stays unread; with notes, a value that is not
+    /// a number becomes missing, as it would among read values.
+    void toNumbers(std::size_t pos, NotNumbers* left = nullptr);
     /// Converts the column to date-times (parseDateTimes, which may leave a `note`; throws
     /// ParseError when the values are not date-times). Date-times stay; numbers are read by
     /// their digits, so that whole numbers can be years or compact dates.

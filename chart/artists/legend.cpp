@@ -1,6 +1,7 @@
 #include "chart/artists/legend.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -55,9 +56,45 @@ double Legend::entrySizePt(const DrawContext& ctx) const {
     return m_spec.fontSizePt.value_or(ctx.theme.legendSizePt);
 }
 
+namespace {
+
+constexpr std::size_t kMeasuredKept = 8;  // sizes and resolutions a layout tries in turn
+
+}  // namespace
+
+QString Legend::moreLine(std::size_t count) {
+    QString digits = QString::number(static_cast<qulonglong>(count));
+    for (int i = digits.size() - 3; i > 0; i -= 3) digits.insert(i, QLatin1Char(','));
+    return QString(QChar(0x2026)) + QStringLiteral(" and ") + digits + QStringLiteral(" more");
+}
+
+std::vector<QSizeF> Legend::labelSizes(const DrawContext& ctx, double sizePt,
+                                       std::size_t count) const {
+    count = std::min(count, m_entries.size());
+    std::lock_guard<std::mutex> lock(m_measuredMutex);
+    auto it = std::find_if(m_measured.begin(), m_measured.end(), [&](const Measured& m) {
+        return m.sizePt == sizePt && m.dpi == ctx.dpi && m.family == ctx.theme.fontFamily &&
+               m.weight == ctx.theme.weight;
+    });
+    if (it == m_measured.end()) {
+        if (m_measured.size() >= kMeasuredKept) m_measured.erase(m_measured.begin());
+        m_measured.push_back({sizePt, ctx.dpi, ctx.theme.fontFamily, ctx.theme.weight, {}});
+        it = m_measured.end() - 1;
+    }
+    std::vector<QSizeF>& sizes = it->sizes;
+    while (sizes.size() < count) {
+        const TextLayout t(m_entries[sizes.size()].label, sizePt, ctx.theme.weight,
+                           ctx.theme.fontFamily, ctx.dpi);
+        sizes.emplace_back(t.width(), t.height());
+    }
+    return std::vector<QSizeF>(sizes.begin(), sizes.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
 struct Legend::Grid {
     double fsPt = 0, fs = 0;           // entry font size, points and pixels
-    std::vector<TextLayout> labels;    // one per entry
+    std::size_t shown = 0;             // entries set out
+    std::vector<QSizeF> labels;        // their label sizes
+    QString more;                      // the last line when entries are left out; else empty
     std::vector<double> columnWidths;  // text width of each column
     std::vector<double> rowHeights;    // height of each row
     std::size_t rows = 0;
@@ -70,16 +107,21 @@ Legend::Grid Legend::grid(const DrawContext& ctx, const LegendFit& fit) const {
     Grid g;
     g.fsPt = fit.sizePt.value_or(entrySizePt(ctx));
     g.fs = ctx.px(g.fsPt);
-    const std::size_t n = m_entries.size();
+    g.shown = std::min(fit.shown.value_or(m_entries.size()), m_entries.size());
+    g.labels = labelSizes(ctx, g.fsPt, g.shown);
+    if (g.shown < m_entries.size()) {
+        g.more = moreLine(m_entries.size() - g.shown);
+        const TextLayout t(g.more, g.fsPt, ctx.theme.weight, ctx.theme.fontFamily, ctx.dpi);
+        g.labels.emplace_back(t.width(), t.height());
+    }
+    const std::size_t n = g.labels.size();  // the entries and the line after them
     const std::size_t columns =
         std::max<std::size_t>(1, std::min<std::size_t>(n, std::size_t(std::max(1, fit.columns))));
     g.rows = n == 0 ? 0 : (n + columns - 1) / columns;
     g.columnWidths.assign(g.rows == 0 ? 0 : (n + g.rows - 1) / g.rows, 0.0);
     g.rowHeights.assign(g.rows, 0.0);
     for (std::size_t i = 0; i < n; ++i) {
-        g.labels.emplace_back(m_entries[i].label, g.fsPt, ctx.theme.weight, ctx.theme.fontFamily,
-                              ctx.dpi);
-        const TextLayout& t = g.labels.back();
+        const QSizeF& t = g.labels[i];
         double& w = g.columnWidths[i / g.rows];
         w = std::max(w, t.width());
         double& h = g.rowHeights[i % g.rows];
@@ -104,6 +146,49 @@ Legend::Grid Legend::grid(const DrawContext& ctx, const LegendFit& fit) const {
     }
     g.size = QSizeF(w + 2 * kInnerPad * g.fs, h + 2 * kInnerPad * g.fs);
     return g;
+}
+
+double Legend::capacity(const DrawContext& ctx, double sizePt, QSizeF room) const {
+    // A row is at least a font size high; a column at least its handle and gaps wide.
+    const double fs = ctx.px(sizePt);
+    const double rows = std::floor((room.height() - (2 * kInnerPad - kLabelSpacing) * fs) /
+                                   ((1 + kLabelSpacing) * fs));
+    const double columns = std::floor((room.width() - (2 * kInnerPad - kColumnSpacing) * fs) /
+                                      ((kHandleLength + kHandleTextPad + kColumnSpacing) * fs));
+    return rows >= 1 && columns >= 1 ? rows * columns : 0.0;
+}
+
+std::optional<std::size_t> Legend::shownWithin(const DrawContext& ctx, const LegendFit& fit,
+                                               double maxHeightPx) const {
+    const double pt = fit.sizePt.value_or(entrySizePt(ctx));
+    const double fs = ctx.px(pt);
+    const double spacing = kLabelSpacing * fs;
+    double fixed = 2 * kInnerPad * fs;  // the frame's padding and the title
+    if (!m_spec.title.isEmpty()) {
+        const TextLayout t(m_spec.title, m_spec.titleFontSizePt.value_or(pt), ctx.theme.weight,
+                           ctx.theme.fontFamily, ctx.dpi);
+        fixed += t.height() + kTitleGap * fs;
+    }
+    // Entries are measured a handful at a time, only as far as the height reaches.
+    std::vector<double> bottoms;  // the height of the first k + 1 rows, for each k
+    double rows = 0;
+    const std::size_t n = m_entries.size();
+    for (std::size_t measured = 0; measured < n;) {
+        const std::size_t next = std::min(n, std::max<std::size_t>(16, 2 * measured));
+        const std::vector<QSizeF> sizes = labelSizes(ctx, pt, next);
+        for (; measured < next; ++measured) {
+            rows += std::max(sizes[measured].height(), fs) + (measured > 0 ? spacing : 0.0);
+            bottoms.push_back(rows);
+            if (fixed + rows > maxHeightPx) break;
+        }
+        if (measured < next) break;
+    }
+    if (bottoms.size() == n && fixed + rows <= maxHeightPx) return std::nullopt;
+    const TextLayout more(moreLine(n), pt, ctx.theme.weight, ctx.theme.fontFamily, ctx.dpi);
+    const double moreRow = std::max(more.height(), fs);
+    std::size_t shown = bottoms.size();
+    while (shown > 0 && fixed + bottoms[shown - 1] + spacing + moreRow > maxHeightPx) --shown;
+    return shown;
 }
 
 QSizeF Legend::size(const DrawContext& ctx, const LegendFit& fit) const {
@@ -217,7 +302,7 @@ void Legend::drawAt(QPainter& p, const DrawContext& ctx, const QRectF& b,
     ts.halign = HAlign::Left;
     ts.valign = VAlign::Center;
     double x = b.left() + kInnerPad * fs, y = top;
-    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+    for (std::size_t i = 0; i < g.labels.size(); ++i) {
         const std::size_t row = i % g.rows;
         if (row == 0 && i > 0) {  // the next column
             x += (kHandleLength + kHandleTextPad + kColumnSpacing) * fs +
@@ -225,13 +310,20 @@ void Legend::drawAt(QPainter& p, const DrawContext& ctx, const QRectF& b,
             y = top;
         }
         const double rowH = g.rowHeights[row];
-        const QRectF handle(x, y, kHandleLength * fs, rowH);
-        if (const Artist* h = m_entries[i].handle) {
-            p.save();
-            h->drawSwatch(p, handle, ctx);
-            p.restore();
+        // Only the rows that meet the painted region are laid out and drawn.
+        if (!ctx.clip.isValid() ||
+            (y + rowH + fs >= ctx.clip.top() && y - fs <= ctx.clip.bottom())) {
+            const QRectF handle(x, y, kHandleLength * fs, rowH);
+            const Artist* h = i < g.shown ? m_entries[i].handle : nullptr;
+            if (h) {
+                p.save();
+                h->drawSwatch(p, handle, ctx);
+                p.restore();
+            }
+            const TextLayout label(i < g.shown ? m_entries[i].label : g.more, g.fsPt,
+                                   ctx.theme.weight, ctx.theme.fontFamily, ctx.dpi);
+            label.draw(p, QPointF(x + (kHandleLength + kHandleTextPad) * fs, y + rowH / 2), ts);
         }
-        g.labels[i].draw(p, QPointF(x + (kHandleLength + kHandleTextPad) * fs, y + rowH / 2), ts);
         y += rowH + kLabelSpacing * fs;
     }
     p.restore();

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QSizeF>
 #include <QString>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -37,11 +40,14 @@ struct LegendSpec {
     bool frame = true;
 };
 
-/// How a legend is set out where it goes: its entries' font size and its number of columns
-/// (entries fill the first column top down, then the next).
+/// How a legend is set out where it goes: its entries' font size, its number of columns
+/// (entries fill the first column top down, then the next) and how many entries it shows.
 struct LegendFit {
     std::optional<double> sizePt;  ///< unset = the legend's own entry size
     int columns = 1;
+    /// The first this many entries are shown and a last line says how many more there are;
+    /// unset = every entry.
+    std::optional<std::size_t> shown;
 };
 
 /// A box of entries, each a swatch drawn by its handle next to a label. Handles are artists of
@@ -81,12 +87,33 @@ public:
     double borderPadPx(const DrawContext& ctx, const LegendFit& fit = {}) const;
     /// The entry font size, points.
     double entrySizePt(const DrawContext& ctx) const;
+    /// The last line of a legend that leaves out `count` entries: "… and 9,950 more".
+    static QString moreLine(std::size_t count);
+    /// The most entries a legend at `sizePt` could hold in `room` (device pixels), from the
+    /// least height of a row and width of a column: an upper bound, found without measuring.
+    double capacity(const DrawContext& ctx, double sizePt, QSizeF room) const;
+    /// How many entries `fit` (one column) shows when the legend may be `maxHeightPx` high:
+    /// unset when all fit; else the most that fit with the line saying how many more (0 when
+    /// only that line fits). Measures only the entries it looks at.
+    std::optional<std::size_t> shownWithin(const DrawContext& ctx, const LegendFit& fit,
+                                           double maxHeightPx) const;
 
 private:
     struct Grid;  // the entries' rows and columns
     Grid grid(const DrawContext& ctx, const LegendFit& fit) const;
+    // The device sizes of the first `count` labels at `sizePt`: each label is measured once
+    // for a size and dpi, however many layouts are tried and strips painted.
+    std::vector<QSizeF> labelSizes(const DrawContext& ctx, double sizePt, std::size_t count) const;
     std::vector<Entry> m_entries;
     LegendSpec m_spec;
+    struct Measured {
+        double sizePt, dpi;
+        QString family;
+        FontWeight weight;
+        std::vector<QSizeF> sizes;  // of the first labels, in entry order
+    };
+    mutable std::mutex m_measuredMutex;
+    mutable std::vector<Measured> m_measured;  // the last few sizes and resolutions asked for
 };
 
 }  // namespace chart

@@ -329,9 +329,19 @@ void Line2D::stampSmallMarkers(QPainter& p, const DrawContext& ctx, const Cache&
         std::vector<quint32> padded;  // px with rows paddedW long, transparent at the end
     };
     std::array<Sprite, 16> sprites;
+    // A few markers need only the phases they fall on (a chart of many short series).
+    std::array<bool, 16> needed;
+    needed.fill(cache.markerCount >= needed.size());
+    if (cache.markerCount < needed.size())
+        forEachCentre(cache, -std::numeric_limits<double>::infinity(),
+                      std::numeric_limits<double>::infinity(),
+                      [&](std::int32_t qx, std::int32_t qy) {
+                          needed[static_cast<std::size_t>((qy & 3) * 4 + (qx & 3))] = true;
+                      });
     const int half = static_cast<int>(std::ceil(reach)) + 1;
     QImage img(2 * half + 2, 2 * half + 2, QImage::Format_ARGB32_Premultiplied);
     for (int phase = 0; phase < 16; ++phase) {
+        if (!needed[static_cast<std::size_t>(phase)]) continue;
         img.fill(Qt::transparent);
         {
             QPainter sp(&img);

@@ -50,9 +50,13 @@ using line_detail::kNoSmoothingWidthPx;
 
 constexpr int kChunkPoints = 16;
 
-// A pixel coordinate in quarter pixels, rounded half away from zero.
+// A pixel coordinate in quarter pixels, rounded half away from zero. Far beyond any device
+// (where only gaps of a line lie) it stops at a bound rather than overflow.
 std::int32_t roundQuarter(double px) {
+    constexpr double kFar = 2e9;
     const double q = px * 4.0;
+    if (!(q > -kFar)) return static_cast<std::int32_t>(-kFar);
+    if (!(q < kFar)) return static_cast<std::int32_t>(kFar);
     return static_cast<std::int32_t>(q >= 0.0 ? q + 0.5 : q - 0.5);
 }
 
@@ -361,6 +365,12 @@ void markSorted(const std::vector<double>& xs, const std::vector<double>& ys, co
         const std::int32_t qx = quarterAt(i);
         if (bits) {
             const std::int64_t cx = qx - grid.qx0;
+            // Every finite point lies in the grid: a column outside it holds only gaps (a
+            // missing first value, say), and has no place in the band.
+            if (cx < 0 || cx >= grid.words * 64) {
+                i = end;
+                continue;
+            }
             if (cx / 64 != bandWord) {
                 flush();
                 bandWord = cx / 64;
@@ -660,7 +670,10 @@ std::vector<std::shared_ptr<Line2D::Cache>> Line2D::reduce(const std::vector<Vie
             const std::int64_t cols = static_cast<std::int64_t>(std::ceil(ps.br * 4.0)) + 2 - w.qx0;
             w.rows = static_cast<std::int64_t>(std::ceil(ps.bb * 4.0)) + 2 - w.qy0;
             w.words = (cols + 63) / 64;
-            w.useBits = opaque && w.words * w.rows <= (std::int64_t{1} << 20);
+            // Bits only where the points could fill a fair part of them: clearing and reading
+            // a grid costs more than sorting a handful of points.
+            w.useBits = opaque && w.words * w.rows <= (std::int64_t{1} << 20) &&
+                        static_cast<std::uint64_t>(w.words * w.rows) <= 16 * std::uint64_t{n};
             w.taken.assign(w.useBits ? static_cast<std::size_t>(w.words * w.rows) : 0, 0);
             w.x0 = std::numeric_limits<double>::infinity();
             w.x1 = -w.x0;

@@ -14,6 +14,10 @@ Axes::Axes(QRectF rect) : m_rect(rect) {}
 
 Axes::~Axes() = default;
 
+std::shared_ptr<const AxesLayout> Axes::layout(const FigureContext&) const {
+    return nullptr;
+}
+
 QRectF Axes::plotBox(QSizeF sizePx) const {
     return QRectF(m_rect.left() * sizePx.width(),
                   (1.0 - m_rect.top() - m_rect.height()) * sizePx.height(),

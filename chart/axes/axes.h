@@ -16,12 +16,24 @@ class QPainter;
 
 namespace chart {
 
+class AxesLayout;
+
 /// What a plot area is handed to draw itself into a figure.
 struct FigureContext {
     QSizeF sizePx;  ///< the figure, device pixels (inches x dpi)
     double dpi;
     const Theme& theme;
     QRectF clip;  ///< device region being painted
+    /// What the area being drawn laid out beforehand for this size and dpi (its layout()),
+    /// kept for a whole save; none = it lays itself out afresh.
+    const AxesLayout* layout = nullptr;
+};
+
+/// What a plot area works out once for a figure size and dpi (ticks, texts, the legend's
+/// place), so that a save lays it out once and paints every strip from it.
+class AxesLayout {
+public:
+    virtual ~AxesLayout() = default;
 };
 
 /// A plot area: a box in figure fractions holding artists (drawn in ascending z-order, equal
@@ -67,6 +79,10 @@ public:
     /// Empties the area: artists, title, legend and whatever a subclass holds.
     virtual void clear();
 
+    /// The layout of the area for `fig` (its clip aside), to hand back to draw() and
+    /// deviceExtent() through `fig.layout` while the area is unchanged; none when the area
+    /// keeps nothing worth laying out once.
+    virtual std::shared_ptr<const AxesLayout> layout(const FigureContext& fig) const;
     /// Paints the area into `p` (device pixels of the whole figure).
     virtual void draw(QPainter& p, const FigureContext& fig) const = 0;
     /// Device extent of everything draw() paints (frame, labels, title, legend, texts).

@@ -172,8 +172,30 @@ std::vector<QString> CartesianAxes::tickLabels(AxisId a, const FigureContext& fi
     return tickTexts(*this, a, fig);
 }
 
+namespace {
+
+struct FrameLayout : AxesLayout {
+    explicit FrameLayout(CartesianFrame frame) : frame(std::move(frame)) {}
+    CartesianFrame frame;
+};
+
+// The frame laid out beforehand for this save, or else now into `own`.
+const CartesianFrame& frameFor(const CartesianAxes& ax, const FigureContext& fig,
+                               std::optional<CartesianFrame>& own) {
+    // A layout handed back is always one that this area's layout() made.
+    if (fig.layout) return static_cast<const FrameLayout*>(fig.layout)->frame;
+    return own.emplace(layoutFrame(ax, fig));
+}
+
+}  // namespace
+
+std::shared_ptr<const AxesLayout> CartesianAxes::layout(const FigureContext& fig) const {
+    return std::make_shared<FrameLayout>(layoutFrame(*this, fig));
+}
+
 void CartesianAxes::draw(QPainter& p, const FigureContext& fig) const {
-    const CartesianFrame f = layoutFrame(*this, fig);
+    std::optional<CartesianFrame> own;
+    const CartesianFrame& f = frameFor(*this, fig, own);
     const CartesianProjection proj = projection(fig.sizePx);
     const DrawContext ctx{proj, f.box, fig.dpi, fig.theme, fig.clip};
     // The grid lies under everything drawn from data.
@@ -187,7 +209,8 @@ void CartesianAxes::draw(QPainter& p, const FigureContext& fig) const {
 }
 
 QRectF CartesianAxes::deviceExtent(const FigureContext& fig) const {
-    const CartesianFrame f = layoutFrame(*this, fig);
+    std::optional<CartesianFrame> own;
+    const CartesianFrame& f = frameFor(*this, fig, own);
     const CartesianProjection proj = projection(fig.sizePx);
     const DrawContext ctx{proj, f.box, fig.dpi, fig.theme, fig.clip};
     QRectF extent = f.frameBox;

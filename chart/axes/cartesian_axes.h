@@ -68,6 +68,8 @@ public:
     /// The texts of the major ticks `axis` shows in `fig` ('\n' between wrapped lines).
     std::vector<QString> tickLabels(AxisId axis, const FigureContext& fig) const;
 
+    /// The frame laid out for `fig` (see layoutFrame()).
+    std::shared_ptr<const AxesLayout> layout(const FigureContext& fig) const override;
     void draw(QPainter& p, const FigureContext& fig) const override;
     QRectF deviceExtent(const FigureContext& fig) const override;
 

@@ -117,8 +117,9 @@ AxisLayout layoutAxis(const CartesianAxes& ax, AxisId a, const QRectF& box, doub
 
 // The legend's box and how it is set out. Inside the plot box when it fits there: more
 // columns first, then a smaller font a point at a time; else outside on the right, clear of
-// every text, as it is. All of it, and "best", is decided at one reference resolution, so that
-// a draft and a print set out and place the legend alike (how much of a line a box hides is
+// every text, as it is, down to the figure's bottom at most: the entries beyond are summed up
+// in a last line. All of it, and "best", is decided at one reference resolution, so that a
+// draft and a print set out and place the legend alike (how much of a line a box hides is
 // counted on the line as reduced for a device, which differs a little with the dpi).
 void placeLegend(CartesianFrame& f, const CartesianAxes& ax, const FigureContext& fig) {
     const Legend* lg = ax.currentLegend();
@@ -129,19 +130,22 @@ void placeLegend(CartesianFrame& f, const CartesianAxes& ax, const FigureContext
     const DrawContext ref{refProj, ax.plotBox(refSize), kLayoutDpi, fig.theme,
                           QRectF(QPointF(0, 0), refSize)};
     const double fullPt = lg->entrySizePt(ref);
-    const int n = static_cast<int>(lg->entries().size());
+    const std::size_t n = lg->entries().size();
     std::optional<LegendFit> inside;
     for (double pt = fullPt; !inside; pt -= 1.0) {
         pt = std::max(pt, std::min(fullPt, kMinTextPt));
-        for (int columns = 1; columns <= std::max(1, n); ++columns) {
-            const LegendFit fit{pt, columns};
-            const double pad = lg->borderPadPx(ref, fit);
-            const QSizeF room = ref.area.size() - QSizeF(2 * pad, 2 * pad);
-            const QSizeF size = lg->size(ref, fit);
-            if (size.width() > room.width()) break;  // more columns are only wider
-            if (size.height() <= room.height()) {
-                inside = fit;
-                break;
+        const double pad = lg->borderPadPx(ref, LegendFit{pt, 1, std::nullopt});
+        const QSizeF room = ref.area.size() - QSizeF(2 * pad, 2 * pad);
+        // More entries than could ever fit are not measured at all.
+        if (static_cast<double>(n) <= lg->capacity(ref, pt, room)) {
+            for (std::size_t columns = 1; columns <= std::max<std::size_t>(1, n); ++columns) {
+                const LegendFit fit{pt, static_cast<int>(columns), std::nullopt};
+                const QSizeF size = lg->size(ref, fit);
+                if (size.width() > room.width()) break;  // more columns are only wider
+                if (size.height() <= room.height()) {
+                    inside = fit;
+                    break;
+                }
             }
         }
         if (pt <= std::min(fullPt, kMinTextPt)) break;
@@ -163,7 +167,8 @@ void placeLegend(CartesianFrame& f, const CartesianAxes& ax, const FigureContext
         f.legendBox = lg->boxAt(loc, ctx, *inside);
         return;
     }
-    f.legendFit = LegendFit{fullPt, 1};
+    f.legendFit = LegendFit{fullPt, 1, std::nullopt};
+    f.legendFit.shown = lg->shownWithin(ref, f.legendFit, refSize.height() - ref.area.top());
     double left = f.frameBox.right();
     for (const PlacedText& t : f.texts) left = std::max(left, t.box.right());
     left += std::max(0.0, lg->borderPadPx(ctx, f.legendFit));
@@ -252,7 +257,8 @@ CartesianFrame layoutFrame(const CartesianAxes& ax, const FigureContext& fig) {
     // wrap at blanks, measured in inches at the layout resolution: the same at every dpi.
     auto wrapped = [&](const QString& text, double sizePt, FontWeight weight, double maxPx) {
         const auto widthIn = [&](const QString& t) {
-            return TextLayout(t, sizePt, weight, theme.fontFamily, kLayoutDpi).width() / kLayoutDpi;
+            return TextLayout::widthOf(t, sizePt, weight, theme.fontFamily, kLayoutDpi) /
+                   kLayoutDpi;
         };
         const double maxIn = maxPx / dpi;
         return widthIn(text) <= maxIn ? text : wrapLabel(text, maxIn, widthIn);

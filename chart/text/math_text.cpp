@@ -1,62 +1,104 @@
 #include "chart/text/math_text.h"
 
+#include <algorithm>
+
 namespace chart {
 
 namespace {
 
+// Parses one math span s[from, to) into runs. Groups nest as deep as the text goes, so the
+// parser keeps its own stack instead of recursing, and every brace's partner is found in one
+// pass beforehand: any text takes time in proportion to its length.
 class MathParser {
 public:
-    MathParser(const QString& s, std::vector<TextRun>& out) : m_s(s), m_out(out) {}
+    MathParser(const QString& s, int from, int to, std::vector<TextRun>& out)
+        : m_s(s), m_from(from), m_out(out), m_i(from), m_end(to) {
+        // A backslash escapes the character after it; an unbalanced group runs to the end.
+        m_match.assign(static_cast<std::size_t>(to - from), to);
+        std::vector<int> open;
+        for (int k = from; k < to; ++k) {
+            ++m_work.characters;
+            if (m_s[k] == '\\') {
+                ++k;
+            } else if (m_s[k] == '{') {
+                open.push_back(k);
+            } else if (m_s[k] == '}' && !open.empty()) {
+                m_match[static_cast<std::size_t>(open.back() - from)] = k;
+                open.pop_back();
+            }
+        }
+    }
 
-    // Parses m_s[from, to) in math mode with the given script.
-    void parse(int from, int to, Script script) {
-        int i = from;
-        while (i < to) {
-            const QChar c = m_s[i];
+    void parse() {
+        for (;;) {
+            ++m_work.characters;
+            if (m_i >= m_end) {
+                if (m_groups.empty()) return;
+                const Group g = m_groups.back();  // back to the text around the group
+                m_groups.pop_back();
+                m_i = g.resume;
+                m_end = g.end;
+                m_script = g.script;
+                continue;
+            }
+            const QChar c = m_s[m_i];
             if (c == '\\') {
-                i = command(i + 1, to, script);
-            } else if ((c == '_' || c == '^') && i + 1 < to) {
+                command(m_i + 1, m_script);
+            } else if ((c == '_' || c == '^') && m_i + 1 < m_end) {
                 const Script inner = (c == '_') ? Script::Sub : Script::Sup;
-                i = argument(i + 1, to, script == Script::None ? inner : script);
+                argument(m_i + 1, m_script == Script::None ? inner : m_script);
             } else if (c == '{' || c == '}') {
-                ++i;  // grouping only
+                ++m_i;  // grouping only
             } else {
-                push(QString(c), script);
-                ++i;
+                push(QString(c), m_script);
+                ++m_i;
             }
         }
     }
 
 private:
-    // One argument at i: a {group} or a single character (or command). Returns the end.
-    int argument(int i, int to, Script script) {
-        if (m_s[i] == '{') {
-            const int close = matching(i, to);
-            parse(i + 1, close, script);
-            return close < to ? close + 1 : to;
-        }
-        if (m_s[i] == '\\') return command(i + 1, to, script);
-        push(QString(m_s[i]), script);
-        return i + 1;
+    // The text of the group opened at `open` is parsed next, with `script`; then the text
+    // after its closing brace.
+    void enter(int open, Script script) {
+        const int close = std::min(m_match[static_cast<std::size_t>(open - m_from)], m_end);
+        m_groups.push_back({m_end, close < m_end ? close + 1 : m_end, m_script});
+        m_i = open + 1;
+        m_end = close;
+        m_script = script;
     }
 
-    // The command whose name starts at i (just after the backslash). Returns the end.
-    int command(int i, int to, Script script) {
+    // One argument at i: a {group} or a single character (or command).
+    void argument(int i, Script script) {
+        if (m_s[i] == '{') {
+            enter(i, script);
+        } else if (m_s[i] == '\\') {
+            command(i + 1, script);
+        } else {
+            push(QString(m_s[i]), script);
+            m_i = i + 1;
+        }
+    }
+
+    // The command whose name starts at i (just after the backslash).
+    void command(int i, Script script) {
         int j = i;
-        while (j < to && m_s[j].isLetter()) ++j;
+        while (j < m_end && m_s[j].isLetter()) ++j;
         if (j == i) {  // an escaped symbol such as \$ or \{, or a lone backslash at the end
-            if (i < to) {
+            if (i < m_end) {
                 push(QString(m_s[i]), script);
-                return i + 1;
+                m_i = i + 1;
+                return;
             }
             push(QStringLiteral("\\"), script);
-            return to;
+            m_i = m_end;
+            return;
         }
-        const QString name = m_s.mid(i, j - i);
+        m_i = j;
+        const QStringRef name = m_s.midRef(i, j - i);
         if (name == QLatin1String("mathregular") || name == QLatin1String("mathrm") ||
             name == QLatin1String("text")) {
-            if (j < to && m_s[j] == '{') return argument(j, to, script);
-            return j;
+            if (j < m_end && m_s[j] == '{') argument(j, script);
+            return;
         }
         if (name == QLatin1String("degree") || name == QLatin1String("circ"))
             push(QString(QChar(0x00B0)), script);
@@ -67,23 +109,7 @@ private:
         else if (name == QLatin1String("pm"))
             push(QString(QChar(0x00B1)), script);
         else
-            push(QLatin1Char('\\') + name, script);  // unknown: shown as written
-        return j;
-    }
-
-    int matching(int open, int to) const {
-        int depth = 0;
-        for (int k = open; k < to; ++k) {
-            if (m_s[k] == '\\') {
-                ++k;
-                continue;
-            }
-            if (m_s[k] == '{')
-                ++depth;
-            else if (m_s[k] == '}' && --depth == 0)
-                return k;
-        }
-        return to;  // unbalanced: the group runs to the end
+            push(QLatin1Char('\\') + name.toString(), script);  // unknown: shown as written
     }
 
     void push(const QString& text, Script script) {
@@ -93,8 +119,18 @@ private:
             m_out.push_back({text, script});
     }
 
+    struct Group {
+        int end, resume;  // the end of the text around it, and where that text goes on
+        Script script;    // and its script
+    };
     const QString& m_s;
+    TextWork& m_work = textWork();
+    const int m_from;
     std::vector<TextRun>& m_out;
+    std::vector<int> m_match;  // for each '{' of the span, its '}' (the span's end if none)
+    std::vector<Group> m_groups;
+    int m_i, m_end;
+    Script m_script = Script::None;
 };
 
 void appendPlain(std::vector<TextRun>& out, const QString& text) {
@@ -106,6 +142,11 @@ void appendPlain(std::vector<TextRun>& out, const QString& text) {
 }
 
 }  // namespace
+
+TextWork& textWork() {
+    thread_local TextWork work;
+    return work;
+}
 
 std::vector<TextRun> parseMathText(const QString& text) {
     std::vector<TextRun> out;
@@ -123,7 +164,7 @@ std::vector<TextRun> parseMathText(const QString& text) {
             break;
         }
         appendPlain(out, text.mid(i, open - i));
-        MathParser(text, out).parse(open + 1, close, Script::None);
+        MathParser(text, open + 1, close, out).parse();
         i = close + 1;
     }
     std::vector<TextRun> merged;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <vector>
 
 namespace chart {
@@ -13,6 +14,15 @@ struct TextRun {
     Script script = Script::None;
     bool operator==(const TextRun& o) const { return text == o.text && script == o.script; }
 };
+
+/// Work done on text on the calling thread, for tests and benchmarks that check how it grows
+/// with the text; counts only ever go up.
+struct TextWork {
+    std::uint64_t characters = 0;  ///< steps of the math-text parser, about one a character
+    std::uint64_t layouts = 0;     ///< texts laid out (measured)
+    std::uint64_t glyphs = 0;      ///< glyph advances taken for them
+};
+TextWork& textWork();
 
 /// Parses the label notation into runs: text between a pair of '$' is math text, in which
 /// `\mathregular{...}` is upright text, `_{...}`/`^{...}` (or `_x`/`^x`) are sub/superscripts

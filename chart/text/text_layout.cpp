@@ -10,6 +10,9 @@
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <list>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace chart {
@@ -38,46 +41,104 @@ QPaintDevice* measuringDevice() {
     return &image;
 }
 
-// The glyphs of `text` placed by their unhinted advances at the reference resolution, scaled
-// to `dpi`: drawn so, a text keeps its proportions at every dpi. Empty when the font lacks a
-// glyph (the text is then drawn with font fallback).
-// The raw font of `font` at `pixelSize`, kept per thread: making one builds a font engine.
-QRawFont rawFont(const QFont& font, double pixelSize) {
-    struct Entry {
-        QFont font;
-        double pixelSize;
-        QRawFont raw;
-    };
-    thread_local std::vector<Entry> cache;
-    for (auto it = cache.rbegin(); it != cache.rend(); ++it)
-        if (it->pixelSize == pixelSize && it->font == font) return it->raw;
+// The raw font of `font` at `pixelSize`, kept per thread (making one builds a font engine),
+// with the advances of the glyphs measured through it so far. Kerning moves a glyph by an
+// amount that depends only on the glyph after it, so a glyph's kerned advance before a given
+// glyph (or before none, at the end) is the same wherever the pair stands: each pair is
+// asked of the font once, and a text costs a lookup per glyph however often it is measured.
+struct MeasuringFont {
+    QFont font;
+    double pixelSize;
+    QRawFont raw;
+    std::unordered_map<quint64, double> advances;  // key: glyph << 32 | next glyph (or kNone)
+
+    static constexpr quint64 kNone = 0xffffffffu;
+    static constexpr std::size_t kMostPairs = std::size_t{1} << 16;
+
+    // The kerned advance of each of `ids` before the next, in unhinted design metrics.
+    std::vector<double> advancesOf(const QVector<quint32>& ids) {
+        textWork().glyphs += static_cast<std::uint64_t>(ids.size());
+        std::vector<double> out(static_cast<std::size_t>(ids.size()));
+        for (int i = 0; i < ids.size(); ++i) {
+            const quint64 next = i + 1 < ids.size() ? ids[i + 1] : kNone;
+            const quint64 key = quint64{ids[i]} << 32 | next;
+            auto it = advances.find(key);
+            if (it == advances.end()) {
+                if (advances.size() >= kMostPairs) advances.clear();  // texts of every script
+                QVector<quint32> pair{ids[i]};
+                if (next != kNone) pair.push_back(static_cast<quint32>(next));
+                const QVector<QPointF> a = raw.advancesForGlyphIndexes(
+                    pair, QRawFont::KernedAdvances | QRawFont::UseDesignMetrics);
+                it = advances.emplace(key, a.isEmpty() ? 0.0 : a.front().x()).first;
+            }
+            out[static_cast<std::size_t>(i)] = it->second;
+        }
+        return out;
+    }
+};
+
+MeasuringFont& measuringFont(const QFont& font, double pixelSize) {
+    thread_local std::list<MeasuringFont> cache;  // the most recent first
+    for (auto it = cache.begin(); it != cache.end(); ++it)
+        if (it->pixelSize == pixelSize && it->font == font) {
+            cache.splice(cache.begin(), cache, it);
+            return cache.front();
+        }
     QRawFont raw = QRawFont::fromFont(font);
     if (raw.isValid()) raw.setPixelSize(pixelSize);
-    if (cache.size() >= 64) cache.erase(cache.begin());
-    cache.push_back({font, pixelSize, raw});
-    return raw;
+    if (cache.size() >= 64) cache.pop_back();
+    cache.push_front({font, pixelSize, raw, {}});
+    return cache.front();
 }
 
+QRawFont rawFont(const QFont& font, double pixelSize) {
+    return measuringFont(font, pixelSize).raw;
+}
+
+// The glyphs of `text` and their advances at the reference resolution; none when the font
+// lacks a glyph (the text is then drawn with font fallback).
+struct MeasuredRun {
+    QVector<quint32> ids;
+    std::vector<double> advances;
+};
+
+std::optional<MeasuredRun> measureRun(const QString& text, const QFont& font, double sizePt) {
+    MeasuringFont& ref = measuringFont(font, sizePt * kMeasureDpi / 72.0);
+    if (!ref.raw.isValid()) return std::nullopt;
+    MeasuredRun run;
+    run.ids = ref.raw.glyphIndexesForString(text);
+    if (run.ids.isEmpty() || std::find(run.ids.begin(), run.ids.end(), 0u) != run.ids.end())
+        return std::nullopt;
+    run.advances = ref.advancesOf(run.ids);
+    return run;
+}
+
+// The advance of a run measured so, scaled to `dpi`.
+double runAdvance(const MeasuredRun& run, double dpi) {
+    double x = 0;
+    for (const double a : run.advances) x += a;
+    return x * (dpi / kMeasureDpi);
+}
+
+// The glyphs of `text` placed by their unhinted advances at the reference resolution, scaled
+// to `dpi`: drawn so, a text keeps its proportions at every dpi. Empty when the font lacks a
+// glyph.
 QGlyphRun glyphRun(const QString& text, const QFont& font, double sizePt, double dpi,
                    double& advancePx) {
-    const QRawFont ref = rawFont(font, sizePt * kMeasureDpi / 72.0);
-    if (!ref.isValid()) return {};
-    const QVector<quint32> ids = ref.glyphIndexesForString(text);
-    if (ids.isEmpty() || std::find(ids.begin(), ids.end(), 0u) != ids.end()) return {};
-    const QVector<QPointF> advances =
-        ref.advancesForGlyphIndexes(ids, QRawFont::KernedAdvances | QRawFont::UseDesignMetrics);
+    const std::optional<MeasuredRun> measured = measureRun(text, font, sizePt);
+    if (!measured) return {};
     const double k = dpi / kMeasureDpi;
-    QVector<QPointF> pos(ids.size());
+    QVector<QPointF> pos(measured->ids.size());
     double x = 0;
-    for (int i = 0; i < ids.size(); ++i) {
+    for (int i = 0; i < pos.size(); ++i) {
         pos[i] = QPointF(x * k, 0);
-        x += advances[i].x();
+        x += measured->advances[static_cast<std::size_t>(i)];
     }
     QGlyphRun run;
     run.setRawFont(rawFont(font, sizePt * dpi / 72.0));
-    run.setGlyphIndexes(ids);
+    run.setGlyphIndexes(measured->ids);
     run.setPositions(pos);
-    advancePx = x * k;
+    advancePx = runAdvance(*measured, dpi);
     return run;
 }
 
@@ -101,6 +162,7 @@ QFont TextLayout::makeFont(const QString& family, double sizePt, FontWeight weig
 
 TextLayout::TextLayout(const QString& text, double sizePt, FontWeight weight, const QString& family,
                        double dpi) {
+    ++textWork().layouts;
     if (text.isEmpty() || !(sizePt > 0) || !std::isfinite(sizePt)) return;
     QPaintDevice* dev = measuringDevice();
     const QFont normal = makeFont(family, sizePt, weight, dpi);
@@ -151,6 +213,30 @@ TextLayout::TextLayout(const QString& text, double sizePt, FontWeight weight, co
         m_width = std::max(m_width, x);
     }
     m_descent = baseline + prevDescent;
+}
+
+double TextLayout::widthOf(const QString& text, double sizePt, FontWeight weight,
+                           const QString& family, double dpi) {
+    // As the constructor measures, without placing glyphs for drawing.
+    ++textWork().layouts;
+    if (text.isEmpty() || !(sizePt > 0) || !std::isfinite(sizePt)) return 0.0;
+    const QFont normal = makeFont(family, sizePt, weight, dpi);
+    const QFont script = makeFont(family, sizePt * kScriptScale, weight, dpi);
+    double width = 0;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        double x = 0;
+        for (const TextRun& r : parseMathText(line)) {
+            const bool small = r.script != Script::None;
+            const QFont& font = small ? script : normal;
+            const std::optional<MeasuredRun> measured =
+                measureRun(r.text, font, (small ? kScriptScale : 1.0) * sizePt);
+            x += measured ? runAdvance(*measured, dpi)
+                          : QFontMetricsF(font, measuringDevice()).horizontalAdvance(r.text) *
+                                (dpi / kMeasureDpi);
+        }
+        width = std::max(width, x);
+    }
+    return width;
 }
 
 QPointF TextLayout::origin(const TextStyle& style) const {

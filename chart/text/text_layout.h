@@ -22,6 +22,11 @@ public:
     TextLayout(const QString& text, double sizePt, FontWeight weight, const QString& family,
                double dpi);
 
+    /// The width() of the text laid out so, found without placing its glyphs (for trying
+    /// where to break lines).
+    static double widthOf(const QString& text, double sizePt, FontWeight weight,
+                          const QString& family, double dpi);
+
     /// Width of the text (its widest line), pixels.
     double width() const { return m_width; }
     /// Height above the first line's baseline (ascent, superscripts included) and below it (the

@@ -1,13 +1,17 @@
 // The frame's layout as values (inches), compared across resolutions and checked for texts
 // that cover one another.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <cmath>
 #include <functional>
 
 #include "chart/axes/cartesian_frame.h"
+#include "chart/errors.h"
 #include "chart/figure.h"
 #include "chart/plot/plot.h"
+#include "chart/text/math_text.h"
 
 using namespace chart;
 
@@ -210,6 +214,118 @@ TEST(Layout, TheSameAtEveryResolution) {
             for (std::size_t i = 0; i < draft.xTicks.size(); ++i)
                 EXPECT_NEAR(print.xTicks[i], draft.xTicks[i], kHairIn);
             expectNear(print.legend, draft.legend, "legend");
+        }
+    }
+}
+
+namespace {
+
+// `n` series of three points, each named in the legend.
+void shortSeries(CartesianAxes& ax, int n) {
+    for (int k = 0; k < n; ++k)
+        plot(ax, {0.0, 1.0, 2.0}, {double(k % 13), double((k + 1) % 13), double((k + 5) % 13)},
+             {{"label", QString("PM$_{10}$ S %1").arg(k + 1)}});
+    ax.legend();
+}
+
+// The text work of laying out `ax` in `fig` at 100 dpi (a refusal ends it early).
+std::uint64_t layoutWork(const Figure& fig, const CartesianAxes& ax) {
+    const TextWork before = textWork();
+    try {
+        layoutAt(fig, ax, 100);
+    } catch (const Error&) {
+    }
+    const TextWork& after = textWork();
+    return (after.characters - before.characters) + (after.glyphs - before.glyphs) +
+           (after.layouts - before.layouts);
+}
+
+}  // namespace
+
+// Ten times the series or the title costs about ten times the work at most: nothing is
+// measured or parsed once per pair of entries, or once per line of a title that goes on.
+TEST(Layout, WorkGrowsNoFasterThanTheChart) {
+    const struct {
+        const char* what;
+        std::function<void(CartesianAxes&, int)> draw;
+    } cases[] = {
+        {"series", shortSeries},
+        {"fractions in one title",
+         [](CartesianAxes& ax, int n) { ax.setTitle(QString("$\\frac{}$").repeated(n)); }},
+        {"words of a title",
+         [](CartesianAxes& ax, int n) { ax.setTitle(QString("PM10 ").repeated(n)); }},
+        {"nested roots",
+         [](CartesianAxes& ax, int n) { ax.setTitle("$" + QString("\\sqrt{").repeated(n) + "$"); }},
+        {"a y label",
+         [](CartesianAxes& ax, int n) { ax.setLabel(AxisId::Y, QString("$_{x}$ ").repeated(n)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::uint64_t work[2];
+        for (int i : {0, 1}) {
+            Figure fig(10, 5, 100);
+            CartesianAxes& ax = fig.addSubplot();
+            c.draw(ax, i == 0 ? 500 : 5000);
+            work[i] = layoutWork(fig, ax);
+        }
+        EXPECT_LE(work[1], 12 * work[0]);
+    }
+}
+
+TEST(Legend, TooLongForTheFigureShowsWhatFitsAndHowManyMore) {
+    for (const int n : {3, 300, 10000}) {
+        SCOPED_TRACE(testing::Message() << n << " series");
+        Figure fig(4, 3, 100);
+        CartesianAxes& ax = fig.addSubplot();
+        shortSeries(ax, n);
+        const FigureContext ctx{fig.sizePx(100), 100, Theme::current(), QRectF()};
+        const CartesianFrame f = layoutFrame(ax, ctx);
+        EXPECT_LE(f.legendBox.bottom(), fig.sizePx(100).height());
+        if (n == 3) {
+            EXPECT_FALSE(f.legendFit.shown);
+            EXPECT_TRUE(ax.plotBox(fig.sizePx(100)).contains(f.legendBox));
+        } else {
+            ASSERT_TRUE(f.legendFit.shown);
+            EXPECT_GT(*f.legendFit.shown, 3u);
+            EXPECT_LT(*f.legendFit.shown, 20u);
+        }
+    }
+    EXPECT_EQ(Legend::moreLine(1), "… and 1 more");
+    EXPECT_EQ(Legend::moreLine(9950), "… and 9,950 more");
+    EXPECT_EQ(Legend::moreLine(1234567), "… and 1,234,567 more");
+}
+
+// A text that would reach ten figures away, wrapped or not, is refused.
+TEST(Layout, TextsFarTooLongAreRefused) {
+    const struct {
+        const char* what;
+        std::function<void(CartesianAxes&)> set;
+    } cases[] = {
+        {"title of many words",
+         [](CartesianAxes& ax) { ax.setTitle(QString("PM10 at the river ").repeated(4000)); }},
+        {"y label of many words",
+         [](CartesianAxes& ax) { ax.setLabel(AxisId::Y, QString("NO2 ").repeated(8000)); }},
+        {"title of one long word",
+         [](CartesianAxes& ax) { ax.setTitle(QString("$\\frac{}$").repeated(2000)); }},
+        {"legend entry",
+         [](CartesianAxes& ax) {
+             plot(ax, {0.0, 1.0}, {1.0, 2.0}, {{"label", QString("NO2").repeated(5000)}});
+             plot(ax, {0.0, 1.0}, {2.0, 1.0}, {{"label", QString("O3")}});
+             ax.legend();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Figure fig(10, 5, 100);
+        CartesianAxes& ax = fig.addSubplot();
+        plot(ax, {0.0, 1.0}, {0.0, 1.0});
+        c.set(ax);
+        try {
+            fig.render(SaveOptions{100});
+            ADD_FAILURE() << "drawn";
+        } catch (const ExportError& e) {
+            EXPECT_THAT(e.what(),
+                        testing::HasSubstr("The chart's texts reach far beyond the figure"));
         }
     }
 }

@@ -393,6 +393,10 @@ TEST(LineReduction, SortedLinesMatchMappingEveryPoint) {
     outside = dense;
     outside.name = "one point beyond the box";
     outside.y[30000] = 3.0;
+    Case gapBefore = ties;
+    gapBefore.name = "a missing first value far left of the box";
+    gapBefore.x[0] = -1e9;
+    gapBefore.y[0] = nan;
 
     struct Look {
         const char* name;
@@ -415,7 +419,7 @@ TEST(LineReduction, SortedLinesMatchMappingEveryPoint) {
                             QRectF(0, 0, 300, 200)};
     const Theme theme;
 
-    for (const Case& c : {dense, ties, sparse, outside})
+    for (const Case& c : {dense, ties, sparse, outside, gapBefore})
         for (Look look : {looks[0], looks[1], looks[2], looks[3], looks[4]}) {
             look.style.color = QColor(Qt::blue);
             const auto xs = std::make_shared<const std::vector<double>>(c.x);

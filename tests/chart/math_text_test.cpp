@@ -47,6 +47,11 @@ TEST(MathText, ParsesTheLabelNotationIntoRuns) {
         plainText(QString::fromUtf8("PM$\\mathregular{_{2.5}}$ (µg/m$\\mathregular{^{3}}$)\nat "
                                     "$5 \\degree")),
         QString::fromUtf8("PM2.5 (µg/m3) at $5 \\degree"));
+
+    // Groups nested as deep as a long text goes, closed or not.
+    const QString deep = QString("_{").repeated(200000) + "x";
+    EXPECT_EQ(show(parseMathText("$" + deep + QString("}").repeated(200000) + "y$")), "_[x][y]");
+    EXPECT_EQ(show(parseMathText("$" + deep + "$")), "_[x]");
 }
 
 TEST(TextLayout, ScriptsWidenTheBoxAndSizeFollowsTheDpi) {

@@ -41,6 +41,16 @@ TEST(BoxStats, QuartilesWhiskersAndOutliers) {
         {"on the fences", {-1, 2, 2, 3, 4, 4, 7}, 2, 3, 4, 3, -1, 7, {}},
         {"all equal", {2, 2, 2}, 2, 2, 2, 2, 2, 2, {}},
         {"equal with stray", {2, 2, 2, 2, 9}, 2, 2, 2, 3.4, 2, 2, {9}},
+        // Quartiles between values further apart than a double holds.
+        {"across the double range",
+         {-1.7e308, 1.7e308},
+         -0.85e308,
+         0,
+         0.85e308,
+         0,
+         -1.7e308,
+         1.7e308,
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

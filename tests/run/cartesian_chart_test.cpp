@@ -412,6 +412,28 @@ TEST_F(RenderedChartTest, GridSwitchesDrawOnlyTheirOwnLines) {
     EXPECT_GT(xColumns, 3);
 }
 
+// The boxes show whatever the size of the values: their quartiles, fences and the axis
+// may lie further apart than a double holds.
+TEST_F(RenderedChartTest, BoxesOfAnySizeAreDrawn) {
+    const std::vector<double> cases[] = {
+        {1, 2, 3, 40},
+        {1e308, -1e308, 5e307, -5e307},
+        {-1.7e308, 1.7e308, 1e308, -1e308, 1.6e308, -1.5e308},
+    };
+    for (const auto& values : cases) {
+        SCOPED_TRACE(values.front());
+        ax().clear();
+        run::InputTable t = makeTable({
+            Column::texts("Date", std::vector<std::string>(values.size(), "a")),
+            Column::numbers("PM10", values),
+        });
+        draw(run::PlotKind::Box, t);
+        chart::SaveOptions o;
+        o.tight = false;
+        EXPECT_GT(colouredPixels(canvas.fig->render(o)), 20);  // the median line and the mean
+    }
+}
+
 TEST_F(RenderedChartTest, LowerLimitAboveTheDataHidesIt) {
     EXPECT_GT(colouredPixels(render(false, false)), 50);
     EXPECT_EQ(colouredPixels(render(false, false, 100.0)), 0);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "qt_print.h"
+
 namespace {
 
 class InputTableTest : public ::testing::Test {
@@ -110,6 +112,56 @@ TEST_F(InputTableTest, EveryReadingFaultIsOneError) {
         EXPECT_THROW(run::read_input_table({good, bad}), run::InputError) << c.name;
     }
     EXPECT_THROW(run::read_input_table({write("dir.csv", "x") + ".missing"}), run::InputError);
+}
+
+// Values that are not numbers are left out, and standard error says so once a column.
+TEST_F(InputTableTest, ValuesThatAreNotNumbersAreNotedWithTheFirstAndItsLine) {
+    class Notes : public run::MessageSink {
+    public:
+        void update_message(const QString&) override {}
+        void note(const QString& line) override { lines << line; }
+        QStringList lines;
+    };
+    const QString utf16Text = QString::fromUtf8("Date,a\r\n2024-01-01,1\r\n2024-01-02,\u00b5g\r\n");
+    const QByteArray utf16 =
+        QByteArray("\xff\xfe", 2) +
+        QByteArray(reinterpret_cast<const char*>(utf16Text.utf16()), 2 * utf16Text.size());
+    const struct {
+        const char* name;
+        QByteArray before, csv;  // `before` only when two files are read
+        QStringList notes;       // "@" stands for the path of the file read last
+    } cases[] = {
+        {"words, a blank line and a quoted line break before them",
+         "",
+         "Date,a,b\n2024-01-01,1,x\n\n2024-01-02,abc,2\n2024-01-03,\"multi\nline\",3\n"
+         "2024-01-04,zz,4\n",
+         {"Column 'a': 3 values are not numbers and are left out, the first 'abc' on line 4",
+          "Column 'b': 1 value is not a number and is left out: 'x' on line 2"}},
+        {"a thousands separator among decimal commas",
+         "",
+         "Date;a\n2024-01-01;1,5\n2024-01-02;1.234,5\n",
+         {"Column 'a': 1 value is not a number and is left out: '1.234,5' on line 3"}},
+        {"missing markers are no such values", "", "Date,a\nx,n/a\ny,-\nz,\n", {}},
+        {"UTF-16",
+         "",
+         utf16,
+         {"Column 'a': 1 value is not a number and is left out: '\u00b5g' on line 3"}},
+        {"the second of two files",
+         "Date,a\n2024-01-01,1\n2024-01-02,2\n",
+         "Date,a\n2024-01-03,3\n2024-01-04,high\n",
+         {"Column 'a': 1 value is not a number and is left out: 'high' on line 3 of @"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList paths;
+        if (!c.before.isEmpty()) paths << write("first.csv", c.before);
+        paths << write("in.csv", c.csv);
+        Notes sink;
+        run::read_input_table(paths, table::ReadOptions{}, &sink);
+        QStringList expected = c.notes;
+        expected.replaceInStrings("@", paths.back());
+        EXPECT_EQ(sink.lines, expected);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,101 @@
+// libFuzzer target for the whole way from CSV text to an image: the input table as a run
+// reads it for each chart kind, the chart of every kind, and its image rendered in memory at
+// a small size. The first line (the header) is also the title, so that the label markup and
+// the math text get their share. A crash, a sanitizer report, or an exception other than the
+// errors a run reports to its user is a fault.
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QImage>
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <exception>
+#include <string_view>
+
+#include "chart/errors.h"
+#include "chart/figure.h"
+#include "run/cartesian_chart.h"
+#include "run/chart_canvas.h"
+#include "run/input_table.h"
+#include "run/label_markup.h"
+#include "run/run_failure.h"
+#include "run/wind_rose_run.h"
+#include "table/csv.h"
+#include "table/parse_error.h"
+#include "zephra/errors.h"
+
+namespace {
+
+class Quiet : public run::MessageSink {
+public:
+    void update_message(const QString&) override {}
+    void note(const QString&) override {}
+};
+
+constexpr run::PlotKind kKinds[] = {
+    run::PlotKind::Line,    run::PlotKind::Point,     run::PlotKind::Bar,     run::PlotKind::Box,
+    run::PlotKind::Scatter, run::PlotKind::Histogram, run::PlotKind::WindRose};
+
+// The chart drawn at 2 x 2 inches and a low resolution: every layout step and artist runs, on
+// an image of a few thousand pixels.
+void render(const chart::Figure& figure) {
+    chart::SaveOptions options;
+    options.dpi = 24;
+    const QImage image = figure.render(options);
+    if (image.isNull()) std::abort();
+}
+
+// One run of `kind` on `text`; the errors a run reports end it as they would a run.
+void drawKind(run::PlotKind kind, std::string_view text, const QString& title,
+              run::ChartCanvas& canvas) {
+    Quiet sink;
+    try {
+        run::InputTable t =
+            run::to_input_table(table::parseCsv(text, "fuzz", run::read_options(kind)));
+        if (kind == run::PlotKind::WindRose) {
+            const auto ax = run::draw_wind_rose(t, title, title, sink);
+            render(*chart::currentFigure());
+            ax->cla();
+            return;
+        }
+        run::ChartSettings settings;
+        settings.X_size = 2;
+        settings.Y_size = 2;
+        settings.Plot_title = title;
+        settings.Y_lab = title;
+        run::draw_cartesian_chart(kind, t, settings, canvas, sink, true);
+        render(*canvas.fig);
+    } catch (const table::ParseError&) {
+    } catch (const run::InputError&) {
+    } catch (const run::RunFailure&) {
+    } catch (const chart::Error&) {
+    } catch (const zephra::Error&) {
+    }
+    canvas.ax->clear();
+}
+
+}  // namespace
+
+// Qt and fontconfig keep one-time allocations (fonts, the platform) for the life of the
+// process, which the leak checker would take for leaks of an input.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libQt5Core\nleak:libQt5Gui\nleak:libqoffscreen\nleak:libfontconfig\n";
+}
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(*argc, *argv);  // fonts need the application
+    run::set_bold_chart_defaults();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static run::ChartCanvas canvas;
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const std::string_view header = text.substr(0, std::min(text.find('\n'), std::size_t{200}));
+    const QString title = run::string_conveter_func(
+        QString::fromUtf8(header.data(), static_cast<int>(header.size())));
+    for (const run::PlotKind kind : kKinds) drawKind(kind, text, title, canvas);
+    return 0;
+}

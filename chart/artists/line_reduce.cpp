@@ -50,6 +50,13 @@ using line_detail::kNoSmoothingWidthPx;
 
 constexpr int kChunkPoints = 16;
 
+// Whether a gap in a line (non-finite values) as wide as `widthPx` on the device is drawn as
+// a break: from a quarter of a pixel on. Across a narrower one the stroke would be as good as
+// unbroken, and every piece costs a stroke with round caps of its own.
+bool gapShows(double widthPx) {
+    return !(widthPx < 0.25);
+}
+
 // A pixel coordinate in quarter pixels, rounded half away from zero.
 std::int32_t roundQuarter(double px) {
     const double q = px * 4.0;
@@ -245,59 +252,96 @@ void mapBlock(const Scale1D& s, const double* v, double* out, std::size_t n) {
 
 // Reduces a line as adding its points to `pb` one by one does, when every x is finite and
 // sorted and every finite point maps into the clipping box: a pixel column's points are then
-// consecutive and found by searching the x, and only their y are mapped. Runs between
-// non-finite values are pieces; a value alone in its run is a dot (added to `dots` and
+// consecutive and found by searching the x, and only their y are mapped. A gap of non-finite
+// values breaks the line where it shows (gapShows); the values across a narrower one are
+// reduced as if they were neighbours. A piece of one value is a dot (added to `dots` and
 // `bounds`).
 void reduceSorted(const std::vector<double>& xs, const std::vector<double>& ys, const Scale1D& sx,
                   const Scale1D& sy, PieceBuilder& pb, std::vector<QPointF>& dots, QRectF& bounds) {
     const std::size_t n = xs.size();
     const auto columnAt = [&](std::size_t k) { return pb.columnOf(sx.map(xs[k])); };
-    std::size_t i = 0;
-    while (i < n) {
-        if (!std::isfinite(ys[i])) {
-            ++i;
-            continue;
-        }
-        const std::size_t runStart = i;
-        while (i < n && std::isfinite(ys[i])) {
-            const std::size_t end = keyRunEnd(i, n, columnAt);
-            const double first = sy.map(ys[i]);
-            double lo = first, hi = first;
-            std::size_t loK = i, hiK = i, k = i + 1;
-            double mapped[kMapBlock];
-            for (bool gap = false; k < end && !gap;) {
-                const std::size_t count = std::min(kMapBlock, end - k);
-                mapBlock(sy, ys.data() + k, mapped, count);
-                for (std::size_t b = 0; b < count; ++b, ++k) {
-                    if (!std::isfinite(ys[k])) {
-                        gap = true;
-                        break;
-                    }
-                    const double m = mapped[b];
-                    if (m < lo) {
-                        lo = m;
-                        loK = k;
-                    }
-                    if (m > hi) {
-                        hi = m;
-                        hiK = k;
-                    }
-                }
-            }
-            const std::size_t last = k - 1;
-            pb.addGroup(columnAt(i), k - i, QPointF(sx.map(xs[i]), first),
-                        QPointF(sx.map(xs[loK]), lo), loK - i, QPointF(sx.map(xs[hiK]), hi),
-                        hiK - i, QPointF(sx.map(xs[last]), sy.map(ys[last])));
-            i = k;
-        }
+    const auto at = [&](std::size_t k) { return QPointF(sx.map(xs[k]), sy.map(ys[k])); };
+    // The points of one pixel column that the piece ends with: a narrow gap may continue them.
+    struct Group {
+        double column;
+        std::size_t count, first, lo, hi, last;
+        double loY, hiY;
+    } g{};
+    bool grouped = false;
+    const auto flushGroup = [&] {
+        if (!grouped) return;
+        pb.addGroup(g.column, g.count, at(g.first), QPointF(sx.map(xs[g.lo]), g.loY),
+                    g.lo - g.first, QPointF(sx.map(xs[g.hi]), g.hiY), g.hi - g.first, at(g.last));
+        grouped = false;
+    };
+    std::size_t pieceValues = 0, pieceFirst = 0;
+    const auto endPiece = [&] {
+        flushGroup();
         pb.end();
-        if (i - runStart == 1) {
-            const QPointF q(sx.map(xs[runStart]), sy.map(ys[runStart]));
+        if (pieceValues == 1) {
+            const QPointF q = at(pieceFirst);
             dots.push_back(q);
             const QRectF d = QRectF(q, q).adjusted(-0.5, -0.5, 0.5, 0.5);
             bounds = bounds.isNull() ? d : bounds.united(d);
         }
+        pieceValues = 0;
+    };
+    std::size_t i = 0;
+    while (i < n && !std::isfinite(ys[i])) ++i;
+    while (i < n) {
+        // The points of i's column from i on, up to the column's end or a non-finite value.
+        const std::size_t end = keyRunEnd(i, n, columnAt);
+        double lo = sy.map(ys[i]), hi = lo;
+        std::size_t loK = i, hiK = i, k = i + 1;
+        double mapped[kMapBlock];
+        for (bool gap = false; k < end && !gap;) {
+            const std::size_t count = std::min(kMapBlock, end - k);
+            mapBlock(sy, ys.data() + k, mapped, count);
+            for (std::size_t b = 0; b < count; ++b, ++k) {
+                if (!std::isfinite(ys[k])) {
+                    gap = true;
+                    break;
+                }
+                const double m = mapped[b];
+                if (m < lo) {
+                    lo = m;
+                    loK = k;
+                }
+                if (m > hi) {
+                    hi = m;
+                    hiK = k;
+                }
+            }
+        }
+        const double column = columnAt(i);
+        if (grouped && g.column == column) {
+            if (lo < g.loY) {
+                g.loY = lo;
+                g.lo = loK;
+            }
+            if (hi > g.hiY) {
+                g.hiY = hi;
+                g.hi = hiK;
+            }
+            g.count += k - i;
+            g.last = k - 1;
+        } else {
+            flushGroup();
+            g = Group{column, k - i, i, loK, hiK, k - 1, lo, hi};
+            grouped = true;
+        }
+        if (pieceValues == 0) pieceFirst = i;
+        pieceValues += k - i;
+        if (k < n && !std::isfinite(ys[k])) {
+            std::size_t next = k + 1;
+            while (next < n && !std::isfinite(ys[next])) ++next;
+            if (next == n) break;
+            if (gapShows(std::fabs(sx.map(xs[next]) - sx.map(xs[k - 1])))) endPiece();
+            k = next;
+        }
+        i = k;
     }
+    endPiece();
 }
 
 // Transposes the 64 x 64 bit matrix `m` in place: bit j of word i trades places with bit i of
@@ -503,11 +547,13 @@ std::vector<std::shared_ptr<Line2D::Cache>> Line2D::reduce(const std::vector<Vie
         // The x are sorted and every finite point maps into the box: the points of a pixel
         // column are found by searching the x, and nothing is clipped.
         bool sorted;
+        QPointF map(double x, double y) const {
+            return cartesian ? QPointF(cartesian->xScale().map(x), cartesian->yScale().map(y))
+                             : proj->map(x, y);
+        }
         QPointF map(const std::vector<double>& xs, const std::vector<double>& ys,
                     std::size_t i) const {
-            return cartesian
-                       ? QPointF(cartesian->xScale().map(xs[i]), cartesian->yScale().map(ys[i]))
-                       : proj->map(xs[i], ys[i]);
+            return map(xs[i], ys[i]);
         }
         bool inBox(const QPointF& q) const {
             return q.x() >= bl && q.x() <= br && q.y() >= bt && q.y() <= bb;
@@ -546,8 +592,24 @@ std::vector<std::shared_ptr<Line2D::Cache>> Line2D::reduce(const std::vector<Vie
             explicit Walk(PieceBuilder b) : pb(std::move(b)) {}
             PieceBuilder pb;
             bool open = false;  // the current piece has points
-            QPointF prev;
+            QPointF prev;       // the last finite point, the prevIndex-th
+            std::size_t prevIndex = 0;
             bool prevOk = false, prevIn = false;
+            bool gap = false;  // non-finite points since prev
+            // The finite points joined into one run so far, and the first of them: a run of
+            // one is a dot.
+            std::size_t runValues = 0;
+            QPointF runFirst;
+            bool runFirstIn = false;
+        };
+        // A run of finite points ends: alone, its point shows as a dot.
+        const auto endRun = [](Walk& w, Pass& ps) {
+            if (w.runValues == 1 && w.runFirstIn) {
+                ps.cache->dots.push_back(w.runFirst);
+                const QRectF d = QRectF(w.runFirst, w.runFirst).adjusted(-0.5, -0.5, 0.5, 0.5);
+                ps.bounds = ps.bounds.isNull() ? d : ps.bounds.united(d);
+            }
+            w.runValues = 0;
         };
         std::vector<Walk> walks;
         walks.reserve(views.size());
@@ -562,21 +624,34 @@ std::vector<std::shared_ptr<Line2D::Cache>> Line2D::reduce(const std::vector<Vie
                 reduceSorted(xs, ys, passes[k].cartesian->xScale(), passes[k].cartesian->yScale(),
                              walks[k].pb, passes[k].cache->dots, passes[k].bounds);
         for (std::size_t i = 0; i < n && !pointByPoint.empty(); ++i) {
-            // A value between two gaps (or alone) has no segment: it shows as a dot.
-            const bool lastOfRun =
-                i + 1 == n || !std::isfinite(xs[i + 1]) || !std::isfinite(ys[i + 1]);
             for (const std::size_t k : pointByPoint) {
                 Pass& ps = passes[k];
                 Walk& w = walks[k];
                 const QPointF q = ps.map(xs, ys, i);
-                const bool ok = std::isfinite(q.x()) && std::isfinite(q.y());
-                const bool in = ok && ps.inBox(q);
-                if (in && !w.prevOk && lastOfRun) {
-                    ps.cache->dots.push_back(q);
-                    const QRectF d = QRectF(q, q).adjusted(-0.5, -0.5, 0.5, 0.5);
-                    ps.bounds = ps.bounds.isNull() ? d : ps.bounds.united(d);
+                if (!(std::isfinite(q.x()) && std::isfinite(q.y()))) {
+                    w.gap = true;
+                    continue;
                 }
-                if (ok && w.prevOk) {
+                const bool in = ps.inBox(q);
+                // The width of a gap: how far the point after it lies from the one before,
+                // taken at the value before it (along x, for a Cartesian projection).
+                bool joined = w.prevOk;
+                if (joined && w.gap) {
+                    const QPointF along = ps.map(xs[i], ys[w.prevIndex]);
+                    joined = !gapShows(std::hypot(along.x() - w.prev.x(), along.y() - w.prev.y()));
+                }
+                if (w.prevOk && !joined) {
+                    if (w.open) {
+                        w.pb.end();
+                        w.open = false;
+                    }
+                    endRun(w, ps);
+                }
+                if (w.runValues++ == 0) {
+                    w.runFirst = q;
+                    w.runFirstIn = in;
+                }
+                if (joined) {
                     double t0 = 0.0, t1 = 1.0;
                     if ((w.prevIn && in) || clipSegment(w.prev, q, ps.box, t0, t1)) {
                         const QPointF d = q - w.prev;
@@ -594,16 +669,16 @@ std::vector<std::shared_ptr<Line2D::Cache>> Line2D::reduce(const std::vector<Vie
                         w.pb.end();
                         w.open = false;
                     }
-                } else if (!ok && w.open) {
-                    w.pb.end();
-                    w.open = false;
                 }
                 w.prev = q;
-                w.prevOk = ok;
+                w.prevIndex = i;
+                w.prevOk = true;
                 w.prevIn = in;
+                w.gap = false;
             }
         }
         for (std::size_t k = 0; k < walks.size(); ++k) {
+            endRun(walks[k], passes[k]);
             walks[k].pb.end();
             Cache& cache = *passes[k].cache;
             QRectF& bounds = passes[k].bounds;

@@ -440,3 +440,68 @@ TEST(LineReduction, SortedLinesMatchMappingEveryPoint) {
                 << what;
         }
 }
+
+// A gap of missing values breaks a line only where it is wide enough to show, a quarter of a
+// pixel: across a narrower one the line is reduced as if the missing values were not there,
+// and a wider one leaves the two sides reduced as lines of their own. Both ways of reducing
+// (searching sorted x, mapping every point) follow the rule, at any pen width.
+TEST(LineReduction, GapsBreakTheLineOnlyWhereTheyShow) {
+    const double nan = std::nan("");
+    const auto proj = unitProjection();  // 100 px over x in [0, 1]
+    const PointByPoint each(proj);
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<double> u(0.1, 0.9);
+    struct Side {
+        std::vector<double> x, y;
+    };
+    // Points a quarter pixel apart over 25 px from `from`.
+    const auto side = [&](double from) {
+        Side s;
+        for (int i = 0; i <= 100; ++i) {
+            s.x.push_back(from + i * 0.0025);
+            s.y.push_back(u(rng));
+        }
+        return s;
+    };
+    struct Case {
+        double gapPx;
+        int missing;  // values in the gap
+        bool breaks;
+    };
+    const Case cases[] = {
+        {0.01, 1, false}, {0.2, 3, false}, {0.5, 1, true}, {2.0, 2, true}, {50.0, 1, true}};
+    for (const Case& c : cases) {
+        const Side left = side(0.05);
+        const double gap = c.gapPx / 100.0;
+        const Side right = side(left.x.back() + gap);
+        Side all = left, joined = left;
+        for (int k = 1; k <= c.missing; ++k) {
+            all.x.push_back(left.x.back() + gap * k / (c.missing + 1));
+            all.y.push_back(nan);
+        }
+        for (std::size_t i = 0; i < right.x.size(); ++i) {
+            for (Side* s : {&all, &joined}) {
+                s->x.push_back(right.x[i]);
+                s->y.push_back(right.y[i]);
+            }
+        }
+        for (const double dpi : {72.0, 720.0}) {  // 1-px columns; 3-px columns of a wide pen
+            std::vector<std::vector<QPointF>> expected;
+            if (c.breaks) {
+                for (const Side* s : {&left, &right})
+                    for (auto& piece :
+                         Line2D(s->x, s->y, LineStyle{}).devicePieces(proj, kArea, dpi))
+                        expected.push_back(piece);
+            } else {
+                expected = Line2D(joined.x, joined.y, LineStyle{}).devicePieces(proj, kArea, dpi);
+            }
+            // Two lines: a line keeps its reduction for the mapping it last met, and both
+            // projections map alike.
+            const Line2D sorted(all.x, all.y, LineStyle{}), mapped(all.x, all.y, LineStyle{});
+            const std::string what = std::to_string(c.gapPx) + " px at " + std::to_string(dpi);
+            EXPECT_TRUE(samePieces(sorted.devicePieces(proj, kArea, dpi), expected)) << what;
+            EXPECT_TRUE(samePieces(mapped.devicePieces(each, kArea, dpi), expected)) << what;
+            EXPECT_EQ(expected.size(), c.breaks ? 2u : 1u) << what;
+        }
+    }
+}

@@ -174,7 +174,7 @@ std::optional<DataBounds> Line2D::dataBounds() const {
 }
 
 void Line2D::draw(QPainter& p, const DrawContext& ctx) const {
-    const auto cache = cached(ctx.proj, ctx.area, ctx.dpi);
+    const auto cache = cached(viewOf(ctx, true));
     const QColor col = withAlpha(color(), m_style.alpha);
     const double lw = lineWidthPx(ctx.dpi);
     const QRectF clip = ctx.clip.adjusted(-lw - 2, -lw - 2, lw + 2, lw + 2);
@@ -467,7 +467,7 @@ void Line2D::stampSmallMarkers(QPainter& p, const DrawContext& ctx, const Cache&
 }
 
 QRectF Line2D::deviceExtent(const DrawContext& ctx) const {
-    return cached(ctx.proj, ctx.area, ctx.dpi)->bounds;
+    return cached(viewOf(ctx, true))->bounds;
 }
 
 bool Line2D::drawSwatch(QPainter& p, const QRectF& box, const DrawContext& ctx) const {
@@ -522,7 +522,7 @@ std::int64_t Line2D::countCells(const Cache& c, double left, double right, doubl
 }
 
 double Line2D::overlap(const QRectF& box, const DrawContext& ctx) const {
-    const auto cache = cached(ctx.proj, ctx.area, ctx.dpi);
+    const auto cache = cached(viewOf(ctx, false));
     double n = 0;
     for (const Chunk& ch : cache->chunks) {
         if (!ch.bounds.intersects(box) && !box.contains(ch.bounds.topLeft())) continue;

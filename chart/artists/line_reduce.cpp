@@ -50,11 +50,13 @@ using line_detail::kNoSmoothingWidthPx;
 
 constexpr int kChunkPoints = 16;
 
-// Whether a gap in a line (non-finite values) as wide as `widthPx` on the device is drawn as
-// a break: from a quarter of a pixel on. Across a narrower one the stroke would be as good as
-// unbroken, and every piece costs a stroke with round caps of its own.
-bool gapShows(double widthPx) {
-    return !(widthPx < 0.25);
+// Whether a gap in a line (non-finite values) is drawn as a break: where it is a quarter of a
+// pixel wide on the device or more, or where the point after it lands beyond the rows that
+// the stroke of its column already covers (the column's points before the gap, from `lo` to
+// `hi`, and `reachPx` around them). Bridging any other gap adds no ink that shows, and saves a
+// piece: a stroke with round caps of its own.
+bool gapShows(double widthPx, double yAfter, double lo, double hi, double reachPx) {
+    return !(widthPx < 0.25 && yAfter >= lo - reachPx && yAfter <= hi + reachPx);
 }
 
 // A pixel coordinate in quarter pixels, rounded half away from zero.
@@ -108,6 +110,11 @@ public:
         m_hiIdx = hiIdx;
         m_last = last;
     }
+    // Whether points of a column are being gathered; then the device y of the lowest and
+    // the highest of them.
+    bool grouping() const { return m_n > 0; }
+    double lowY() const { return m_lo.y(); }
+    double highY() const { return m_hi.y(); }
     // The column of device x `px`.
     double columnOf(double px) const {
         return m_column == 1.0 ? std::floor(px) : std::floor(px / m_column);
@@ -253,11 +260,12 @@ void mapBlock(const Scale1D& s, const double* v, double* out, std::size_t n) {
 // Reduces a line as adding its points to `pb` one by one does, when every x is finite and
 // sorted and every finite point maps into the clipping box: a pixel column's points are then
 // consecutive and found by searching the x, and only their y are mapped. A gap of non-finite
-// values breaks the line where it shows (gapShows); the values across a narrower one are
-// reduced as if they were neighbours. A piece of one value is a dot (added to `dots` and
-// `bounds`).
+// values breaks the line; with `joinNarrowGaps` only where it shows (gapShows, for a pen that
+// reaches `reachPx` around its points), and the values across any other gap are reduced as if
+// they were neighbours. A piece of one value is a dot (added to `dots` and `bounds`).
 void reduceSorted(const std::vector<double>& xs, const std::vector<double>& ys, const Scale1D& sx,
-                  const Scale1D& sy, PieceBuilder& pb, std::vector<QPointF>& dots, QRectF& bounds) {
+                  const Scale1D& sy, bool joinNarrowGaps, double reachPx, PieceBuilder& pb,
+                  std::vector<QPointF>& dots, QRectF& bounds) {
     const std::size_t n = xs.size();
     const auto columnAt = [&](std::size_t k) { return pb.columnOf(sx.map(xs[k])); };
     const auto at = [&](std::size_t k) { return QPointF(sx.map(xs[k]), sy.map(ys[k])); };
@@ -336,7 +344,9 @@ void reduceSorted(const std::vector<double>& xs, const std::vector<double>& ys, 
             std::size_t next = k + 1;
             while (next < n && !std::isfinite(ys[next])) ++next;
             if (next == n) break;
-            if (gapShows(std::fabs(sx.map(xs[next]) - sx.map(xs[k - 1])))) endPiece();
+            if (!joinNarrowGaps || gapShows(std::fabs(sx.map(xs[next]) - sx.map(xs[k - 1])),
+                                            sy.map(ys[next]), g.loY, g.hiY, reachPx))
+                endPiece();
             k = next;
         }
         i = k;
@@ -450,9 +460,13 @@ void markSorted(const std::vector<double>& xs, const std::vector<double>& ys, co
 }
 }  // namespace
 
-std::shared_ptr<const Line2D::Cache> Line2D::cached(const Projection& proj, const QRectF& area,
-                                                    double dpi) const {
-    View v{&proj, area, dpi, projectionKey(proj, area, dpi)};
+Line2D::View Line2D::viewOf(const DrawContext& ctx, bool joinNarrowGaps) {
+    std::vector<double> key = projectionKey(ctx.proj, ctx.area, ctx.dpi);
+    key.push_back(joinNarrowGaps ? 1.0 : 0.0);
+    return View{&ctx.proj, ctx.area, ctx.dpi, std::move(key), joinNarrowGaps};
+}
+
+std::shared_ptr<const Line2D::Cache> Line2D::cached(const View& v) const {
     {
         std::lock_guard<std::mutex> lock(m_cacheMutex);
         if (m_cache && m_cache->key == v.key) return m_cache;
@@ -461,20 +475,15 @@ std::shared_ptr<const Line2D::Cache> Line2D::cached(const Projection& proj, cons
             return m_cache;
         }
     }
-    std::vector<View> views;
-    views.push_back(std::move(v));
-    std::shared_ptr<const Cache> cache = std::move(reduce(views).front());
+    std::shared_ptr<const Cache> cache = std::move(reduce({v}).front());
     std::lock_guard<std::mutex> lock(m_cacheMutex);
     m_previousCache = std::move(m_cache);
     m_cache = cache;
     return cache;
 }
 
-void Line2D::prepare(const DrawContext& first, const DrawContext& second) const {
-    std::array<View, 2> want{
-        View{&first.proj, first.area, first.dpi, projectionKey(first.proj, first.area, first.dpi)},
-        View{&second.proj, second.area, second.dpi,
-             projectionKey(second.proj, second.area, second.dpi)}};
+void Line2D::prepare(const DrawContext& counted, const DrawContext& drawn) const {
+    const std::array<View, 2> want{viewOf(counted, false), viewOf(drawn, true)};
     std::array<std::shared_ptr<const Cache>, 2> have;
     {
         std::lock_guard<std::mutex> lock(m_cacheMutex);
@@ -484,24 +493,24 @@ void Line2D::prepare(const DrawContext& first, const DrawContext& second) const 
     }
     std::vector<View> missing;
     for (std::size_t k = 0; k < 2; ++k)
-        if (!have[k] && (k == 0 || want[1].key != want[0].key)) missing.push_back(want[k]);
+        if (!have[k]) missing.push_back(want[k]);
     if (missing.empty()) return;
     std::vector<std::shared_ptr<Cache>> made = reduce(missing);
     for (std::size_t k = 0, next = 0; k < 2; ++k)
-        if (!have[k] && next < made.size()) have[k] = std::move(made[next++]);
-    if (!have[1]) have[1] = have[0];  // the same view twice
+        if (!have[k]) have[k] = std::move(made[next++]);
     std::lock_guard<std::mutex> lock(m_cacheMutex);
     m_previousCache = have[0];
     m_cache = have[1];
 }
 
-void Line2D::prepareAll(const std::vector<const Line2D*>& lines, const DrawContext& first,
-                        const DrawContext& second) {
+void Line2D::prepareAll(const std::vector<const Line2D*>& lines, const DrawContext& counted,
+                        const DrawContext& drawn) {
     // Each line has its own cache and lock, and the views are only read: a line may be
     // reduced on either thread. The threads take the next line in turn.
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
-        for (std::size_t k = next++; k < lines.size(); k = next++) lines[k]->prepare(first, second);
+        for (std::size_t k = next++; k < lines.size(); k = next++)
+            lines[k]->prepare(counted, drawn);
     };
     if (lines.size() < 2) {
         work();
@@ -622,7 +631,8 @@ std::vector<std::shared_ptr<Line2D::Cache>> Line2D::reduce(const std::vector<Vie
         for (std::size_t k = 0; k < walks.size(); ++k)
             if (passes[k].sorted)
                 reduceSorted(xs, ys, passes[k].cartesian->xScale(), passes[k].cartesian->yScale(),
-                             walks[k].pb, passes[k].cache->dots, passes[k].bounds);
+                             views[k].joinNarrowGaps, lineWidthPx(views[k].dpi) / 2, walks[k].pb,
+                             passes[k].cache->dots, passes[k].bounds);
         for (std::size_t i = 0; i < n && !pointByPoint.empty(); ++i) {
             for (const std::size_t k : pointByPoint) {
                 Pass& ps = passes[k];
@@ -633,12 +643,19 @@ std::vector<std::shared_ptr<Line2D::Cache>> Line2D::reduce(const std::vector<Vie
                     continue;
                 }
                 const bool in = ps.inBox(q);
-                // The width of a gap: how far the point after it lies from the one before,
-                // taken at the value before it (along x, for a Cartesian projection).
                 bool joined = w.prevOk;
-                if (joined && w.gap) {
+                if (joined && w.gap && !views[k].joinNarrowGaps) {
+                    joined = false;
+                } else if (joined && w.gap) {
+                    // The width of the gap: how far the point after it lies from the one
+                    // before, taken at the value before it (along x, for a Cartesian
+                    // projection). The rows covered: those of the column being gathered.
                     const QPointF along = ps.map(xs[i], ys[w.prevIndex]);
-                    joined = !gapShows(std::hypot(along.x() - w.prev.x(), along.y() - w.prev.y()));
+                    const bool gathering = w.open && w.pb.grouping();
+                    joined = !gapShows(std::hypot(along.x() - w.prev.x(), along.y() - w.prev.y()),
+                                       q.y(), gathering ? w.pb.lowY() : w.prev.y(),
+                                       gathering ? w.pb.highY() : w.prev.y(),
+                                       lineWidthPx(views[k].dpi) / 2);
                 }
                 if (w.prevOk && !joined) {
                     if (w.open) {
@@ -865,8 +882,9 @@ Line2D::ColumnRuns Line2D::columnRuns(const std::vector<QPointF>& piece, double 
 }
 
 std::vector<std::vector<QPointF>> Line2D::devicePieces(const Projection& proj, const QRectF& area,
-                                                       double dpi) const {
-    return cached(proj, area, dpi)->pieces;
+                                                       double dpi, bool joinNarrowGaps) const {
+    const Theme theme;
+    return cached(viewOf(DrawContext{proj, area, dpi, theme, area}, joinNarrowGaps))->pieces;
 }
 
 }  // namespace chart

@@ -265,9 +265,9 @@ TEST(WideLine, FilledColumnsMatchTheStrokedPen) {
     }
 }
 
-// Reducing for two views in one walk (the legend's reference resolution and the device's)
-// must give each view what reducing for it alone gives: the same pieces, the same extent and
-// the same count of what a legend box would hide.
+// Reducing for two views in one walk (the legend's reference resolution, counted, and the
+// device's, drawn) must give each view what reducing for it alone gives: the same pieces, the
+// same extent and the same count of what a legend box would hide.
 TEST(LineReduction, TwoViewsAtOnceMatchEachAlone) {
     std::mt19937 rng(3);
     std::normal_distribution<double> noise(0.5, 0.3);  // partly outside the plot box
@@ -305,7 +305,7 @@ TEST(LineReduction, TwoViewsAtOnceMatchEachAlone) {
                       alone.devicePieces(ctx->proj, ctx->area, ctx->dpi));
             EXPECT_EQ(together.deviceExtent(*ctx), alone.deviceExtent(*ctx));
         }
-        // The same view twice is reduced once and still answers.
+        // The same view, counted and drawn, still answers.
         const Line2D same(xs, ys, st);
         same.prepare(dev, dev);
         EXPECT_EQ(same.deviceExtent(dev), alone.deviceExtent(dev));
@@ -441,39 +441,44 @@ TEST(LineReduction, SortedLinesMatchMappingEveryPoint) {
         }
 }
 
-// A gap of missing values breaks a line only where it is wide enough to show, a quarter of a
-// pixel: across a narrower one the line is reduced as if the missing values were not there,
-// and a wider one leaves the two sides reduced as lines of their own. Both ways of reducing
-// (searching sorted x, mapping every point) follow the rule, at any pen width.
+// A gap of missing values breaks a line only where it shows: where it is a quarter of a pixel
+// wide or more, or where the line across it would reach beyond the rows its column's stroke
+// covers already. Across any other gap the line is reduced as if the missing values were not
+// there; a gap that shows leaves the two sides reduced as lines of their own. Both ways of
+// reducing (searching sorted x, mapping every point) follow the rule, at any pen width.
 TEST(LineReduction, GapsBreakTheLineOnlyWhereTheyShow) {
     const double nan = std::nan("");
     const auto proj = unitProjection();  // 100 px over x in [0, 1]
     const PointByPoint each(proj);
     std::mt19937 rng(3);
-    std::uniform_real_distribution<double> u(0.1, 0.9);
+    std::uniform_real_distribution<double> u(0.3, 0.7);
     struct Side {
         std::vector<double> x, y;
     };
-    // Points a quarter pixel apart over 25 px from `from`.
-    const auto side = [&](double from) {
+    // Points a quarter pixel apart over 25 px from `from`, starting at `first`; its last
+    // points, and so those of its last column, reach from y = 0.3 to 0.7 (70 to 30 px).
+    const auto side = [&](double from, double first) {
         Side s;
         for (int i = 0; i <= 100; ++i) {
             s.x.push_back(from + i * 0.0025);
-            s.y.push_back(u(rng));
+            s.y.push_back(i == 0 ? first : i > 84 ? (i % 2 ? 0.3 : 0.7) : u(rng));
         }
         return s;
     };
     struct Case {
         double gapPx;
-        int missing;  // values in the gap
+        int missing;   // values in the gap
+        double after;  // the value after it
         bool breaks;
     };
     const Case cases[] = {
-        {0.01, 1, false}, {0.2, 3, false}, {0.5, 1, true}, {2.0, 2, true}, {50.0, 1, true}};
+        {0.01, 1, 0.5, false}, {0.2, 3, 0.69, false}, {0.01, 1, 0.95, true},  // beyond the rows
+        {0.5, 1, 0.5, true},   {2.0, 2, 0.5, true},   {50.0, 1, 0.5, true},
+    };
     for (const Case& c : cases) {
-        const Side left = side(0.05);
+        const Side left = side(0.0525, 0.5);  // ends at 30.25 px
         const double gap = c.gapPx / 100.0;
-        const Side right = side(left.x.back() + gap);
+        const Side right = side(left.x.back() + gap, c.after);
         Side all = left, joined = left;
         for (int k = 1; k <= c.missing; ++k) {
             all.x.push_back(left.x.back() + gap * k / (c.missing + 1));
@@ -485,7 +490,8 @@ TEST(LineReduction, GapsBreakTheLineOnlyWhereTheyShow) {
                 s->y.push_back(right.y[i]);
             }
         }
-        for (const double dpi : {72.0, 720.0}) {  // 1-px columns; 3-px columns of a wide pen
+        // 1-px columns and a pen reaching 0.75 px; 3-px columns of a pen reaching 7.5 px.
+        for (const double dpi : {72.0, 720.0}) {
             std::vector<std::vector<QPointF>> expected;
             if (c.breaks) {
                 for (const Side* s : {&left, &right})
@@ -498,10 +504,13 @@ TEST(LineReduction, GapsBreakTheLineOnlyWhereTheyShow) {
             // Two lines: a line keeps its reduction for the mapping it last met, and both
             // projections map alike.
             const Line2D sorted(all.x, all.y, LineStyle{}), mapped(all.x, all.y, LineStyle{});
-            const std::string what = std::to_string(c.gapPx) + " px at " + std::to_string(dpi);
+            const std::string what = std::to_string(c.gapPx) + " px to " + std::to_string(c.after) +
+                                     " at " + std::to_string(dpi);
             EXPECT_TRUE(samePieces(sorted.devicePieces(proj, kArea, dpi), expected)) << what;
             EXPECT_TRUE(samePieces(mapped.devicePieces(each, kArea, dpi), expected)) << what;
             EXPECT_EQ(expected.size(), c.breaks ? 2u : 1u) << what;
+            // As counted for a legend, every gap breaks the line.
+            EXPECT_EQ(sorted.devicePieces(proj, kArea, dpi, false).size(), 2u) << what;
         }
     }
 }

@@ -8,6 +8,7 @@
 
 #include "chart/artists/line.h"
 #include "chart/artists/line_detail.h"
+#include "chart/artists/marker_layer.h"
 #include "chart/artists/pens.h"
 #include "chart/style/color.h"
 
@@ -59,10 +60,8 @@ bool gapShows(double widthPx, double yAfter, double lo, double hi, double reachP
     return !(widthPx < 0.25 && yAfter >= lo - reachPx && yAfter <= hi + reachPx);
 }
 
-// A pixel coordinate in quarter pixels, rounded half away from zero.
 std::int32_t roundQuarter(double px) {
-    const double q = px * 4.0;
-    return static_cast<std::int32_t>(q >= 0.0 ? q + 0.5 : q - 0.5);
+    return MarkerLayer::roundQuarter(px);
 }
 
 // Builds pieces while reducing each run of points in one pixel column to its first, lowest,

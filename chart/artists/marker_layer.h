@@ -34,6 +34,11 @@ public:
     template <class ForEachCentre>
     void stamp(QPainter& p, const QRectF& visible, std::size_t count, ForEachCentre forEach) const;
 
+    /// A pixel coordinate in quarter pixels, rounded half away from zero.
+    static std::int32_t roundQuarter(double px) {
+        const double q = px * 4.0;
+        return static_cast<std::int32_t>(q >= 0.0 ? q + 0.5 : q - 0.5);
+    }
     /// floor(q / 4) for quarter-pixel coordinates of either sign.
     static int floorQuarter(std::int32_t q) { return (q - (q & 3)) / 4; }
 

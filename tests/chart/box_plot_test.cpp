@@ -9,6 +9,7 @@
 #include <random>
 
 #include "chart/artists/pens.h"
+#include "painting.h"
 
 using namespace chart;
 
@@ -29,19 +30,11 @@ BoxPlot boxWith(std::vector<double> outliers) {
 // The box drawn as a save paints it, in two strips at 100 dpi.
 QImage drawn(const BoxPlot& box) {
     const Theme theme;
-    QImage img(kSize, QImage::Format_RGB32);
-    for (const QRect strip : {QRect(0, 0, 120, 83), QRect(0, 83, 120, 117)}) {
-        QImage part(strip.size(), QImage::Format_RGB32);
-        part.fill(Qt::white);
-        QPainter p(&part);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.translate(-strip.topLeft());
-        p.setClipRect(kArea);
-        box.draw(p, DrawContext{kProj, kArea, 100.0, theme, strip});
-        p.end();
-        QPainter(&img).drawImage(strip.topLeft(), part);
-    }
-    return img;
+    return chart_test::paintedInStrips(
+        kSize, {QRect(0, 0, 120, 83), QRect(0, 83, 120, 117)}, kArea, true,
+        [&](QPainter& p, const QRect& strip) {
+            box.draw(p, DrawContext{kProj, kArea, 100.0, theme, strip});
+        });
 }
 
 // The box drawn whole, its outliers one by one, each as an outline of its own.
@@ -75,21 +68,11 @@ TEST(BoxPlotOutliers, DrawnOncePerPlaceLookAsEachDrawn) {
 
     EXPECT_EQ(drawn(boxWith(few)), everyOutline(few));
 
-    const QImage once = drawn(boxWith(many)), each = everyOutline(many);
-    double sum = 0;
-    int plain = 0;  // pixels whose colour differs plainly
-    for (int y = 0; y < kSize.height(); ++y)
-        for (int x = 0; x < kSize.width(); ++x) {
-            const QRgb a = once.pixel(x, y), b = each.pixel(x, y);
-            const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                    std::abs(qBlue(a) - qBlue(b))});
-            sum += d;
-            plain += d > 64 ? 1 : 0;
-        }
-    const double pixels = kSize.width() * kSize.height();
+    const QImage once = drawn(boxWith(many));
+    const chart_test::Difference d = chart_test::differenceOf(once, everyOutline(many));
     // Circles half a pixel off, or a pixel too large, make hundreds of pixels plainly differ.
-    EXPECT_LT(sum / pixels, 0.5);
-    EXPECT_LT(plain, pixels / 500);
+    EXPECT_LT(d.mean, 0.5);
+    EXPECT_LT(d.plain, kSize.width() * kSize.height() / 500);
 
     std::vector<double> twice = many;
     twice.insert(twice.end(), many.begin(), many.begin() + 3000);

@@ -10,6 +10,7 @@
 #include <random>
 
 #include "chart/artists/pens.h"
+#include "painting.h"
 
 using namespace chart;
 
@@ -163,35 +164,17 @@ TEST(MarkerReduction, LooksLikeDrawingEveryMarker) {
             }
         }
         // Painted in two strips, as a save paints them.
-        QImage drawn(size, QImage::Format_RGB32);
-        for (const QRect strip : {QRect(0, 0, 160, 47), QRect(0, 47, 160, 73)}) {
-            QImage part(strip.size(), QImage::Format_RGB32);
-            part.fill(Qt::white);
-            QPainter p(&part);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.translate(-strip.topLeft());
-            p.setClipRect(area);
-            const DrawContext ctx{proj, area, dpi, theme, strip};
-            for (const auto& line : lines) line->draw(p, ctx);
-            p.end();
-            QPainter(&drawn).drawImage(strip.topLeft(), part);
-        }
-
-        double sum = 0;
-        int visible = 0;  // pixels whose colour differs plainly
-        for (int y = 0; y < size.height(); ++y)
-            for (int x = 0; x < size.width(); ++x) {
-                const QRgb a = every.pixel(x, y), b = drawn.pixel(x, y);
-                const int d =
-                    std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                              std::abs(qBlue(a) - qBlue(b))});
-                sum += d;
-                visible += d > 64 ? 1 : 0;
-            }
+        const QImage drawn =
+            chart_test::paintedInStrips(size, {QRect(0, 0, 160, 47), QRect(0, 47, 160, 73)}, area,
+                                        true, [&](QPainter& p, const QRect& strip) {
+                                            const DrawContext ctx{proj, area, dpi, theme, strip};
+                                            for (const auto& line : lines) line->draw(p, ctx);
+                                        });
+        const chart_test::Difference d = chart_test::differenceOf(every, drawn);
         const double pixels = size.width() * size.height();
         // A half-pixel shift of every marker makes hundreds of pixels plainly different.
-        EXPECT_LT(sum / pixels, 4.0) << static_cast<int>(c.marker);
-        EXPECT_LT(visible, pixels / 200) << static_cast<int>(c.marker);
+        EXPECT_LT(d.mean, 4.0) << static_cast<int>(c.marker);
+        EXPECT_LT(d.plain, pixels / 200) << static_cast<int>(c.marker);
     }
 }
 
@@ -240,17 +223,11 @@ TEST(WideLine, FilledColumnsMatchTheStrokedPen) {
                 p.drawPolyline(piece.data(), static_cast<int>(piece.size()));
         }
         // Painted in two strips, as a save paints them.
-        QImage drawn(size, QImage::Format_RGB32);
-        for (const QRect strip : {QRect(0, 0, 300, 83), QRect(0, 83, 300, 117)}) {
-            QImage part(strip.size(), QImage::Format_RGB32);
-            part.fill(Qt::white);
-            QPainter p(&part);
-            p.translate(-strip.topLeft());
-            p.setClipRect(area);
-            line.draw(p, DrawContext{proj, area, dpi, theme, strip});
-            p.end();
-            QPainter(&drawn).drawImage(strip.topLeft(), part);
-        }
+        const QImage drawn = chart_test::paintedInStrips(
+            size, {QRect(0, 0, 300, 83), QRect(0, 83, 300, 117)}, area, false,
+            [&](QPainter& p, const QRect& strip) {
+                line.draw(p, DrawContext{proj, area, dpi, theme, strip});
+            });
 
         int differ = 0, inked = 0;
         for (int y = 0; y < size.height(); ++y)
@@ -338,21 +315,11 @@ bool samePieces(const std::vector<std::vector<QPointF>>& a,
 QImage drawnInStrips(const Line2D& line, const Projection& proj, const QRectF& area, QSize size,
                      int stripRows) {
     const Theme theme;
-    QImage img(size, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    for (int top = 0; top < size.height(); top += stripRows) {
-        const QRect strip(0, top, size.width(), std::min(stripRows, size.height() - top));
-        QImage part(strip.size(), QImage::Format_RGB32);
-        part.fill(Qt::white);
-        QPainter p(&part);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.translate(-strip.topLeft());
-        p.setClipRect(area);
-        line.draw(p, DrawContext{proj, area, 72.0, theme, strip});
-        p.end();
-        QPainter(&img).drawImage(strip.topLeft(), part);
-    }
-    return img;
+    return chart_test::paintedInStrips(
+        size, chart_test::stripsOf(size, stripRows), area, true,
+        [&](QPainter& p, const QRect& strip) {
+            line.draw(p, DrawContext{proj, area, 72.0, theme, strip});
+        });
 }
 }  // namespace
 

@@ -10,9 +10,10 @@
 namespace chart {
 
 /// A series of points joined by a line and/or drawn as markers. Non-finite points are gaps
-/// in the line and carry no marker; a gap narrower than a quarter pixel on the device does not
-/// break the drawn line. Long lines are reduced per device pixel column before stroking, so
-/// millions of points draw quickly and look the same.
+/// in the line and carry no marker; the drawn line does not break at a gap narrower than a
+/// quarter pixel on the device that it crosses within the rows its pixel column covers. Long
+/// lines are reduced per device pixel column before stroking, so millions of points draw
+/// quickly and look the same.
 class Line2D : public Artist {
 public:
     /// Values that several lines may hold at once (one x for many series), never copied.

@@ -293,34 +293,10 @@ void reduceSorted(const std::vector<double>& xs, const std::vector<double>& ys, 
         }
         pieceValues = 0;
     };
-    std::size_t i = 0;
-    while (i < n && !std::isfinite(ys[i])) ++i;
-    while (i < n) {
-        // The points of i's column from i on, up to the column's end or a non-finite value.
-        const std::size_t end = keyRunEnd(i, n, columnAt);
-        double lo = sy.map(ys[i]), hi = lo;
-        std::size_t loK = i, hiK = i, k = i + 1;
-        double mapped[kMapBlock];
-        for (bool gap = false; k < end && !gap;) {
-            const std::size_t count = std::min(kMapBlock, end - k);
-            mapBlock(sy, ys.data() + k, mapped, count);
-            for (std::size_t b = 0; b < count; ++b, ++k) {
-                if (!std::isfinite(ys[k])) {
-                    gap = true;
-                    break;
-                }
-                const double m = mapped[b];
-                if (m < lo) {
-                    lo = m;
-                    loK = k;
-                }
-                if (m > hi) {
-                    hi = m;
-                    hiK = k;
-                }
-            }
-        }
-        const double column = columnAt(i);
+    // Finite values first to last of one column, their lowest and highest mapped y the
+    // loK-th and hiK-th: into the group.
+    const auto gather = [&](double column, std::size_t first, std::size_t last, double lo,
+                            std::size_t loK, double hi, std::size_t hiK) {
         if (grouped && g.column == column) {
             if (lo < g.loY) {
                 g.loY = lo;
@@ -330,25 +306,71 @@ void reduceSorted(const std::vector<double>& xs, const std::vector<double>& ys, 
                 g.hiY = hi;
                 g.hi = hiK;
             }
-            g.count += k - i;
-            g.last = k - 1;
+            g.count += last + 1 - first;
+            g.last = last;
         } else {
             flushGroup();
-            g = Group{column, k - i, i, loK, hiK, k - 1, lo, hi};
+            g = Group{column, last + 1 - first, first, loK, hiK, last, lo, hi};
             grouped = true;
         }
-        if (pieceValues == 0) pieceFirst = i;
-        pieceValues += k - i;
-        if (k < n && !std::isfinite(ys[k])) {
-            std::size_t next = k + 1;
-            while (next < n && !std::isfinite(ys[next])) ++next;
-            if (next == n) break;
-            if (!joinNarrowGaps || gapShows(std::fabs(sx.map(xs[next]) - sx.map(xs[k - 1])),
-                                            sy.map(ys[next]), g.loY, g.hiY, reachPx))
-                endPiece();
+        if (pieceValues == 0) pieceFirst = first;
+        pieceValues += last + 1 - first;
+    };
+    // The gap of non-finite values from `from` on ends the piece where it shows; the next
+    // finite value (n when none).
+    const auto cross = [&](std::size_t from) {
+        std::size_t next = from + 1;
+        while (next < n && !std::isfinite(ys[next])) ++next;
+        if (next < n &&
+            (!joinNarrowGaps || gapShows(std::fabs(sx.map(xs[next]) - sx.map(xs[g.last])),
+                                         sy.map(ys[next]), g.loY, g.hiY, reachPx)))
+            endPiece();
+        return next;
+    };
+    std::size_t i = 0;
+    while (i < n && !std::isfinite(ys[i])) ++i;
+    double mapped[kMapBlock];
+    while (i < n) {
+        // The column of i, from i (finite) to its end, mapped block by block; a gap within it
+        // is crossed without mapping the block again.
+        const std::size_t end = keyRunEnd(i, n, columnAt);
+        const double column = columnAt(i);
+        std::size_t k = i;         // the block's first value
+        std::size_t resume = end;  // where the next column's walk starts
+        while (k < end) {
+            const std::size_t count = std::min(kMapBlock, end - k);
+            mapBlock(sy, ys.data() + k, mapped, count);
+            std::size_t b = 0, next = k + count;
+            while (b < count) {
+                if (!std::isfinite(ys[k + b])) {
+                    next = cross(k + b);
+                    if (next >= k + count) break;
+                    b = next - k;
+                }
+                const std::size_t first = k + b;
+                double lo = mapped[b], hi = lo;
+                std::size_t loK = first, hiK = first;
+                for (++b; b < count && std::isfinite(ys[k + b]); ++b) {
+                    const double m = mapped[b];
+                    if (m < lo) {
+                        lo = m;
+                        loK = k + b;
+                    }
+                    if (m > hi) {
+                        hi = m;
+                        hiK = k + b;
+                    }
+                }
+                gather(column, first, k + b - 1, lo, loK, hi, hiK);
+            }
+            if (next >= end) {
+                resume = next;
+                break;
+            }
             k = next;
         }
-        i = k;
+        i = resume;
+        if (i < n && !std::isfinite(ys[i])) i = cross(i);
     }
     endPiece();
 }

@@ -360,6 +360,17 @@ TEST(LineReduction, SortedLinesMatchMappingEveryPoint) {
     outside = dense;
     outside.name = "one point beyond the box";
     outside.y[30000] = 3.0;
+    // Runs of missing values of many lengths, across the edges of columns and of the blocks
+    // values are mapped in; the line jumps across some of them.
+    Case runs = dense;
+    runs.name = "runs of missing values";
+    std::uniform_int_distribution<std::size_t> place(0, runs.y.size() - 1);
+    const std::size_t lengths[] = {1, 2, 3, 255, 256, 257, 700};
+    for (int r = 0; r < 300; ++r) {
+        const std::size_t from = place(rng), length = lengths[r % 7];
+        for (std::size_t k = from; k < std::min(from + length, runs.y.size()); ++k) runs.y[k] = nan;
+        if (from + length < runs.y.size() && r % 3 == 0) runs.y[from + length] = 0.05;
+    }
 
     struct Look {
         const char* name;
@@ -382,7 +393,7 @@ TEST(LineReduction, SortedLinesMatchMappingEveryPoint) {
                             QRectF(0, 0, 300, 200)};
     const Theme theme;
 
-    for (const Case& c : {dense, ties, sparse, outside})
+    for (const Case& c : {dense, ties, sparse, outside, runs})
         for (Look look : {looks[0], looks[1], looks[2], looks[3], looks[4]}) {
             look.style.color = QColor(Qt::blue);
             const auto xs = std::make_shared<const std::vector<double>>(c.x);
@@ -393,9 +404,10 @@ TEST(LineReduction, SortedLinesMatchMappingEveryPoint) {
             const DrawContext slow{each, area, 72.0, theme, QRectF(QPointF(0, 0), size)};
             Line2D::prepareAll({&sorted}, fast, fast);
             const std::string what = std::string(c.name) + ", " + look.name;
-            EXPECT_TRUE(samePieces(sorted.devicePieces(*c.proj, area, 72.0),
-                                   mapped.devicePieces(each, area, 72.0)))
-                << what;
+            for (const bool joined : {true, false})
+                EXPECT_TRUE(samePieces(sorted.devicePieces(*c.proj, area, 72.0, joined),
+                                       mapped.devicePieces(each, area, 72.0, joined)))
+                    << what << joined;
             EXPECT_EQ(sorted.deviceExtent(fast), mapped.deviceExtent(slow)) << what;
             for (const QRectF& b : boxes)
                 EXPECT_EQ(sorted.overlap(b, fast), mapped.overlap(b, slow)) << what;

@@ -2,9 +2,14 @@
 // kind and size, against the parsing floor F of the same file measured in the same run.
 //
 //   bench_fresh                      1,000,000 and 5,000,000 rows, every kind, 5 runs each
-//   bench_fresh [ROWS...] [-k KIND,...] [-n RUNS] [-x PROGRAM]   (PROGRAM: another korvane)
+//   bench_fresh [ROWS...] [-k KIND,...] [-f clean|logger] [-n RUNS] [-x PROGRAM]
+//                                    (PROGRAM: another korvane)
 //   bench_fresh floor FILE           the floor program alone (what the benchmark starts)
-//   bench_fresh file ROWS DIR        writes the benchmark's file of ROWS rows into DIR
+//   bench_fresh file ROWS DIR [clean|logger]   writes the benchmark's file of ROWS rows into DIR
+//
+// Each size is charted from two files with the same columns: a clean one (every cell filled,
+// uniform values) and a logger's (blank cells, repeated and swapped rows, heavy-tailed series;
+// see logger_file.h), each against its own F.
 //
 // F: one thread maps the file, splits its lines with memchr and converts every numeric field
 // with std::from_chars. Each figure is the median wall time from the start of the process to
@@ -31,6 +36,7 @@
 #include <vector>
 
 #include "bench_common.h"
+#include "logger_file.h"
 
 namespace {
 
@@ -40,19 +46,6 @@ using bench::since;
 
 const char* const kKinds[] = {"Line", "Point", "Bar", "Box", "Scatter", "Histogram", "WindRose"};
 
-// Civil date of a day counted from 1970-01-01 (proleptic Gregorian).
-void civil(long days, long& y, long& m, long& d) {
-    const long z = days + 719468;
-    const long era = z / 146097;
-    const long doe = z - era * 146097;
-    const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const long mp = (5 * doy + 2) / 153;
-    d = doy - (153 * mp + 2) / 5 + 1;
-    m = mp < 10 ? mp + 3 : mp - 9;
-    y = yoe + era * 400 + (m <= 2);
-}
-
 // A date-time and seven numeric columns, one row a minute from 2020-01-01 00:00, about 52
 // bytes a row. Column 1 is a wind direction in degrees and column 2 a wind speed, so that the
 // one file serves every kind: dates for Line and Point, categories for Bar, two columns for
@@ -61,7 +54,7 @@ std::string makeFile(const std::string& dir, long rows) {
     const std::string path = dir + "/fresh_" + std::to_string(rows) + ".csv";
     FILE* f = bench::createOrExit(path);
     std::setvbuf(f, nullptr, _IOFBF, 1 << 20);
-    std::fputs("Date,WD,WS,PM10 (ug/m3),PM2.5 (ug/m3),NO2,O3,Temp (DEG_C)\n", f);
+    std::fputs(bench::loggerHeader(), f);
     unsigned state = 4242;
     auto rnd = [&state](unsigned mod) {
         state = state * 1103515245u + 12345u;
@@ -72,7 +65,7 @@ std::string makeFile(const std::string& dir, long rows) {
     for (long i = 0; i < rows; ++i) {
         if (i / 1440 != day) {
             day = i / 1440;
-            civil(epochDay2020 + day, y, m, d);
+            bench::civil(epochDay2020 + day, y, m, d);
         }
         const long minute = i % 1440;
         std::fprintf(f, "%04ld-%02ld-%02ld %02ld:%02ld:00,%u,%u.%u,%u.%u,%u.%u,%u,%u.%u,%d.%02u\n",
@@ -81,6 +74,14 @@ std::string makeFile(const std::string& dir, long rows) {
                      static_cast<int>(rnd(40)) - 5, rnd(100));
     }
     std::fclose(f);
+    return path;
+}
+
+// The file of `rows` rows of the given sort, written into `dir`.
+std::string makeFile(const std::string& dir, long rows, bool logger) {
+    if (!logger) return makeFile(dir, rows);
+    const std::string path = dir + "/logger_" + std::to_string(rows) + ".csv";
+    bench::writeLoggerFile(path, rows);
     return path;
 }
 
@@ -214,8 +215,9 @@ Split splitOf(const Child& c) {
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "floor") == 0) return floorProgram(argv[2]);
-    if (argc == 4 && std::strcmp(argv[1], "file") == 0) {
-        std::printf("%s\n", makeFile(argv[3], std::atol(argv[2])).c_str());
+    if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "file") == 0) {
+        const bool logger = argc == 5 && std::strcmp(argv[4], "logger") == 0;
+        std::printf("%s\n", makeFile(argv[3], std::atol(argv[2]), logger).c_str());
         return 0;
     }
 
@@ -223,8 +225,12 @@ int main(int argc, char** argv) {
     std::vector<std::string> kinds(std::begin(kKinds), std::end(kKinds));
     int runs = 5;
     std::string program = KORVANE_EXE;
+    std::vector<bool> sorts{false, true};  // the clean file, the logger's
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "-k") == 0 && i + 1 < argc) {
+        if (std::strcmp(argv[i], "-f") == 0 && i + 1 < argc) {
+            ++i;
+            sorts = {std::strcmp(argv[i], "logger") == 0};
+        } else if (std::strcmp(argv[i], "-k") == 0 && i + 1 < argc) {
             kinds.clear();
             std::string list = argv[++i];
             for (std::size_t at = 0; at <= list.size();) {
@@ -240,10 +246,12 @@ int main(int argc, char** argv) {
             char* end = nullptr;
             const long rows = std::strtol(argv[i], &end, 10);
             if (end == argv[i] || *end != '\0' || rows <= 0) {
-                std::fprintf(stderr,
-                             "usage: bench_fresh [ROWS...] [-k KIND,...] [-n RUNS] [-x PROGRAM]\n"
-                             "       bench_fresh floor FILE\n"
-                             "       bench_fresh file ROWS DIR\n");
+                std::fprintf(
+                    stderr,
+                    "usage: bench_fresh [ROWS...] [-k KIND,...] [-f clean|logger] [-n RUNS] "
+                    "[-x PROGRAM]\n"
+                    "       bench_fresh floor FILE\n"
+                    "       bench_fresh file ROWS DIR [clean|logger]\n");
                 return std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0 ? 0
                                                                                               : 2;
             }
@@ -265,55 +273,57 @@ int main(int argc, char** argv) {
         "(Line/Point: date-times, duplicates, order), draw + save, exit.\n",
         runs);
     for (const long rows : rowCounts) {
-        const std::string csv = makeFile(dir, rows);
-        const double mb = fileSize(csv) / 1048576.0;
-        std::vector<double> floorTimes;
-        double floorPeak = 0;
-        for (int r = 0; r < runs; ++r) {
-            const Child c = spawn({self, "floor", csv});
-            if (c.code != 0) return 1;
-            floorTimes.push_back(c.seconds);
-            floorPeak = std::max(floorPeak, c.peakMb);
-        }
-        const double F = median(floorTimes);
-        std::printf("\n%ld rows, 8 columns, %.1f MiB: F = %.3f s (peak %.0f MiB)\n", rows, mb, F,
-                    floorPeak);
-        std::printf("%-10s %7s %6s %8s %6s | %7s %6s %7s %6s %6s\n", "kind", "time s", "x F",
-                    "peak MiB", "x file", "startup", "read", "prepare", "draw", "exit");
-        for (const std::string& kind : kinds) {
-            std::vector<double> times, peaks;
-            std::vector<Split> splits;
-            int code = 0;
+        for (const bool logger : sorts) {
+            const std::string csv = makeFile(dir, rows, logger);
+            const double mb = fileSize(csv) / 1048576.0;
+            std::vector<double> floorTimes;
+            double floorPeak = 0;
             for (int r = 0; r < runs; ++r) {
-                const Child c = spawn({program, csv, "--kind", kind, "-o", dir + "/out.jpg",
-                                       "--size", "10,5", "--dpi", "100"});
-                code = c.code;
-                if (c.code != 0) {
-                    for (const auto& [at, line] : c.lines)
-                        std::fprintf(stderr, "  %s\n", line.c_str());
-                    break;
+                const Child c = spawn({self, "floor", csv});
+                if (c.code != 0) return 1;
+                floorTimes.push_back(c.seconds);
+                floorPeak = std::max(floorPeak, c.peakMb);
+            }
+            const double F = median(floorTimes);
+            std::printf("\n%s file, %ld rows, 8 columns, %.1f MiB: F = %.3f s (peak %.0f MiB)\n",
+                        logger ? "Logger" : "Clean", rows, mb, F, floorPeak);
+            std::printf("%-10s %7s %6s %8s %6s | %7s %6s %7s %6s %6s\n", "kind", "time s", "x F",
+                        "peak MiB", "x file", "startup", "read", "prepare", "draw", "exit");
+            for (const std::string& kind : kinds) {
+                std::vector<double> times, peaks;
+                std::vector<Split> splits;
+                int code = 0;
+                for (int r = 0; r < runs; ++r) {
+                    const Child c = spawn({program, csv, "--kind", kind, "-o", dir + "/out.jpg",
+                                           "--size", "10,5", "--dpi", "100"});
+                    code = c.code;
+                    if (c.code != 0) {
+                        for (const auto& [at, line] : c.lines)
+                            std::fprintf(stderr, "  %s\n", line.c_str());
+                        break;
+                    }
+                    times.push_back(c.seconds);
+                    peaks.push_back(c.peakMb);
+                    splits.push_back(splitOf(c));
                 }
-                times.push_back(c.seconds);
-                peaks.push_back(c.peakMb);
-                splits.push_back(splitOf(c));
+                if (code != 0) {
+                    std::printf("%-10s failed (exit %d)\n", kind.c_str(), code);
+                    continue;
+                }
+                auto part = [&](double Split::*m) {
+                    std::vector<double> v;
+                    for (const Split& s : splits) v.push_back(s.*m);
+                    return median(v);
+                };
+                const double t = median(times), peak = median(peaks);
+                std::printf("%-10s %7.3f %6.2f %8.0f %6.2f | %7.3f %6.3f %7.3f %6.3f %6.3f\n",
+                            kind.c_str(), t, t / F, peak, peak / mb, part(&Split::startUp),
+                            part(&Split::read), part(&Split::prepare), part(&Split::draw),
+                            part(&Split::exit));
+                std::fflush(stdout);
             }
-            if (code != 0) {
-                std::printf("%-10s failed (exit %d)\n", kind.c_str(), code);
-                continue;
-            }
-            auto part = [&](double Split::*m) {
-                std::vector<double> v;
-                for (const Split& s : splits) v.push_back(s.*m);
-                return median(v);
-            };
-            const double t = median(times), peak = median(peaks);
-            std::printf("%-10s %7.3f %6.2f %8.0f %6.2f | %7.3f %6.3f %7.3f %6.3f %6.3f\n",
-                        kind.c_str(), t, t / F, peak, peak / mb, part(&Split::startUp),
-                        part(&Split::read), part(&Split::prepare), part(&Split::draw),
-                        part(&Split::exit));
-            std::fflush(stdout);
+            std::remove(csv.c_str());
         }
-        std::remove(csv.c_str());
     }
     std::remove((dir + "/out.jpg").c_str());
     ::rmdir(dir.c_str());

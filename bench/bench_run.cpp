@@ -6,6 +6,9 @@
 //                             the Line pipeline against reading alone, peak memory of
 //                             the Line pipeline and of a 20 x 20 in, 3000 dpi Point chart
 //   bench_run ROWS...         the phase split at the given row counts only
+// The phase split and the Line pipeline's memory are given for a clean file (every cell
+// filled, uniform values) and for a logger's (blank cells, repeated and swapped rows,
+// heavy-tailed series; see logger_file.h).
 // Both first give, at the largest row count, the plot-area content of Point and Bar as
 // drawn and with every marker or bar drawn one by one, and their saves, against the Line
 // save.
@@ -31,6 +34,7 @@
 #include "chart/artists/patches.h"
 #include "chart/artists/pens.h"
 #include "chart/style/color.h"
+#include "logger_file.h"
 #include "quiet_sink.h"
 #include "run/cartesian_chart.h"
 #include "run/input_table.h"
@@ -53,17 +57,8 @@ std::string makeFile(const std::string& dir, long rows) {
     };
     for (long i = 0; i < rows; ++i) {
         const long minutes = i;
-        const long days = minutes / 1440;
-        // Civil date from days since 2020-01-01 (proleptic Gregorian).
-        long z = days + 18262 + 719468;  // 2020-01-01 is day 18262 of the epoch
-        const long era = z / 146097;
-        const long doe = z - era * 146097;
-        const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-        const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-        const long mp = (5 * doy + 2) / 153;
-        const long day = doy - (153 * mp + 2) / 5 + 1;
-        const long month = mp < 10 ? mp + 3 : mp - 9;
-        const long year = yoe + era * 400 + (month <= 2);
+        long year = 0, month = 0, day = 0;
+        bench::civil(minutes / 1440 + 18262, year, month, day);  // 2020-01-01 is day 18262
         const unsigned a = rnd(20), b = rnd(1000), c = rnd(360), d = rnd(100), e = rnd(500);
         const unsigned g = rnd(1000), h = rnd(200), k = rnd(1000), l = rnd(150), m = rnd(1000);
         const unsigned n = rnd(180), o = rnd(100), p = rnd(50), q = rnd(1000);
@@ -222,18 +217,26 @@ int main(int argc, char** argv) {
 
     char dirTemplate[] = "/tmp/bench_run_XXXXXX";
     const std::string dir = ::mkdtemp(dirTemplate);
-    std::vector<std::string> files;
-    for (long rows : rowCounts) files.push_back(makeFile(dir, rows));
+    std::vector<std::string> files, loggerFiles;
+    for (long rows : rowCounts) {
+        files.push_back(makeFile(dir, rows));
+        loggerFiles.push_back(dir + "/logger_" + std::to_string(rows) + ".csv");
+        bench::writeLoggerFile(loggerFiles.back(), rows);
+    }
 
     if (full) {
         // Peak memory of the whole Line pipeline at 1,000,000 rows (10 x 5 in, 100 dpi).
-        const std::string& big = files.back();
-        const double mb = peakMemoryOf(
-            [&] { pipeline(run::PlotKind::Line, big, dir + "/line.jpg", 10, 5, 100); }, argc, argv);
-        const double fileMb = fileSize(big) / 1e6;
-        std::printf(
-            "Line pipeline, %ld rows x 7 series: peak RSS %.0f MB = %.2f x the file (%.1f MB)\n",
-            rowCounts.back(), mb, mb / fileMb, fileMb);
+        for (const std::string* big : {&files.back(), &loggerFiles.back()}) {
+            const double mb = peakMemoryOf(
+                [&] { pipeline(run::PlotKind::Line, *big, dir + "/line.jpg", 10, 5, 100); }, argc,
+                argv);
+            const double fileMb = fileSize(*big) / 1e6;
+            std::printf(
+                "Line pipeline, %s file, %ld rows x 7 series: peak RSS %.0f MB = %.2f x the file "
+                "(%.1f MB)\n",
+                big == &files.back() ? "clean" : "logger", rowCounts.back(), mb, mb / fileMb,
+                fileMb);
+        }
 
         // A Point chart at 20 x 20 in, 3000 dpi (60000 x 60000 pixels before cropping).
         const std::string& small = files.front();
@@ -285,18 +288,21 @@ int main(int argc, char** argv) {
     }
 
     std::printf("\nPhase split at 10 x 5 in, 100 dpi (seconds)\n");
-    std::printf("%-10s %9s %7s %8s %7s %7s %7s %9s\n", "kind", "rows", "read", "reshape", "draw",
-                "save", "total", "total/read");
+    std::printf("%-10s %-6s %9s %7s %8s %7s %7s %7s %9s\n", "kind", "file", "rows", "read",
+                "reshape", "draw", "save", "total", "total/read");
     for (size_t f = 0; f < files.size(); ++f) {
-        for (size_t k = 0; k < std::size(kKinds); ++k) {
-            const Phases ph = pipeline(kKinds[k], files[f], dir + "/out.jpg", 10, 5, 100);
-            std::printf("%-10s %9ld %7.3f %8.3f %7.3f %7.3f %7.3f %9.2f\n", kKindNames[k],
-                        rowCounts[f], ph.read, ph.reshape, ph.draw, ph.save, ph.total(),
-                        ph.total() / ph.read);
-            std::fflush(stdout);
+        for (const std::string* csv : {&files[f], &loggerFiles[f]}) {
+            for (size_t k = 0; k < std::size(kKinds); ++k) {
+                const Phases ph = pipeline(kKinds[k], *csv, dir + "/out.jpg", 10, 5, 100);
+                std::printf("%-10s %-6s %9ld %7.3f %8.3f %7.3f %7.3f %7.3f %9.2f\n", kKindNames[k],
+                            csv == &files[f] ? "clean" : "logger", rowCounts[f], ph.read,
+                            ph.reshape, ph.draw, ph.save, ph.total(), ph.total() / ph.read);
+                std::fflush(stdout);
+            }
         }
     }
     for (const std::string& f : files) std::remove(f.c_str());
+    for (const std::string& f : loggerFiles) std::remove(f.c_str());
     std::remove((dir + "/out.jpg").c_str());
     std::remove((dir + "/line.jpg").c_str());
     ::rmdir(dir.c_str());

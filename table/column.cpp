@@ -333,6 +333,55 @@ Column Column::takeRows(const std::vector<std::size_t>& rows) const {
     return c;
 }
 
+namespace {
+
+// v becomes v[rows[0]], v[rows[1]], ... in place, when few of the rows lie before their new
+// place: the values of those few are set aside first, and every other value moves only
+// towards the front, from a place not yet written. False (and v untouched) otherwise.
+template <typename T>
+bool gatherInPlace(std::vector<T>& v, const std::vector<std::size_t>& rows) {
+    if (rows.size() > v.size()) return false;
+    std::vector<std::pair<std::size_t, T>> early;  // (new place, value)
+    for (std::size_t j = 0; j < rows.size(); ++j) {
+        if (rows[j] >= j) continue;
+        if (early.size() >= rows.size() / 16 + 16) return false;
+        early.emplace_back(j, v[rows[j]]);
+    }
+    auto next = early.begin();
+    for (std::size_t j = 0; j < rows.size(); ++j) {
+        if (next != early.end() && next->first == j)
+            v[j] = (next++)->second;
+        else
+            v[j] = v[rows[j]];
+    }
+    v.resize(rows.size());
+    return true;
+}
+
+}  // namespace
+
+void Column::keepRows(const std::vector<std::size_t>& rows) {
+    const std::size_t n = size();
+    for (std::size_t r : rows)
+        if (r >= n) throw std::out_of_range("row out of range");
+    bool done = false;
+    switch (m_kind) {
+        case Kind::Numbers:
+            done = gatherInPlace(m_numbers, rows);
+            break;
+        case Kind::DateTimes:
+            done = gatherInPlace(m_times, rows);
+            break;
+        case Kind::Unread:
+            done = !m_hasNotes || gatherInPlace(m_notes, rows);
+            if (done) m_unreadRows = rows.size();
+            break;
+        case Kind::Texts:
+            break;
+    }
+    if (!done) *this = takeRows(rows);
+}
+
 void Column::makeTexts() {
     if (m_kind == Kind::Texts) return;
     Column c;

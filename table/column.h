@@ -97,6 +97,9 @@ public:
 
     /// A new column (same name and kind) holding rows[0], rows[1], ... of this one.
     Column takeRows(const std::vector<std::size_t>& rows) const;
+    /// Becomes takeRows(rows), in place where few rows move towards the end (a nearly
+    /// ordered list, rows dropped), so that a large column needs no second buffer.
+    void keepRows(const std::vector<std::size_t>& rows);
 
     /// Turns this column into a text column of toText() of every cell (no-op for texts).
     void makeTexts();

@@ -257,18 +257,54 @@ void Table::dropDuplicatesAndSort(std::size_t pos) {
         return;
     // Sorted by value with missing values last, and by row among equal values: the last row
     // of each run of equal values is the one to keep.
-    std::vector<std::pair<std::uint64_t, std::size_t>> order(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::uint64_t key = v[i] == kMissingTime
-                                      ? ~std::uint64_t{0}
-                                      : static_cast<std::uint64_t>(v[i]) ^ (std::uint64_t{1} << 63);
-        order[i] = {key, i};
-    }
-    std::sort(order.begin(), order.end());
+    const auto keyOf = [&v](std::size_t i) {
+        return v[i] == kMissingTime ? ~std::uint64_t{0}
+                                    : static_cast<std::uint64_t>(v[i]) ^ (std::uint64_t{1} << 63);
+    };
     std::vector<std::size_t> keep;
     keep.reserve(n);
-    for (std::size_t i = 0; i < n; ++i)
-        if (i + 1 == n || order[i + 1].first != order[i].first) keep.push_back(order[i].second);
+    // Keeps the last row of each key from rows handed over in (key, row) order.
+    std::size_t held = n;
+    const auto hand = [&](std::size_t i) {
+        if (held != n && keyOf(held) != keyOf(i)) keep.push_back(held);
+        held = i;
+    };
+    // A logger's series is mostly in order: a few rows out of place, a repeated time stamp.
+    // The rows that lie below an earlier value are set aside and sorted alone; the others are
+    // in order already, and the two merge. When too many are out of place, all are sorted.
+    std::vector<std::pair<std::uint64_t, std::size_t>> aside;
+    std::uint64_t top = 0;
+    for (std::size_t i = 0; i < n && aside.size() <= n / 16; ++i) {
+        const std::uint64_t key = keyOf(i);
+        if (key >= top && v[i] != kMissingTime)
+            top = key;
+        else
+            aside.emplace_back(key, i);
+    }
+    if (aside.size() <= n / 16) {
+        std::vector<std::size_t> asideRows;  // ascending, as they were met
+        asideRows.reserve(aside.size());
+        for (const auto& e : aside) asideRows.push_back(e.second);
+        std::sort(aside.begin(), aside.end());
+        auto a = aside.begin();
+        auto skip = asideRows.begin();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (skip != asideRows.end() && *skip == i) {
+                ++skip;
+                continue;
+            }
+            const std::pair<std::uint64_t, std::size_t> here{keyOf(i), i};
+            for (; a != aside.end() && *a < here; ++a) hand(a->second);
+            hand(i);
+        }
+        for (; a != aside.end(); ++a) hand(a->second);
+    } else {
+        std::vector<std::pair<std::uint64_t, std::size_t>> order(n);
+        for (std::size_t i = 0; i < n; ++i) order[i] = {keyOf(i), i};
+        std::sort(order.begin(), order.end());
+        for (const auto& e : order) hand(e.second);
+    }
+    if (held != n) keep.push_back(held);
     takeRows(keep);
 }
 
@@ -309,8 +345,8 @@ void Table::dropMissingRows() {
 }
 
 void Table::takeRows(const std::vector<std::size_t>& rows) {
-    for (Column& c : m_columns) c = c.takeRows(rows);
-    if (m_index) *m_index = m_index->takeRows(rows);
+    for (Column& c : m_columns) c.keepRows(rows);
+    if (m_index) m_index->keepRows(rows);
     m_rows = rows.size();
 }
 

@@ -61,12 +61,14 @@ public:
     /// Sorts the rows by the column, ascending and stable; missing values go last.
     void sortBy(std::size_t pos);
     /// dropDuplicates, then sortBy, in one step: for a column of date-times one pass when the
-    /// values are already strictly increasing, otherwise one sort and one taking of rows.
+    /// values are already strictly increasing; else, when only a few rows are out of order,
+    /// those are sorted alone and merged with the rest, and otherwise all are sorted.
     void dropDuplicatesAndSort(std::size_t pos);
     /// Removes every row with a missing value in any column or in the row index. An Unread
     /// column without notes throws std::logic_error.
     void dropMissingRows();
-    /// Keeps the given rows in the given order (each < rowCount()).
+    /// Keeps the given rows in the given order (each < rowCount()); in place, when few of
+    /// them move towards the end.
     void takeRows(const std::vector<std::size_t>& rows);
 
     /// Moves the column at `pos` out of the columns into the row index (replacing any).

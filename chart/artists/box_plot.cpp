@@ -1,9 +1,13 @@
 #include "chart/artists/box_plot.h"
 
+#include <QPaintEngine>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
+#include "chart/artists/marker_layer.h"
 #include "chart/artists/pens.h"
 #include "chart/style/color.h"
 
@@ -16,6 +20,9 @@ constexpr double kLeastSlots = 3.0;  // the x range spans at least this many box
 constexpr double kLineWidthPt = 1.0;
 constexpr double kMeanSizePt = 6.0;
 constexpr double kOutlierSizePt = 6.0;
+// A box with this many outliers draws each place they fall on once; fewer are drawn one by
+// one, which costs little.
+constexpr std::size_t kOutliersByPlaceFrom = 1000;
 
 bool usable(const BoxPlot::Box& b) {
     const auto& s = b.stats;
@@ -29,6 +36,8 @@ BoxPlot::BoxPlot(std::vector<Box> boxes, double widthData, PatchStyle boxStyle)
     : m_boxes(std::move(boxes)), m_width(widthData), m_style(boxStyle) {}
 
 void BoxPlot::draw(QPainter& p, const DrawContext& ctx) const {
+    const bool translateOnly = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster &&
+                               p.transform().type() <= QTransform::TxTranslate;
     const QColor edge = withAlpha(m_style.edge.value_or(Qt::black), m_style.alpha);
     const double lw = ctx.px(m_style.edge ? m_style.edgeWidthPt : kLineWidthPt);
     const QPen boxPen = makePen(edge, lw, Dash::Solid);
@@ -60,12 +69,50 @@ void BoxPlot::draw(QPainter& p, const DrawContext& ctx) const {
             p.setBrush(withAlpha(cycleColor(2), m_style.alpha));
             drawMarker(p, Marker::TriangleUp, proj.map(b.position, s.mean), ctx.px(kMeanSizePt));
         }
-        // outliers
+        // outliers, where they reach into the painted region
         p.setPen(makePen(edge, ctx.px(kLineWidthPt), Dash::Solid));
         p.setBrush(Qt::NoBrush);
-        for (double v : s.outliers)
-            if (std::isfinite(v))
-                drawMarker(p, Marker::Circle, proj.map(b.position, v), ctx.px(kOutlierSizePt));
+        const double size = ctx.px(kOutlierSizePt);
+        const double reach = size / 2 + ctx.px(kLineWidthPt) / 2 + 1;
+        const QRectF near = ctx.clip.adjusted(-reach, -reach, reach, reach);
+        if (s.outliers.size() < kOutliersByPlaceFrom) {
+            for (double v : s.outliers) {
+                const QPointF q = proj.map(b.position, v);
+                if (std::isfinite(v) && near.contains(q)) drawMarker(p, Marker::Circle, q, size);
+            }
+            continue;
+        }
+        // Thousands of outliers fall on a few places of the box's line: each place, to a
+        // quarter pixel, is drawn once, stamped from one outline on pixel devices.
+        struct Place {
+            std::int32_t qx, qy;
+            bool operator<(const Place& o) const { return qy < o.qy || (qy == o.qy && qx < o.qx); }
+            bool operator==(const Place& o) const { return qx == o.qx && qy == o.qy; }
+        };
+        std::vector<Place> places;
+        for (double v : s.outliers) {
+            const QPointF q = proj.map(b.position, v);
+            if (std::isfinite(v) && near.contains(q))
+                places.push_back(
+                    {MarkerLayer::roundQuarter(q.x()), MarkerLayer::roundQuarter(q.y())});
+        }
+        std::sort(places.begin(), places.end());
+        places.erase(std::unique(places.begin(), places.end()), places.end());
+        if (!translateOnly) {
+            for (const Place& c : places)
+                drawMarker(p, Marker::Circle, QPointF(c.qx, c.qy) / 4.0, size);
+            continue;
+        }
+        QRectF visible = ctx.clip;
+        if (clipToArea) visible = visible.intersected(ctx.area);
+        MarkerLayer(p, Marker::Circle, size, reach)
+            .stamp(p, visible, places.size(), [&](double top, double bottom, const auto& f) {
+                const auto from =
+                    std::lower_bound(places.begin(), places.end(), top * 4.0,
+                                     [](const Place& c, double qy) { return c.qy < qy; });
+                for (auto c = from; c != places.end() && c->qy <= bottom * 4.0; ++c)
+                    f(c->qx, c->qy);
+            });
     }
 }
 

@@ -8,8 +8,9 @@
 namespace chart {
 
 /// Box-and-whisker glyphs, one per series at x = position: the box from q1 to q3, a median
-/// line, whiskers with caps, the mean as a triangle and outliers as single open circles.
-/// A series without values draws nothing at its place.
+/// line, whiskers with caps, the mean as a triangle and outliers as single open circles (a box
+/// with thousands of them draws each place they fall on, to a quarter pixel, once). A series
+/// without values draws nothing at its place.
 class BoxPlot : public Artist {
 public:
     /// What one box shows (NaN everywhere and count 0 for a series without values).

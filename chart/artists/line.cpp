@@ -1,22 +1,14 @@
 #include "chart/artists/line.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
 #include <algorithm>
-#include <array>
-#include <atomic>
 #include <cmath>
-#include <exception>
 #include <limits>
-#include <system_error>
-#include <thread>
 
 #include "chart/artists/line_detail.h"
+#include "chart/artists/marker_layer.h"
 #include "chart/artists/pens.h"
 #include "chart/errors.h"
 #include "chart/style/color.h"
@@ -30,50 +22,6 @@ using line_detail::kNoSmoothingWidthPx;
 
 // Markers at least this wide (pixels) are stamped from one pre-drawn image.
 constexpr double kSpriteMinPx = 8.0;  // stroke cost grows with the overlap inside one call
-
-// Markers are composed in layers of at most this many bytes.
-constexpr int kLayerBytes = 4 << 20;
-// Lines with this many marker positions compose their layer on two threads.
-constexpr std::size_t kMarkersForTwoThreads = 20000;
-
-// floor(q / 4) for quarter-pixel coordinates of either sign.
-int floorQuarter(std::int32_t q) {
-    return (q - (q & 3)) / 4;
-}
-
-// Premultiplied `src` over premultiplied `dst`, rounded as the raster engine rounds.
-quint32 over(quint32 src, quint32 dst) {
-    const quint32 a = 255 - (src >> 24);
-    if (a == 0) return src;
-    quint32 rb = (dst & 0xff00ff) * a;
-    rb = ((rb + ((rb >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
-    quint32 ag = ((dst >> 8) & 0xff00ff) * a;
-    ag = (ag + ((ag >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
-    return src + (rb | ag);
-}
-
-#if defined(__SSE2__)
-// over() for the four pixels at `dst`, in place, with the same result: each channel of
-// premultiplied pixels stays within its byte, so the channels are worked on side by side.
-void over4(const quint32* src, quint32* dst) {
-    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
-    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
-    const __m128i zero = _mm_setzero_si128();
-    // 255 - the source's alpha, in both 16-bit halves of each pixel
-    __m128i alpha = _mm_srli_epi32(s, 24);
-    alpha = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
-    const __m128i inv = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
-    const auto scaled = [&](__m128i channels, __m128i factor) {
-        __m128i t = _mm_mullo_epi16(channels, factor);
-        t = _mm_add_epi16(t, _mm_srli_epi16(t, 8));
-        t = _mm_add_epi16(t, _mm_set1_epi16(0x80));
-        return _mm_srli_epi16(t, 8);
-    };
-    const __m128i lo = scaled(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi16(inv, inv));
-    const __m128i hi = scaled(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi16(inv, inv));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_add_epi8(s, _mm_packus_epi16(lo, hi)));
-}
-#endif
 
 // The markers (sorted by row) whose centre lies between rows `top` and `bottom`, pixels.
 template <class Centres>
@@ -174,7 +122,7 @@ std::optional<DataBounds> Line2D::dataBounds() const {
 }
 
 void Line2D::draw(QPainter& p, const DrawContext& ctx) const {
-    const auto cache = cached(ctx.proj, ctx.area, ctx.dpi);
+    const auto cache = cached(viewOf(ctx, true));
     const QColor col = withAlpha(color(), m_style.alpha);
     const double lw = lineWidthPx(ctx.dpi);
     const QRectF clip = ctx.clip.adjusted(-lw - 2, -lw - 2, lw + 2, lw + 2);
@@ -254,12 +202,13 @@ void Line2D::draw(QPainter& p, const DrawContext& ctx) const {
                 sp.setBrush(p.brush());
                 drawMarker(sp, m_style.marker, QPointF(half + 0.5, half + 0.5), ms);
             }
-            forEachCentre(
-                *cache, mclip.top(), mclip.bottom(), [&](std::int32_t qx, std::int32_t qy) {
-                    if (inside(qx))
-                        p.drawImage(QPoint(floorQuarter(qx) - half, floorQuarter(qy) - half),
-                                    sprite);
-                });
+            forEachCentre(*cache, mclip.top(), mclip.bottom(),
+                          [&](std::int32_t qx, std::int32_t qy) {
+                              if (inside(qx))
+                                  p.drawImage(QPoint(MarkerLayer::floorQuarter(qx) - half,
+                                                     MarkerLayer::floorQuarter(qy) - half),
+                                              sprite);
+                          });
         } else {
             forEachCentre(*cache, mclip.top(), mclip.bottom(),
                           [&](std::int32_t qx, std::int32_t qy) {
@@ -317,18 +266,7 @@ void Line2D::stampSmallMarkers(QPainter& p, const DrawContext& ctx, const Cache&
                                double reach) const {
     QRectF visible = ctx.clip;
     if (clipToArea) visible = visible.intersected(ctx.area);
-    const QRect layerRect = visible.toAlignedRect();
-    if (layerRect.isEmpty()) return;
-
-    // The marker drawn with the painter's pen and brush at each quarter-pixel phase, cut to
-    // the pixels it touches. Sprite pixel (0, 0) lies at (dx, dy) from the centre's pixel.
-    struct Sprite {
-        int dx = 0, dy = 0, w = 0, h = 0;
-        std::vector<quint32> px;
-        int paddedW = 0;              // w rounded up to whole groups of four pixels
-        std::vector<quint32> padded;  // px with rows paddedW long, transparent at the end
-    };
-    std::array<Sprite, 16> sprites;
+    if (visible.toAlignedRect().isEmpty()) return;
     // A few markers need only the phases they fall on (a chart of many short series).
     std::array<bool, 16> needed;
     needed.fill(cache.markerCount >= needed.size());
@@ -338,146 +276,14 @@ void Line2D::stampSmallMarkers(QPainter& p, const DrawContext& ctx, const Cache&
                       [&](std::int32_t qx, std::int32_t qy) {
                           needed[static_cast<std::size_t>((qy & 3) * 4 + (qx & 3))] = true;
                       });
-    const int half = static_cast<int>(std::ceil(reach)) + 1;
-    QImage img(2 * half + 2, 2 * half + 2, QImage::Format_ARGB32_Premultiplied);
-    for (int phase = 0; phase < 16; ++phase) {
-        if (!needed[static_cast<std::size_t>(phase)]) continue;
-        img.fill(Qt::transparent);
-        {
-            QPainter sp(&img);
-            sp.setRenderHint(QPainter::Antialiasing, p.testRenderHint(QPainter::Antialiasing));
-            sp.setPen(p.pen());
-            sp.setBrush(p.brush());
-            drawMarker(sp, m_style.marker,
-                       QPointF(half + (phase & 3) * 0.25, half + (phase >> 2) * 0.25), ms);
-        }
-        int x0 = img.width(), x1 = -1, y0 = img.height(), y1 = -1;
-        for (int y = 0; y < img.height(); ++y) {
-            const auto* row = reinterpret_cast<const quint32*>(img.constScanLine(y));
-            for (int x = 0; x < img.width(); ++x) {
-                if (row[x] == 0) continue;
-                x0 = std::min(x0, x);
-                x1 = std::max(x1, x);
-                y0 = std::min(y0, y);
-                y1 = std::max(y1, y);
-            }
-        }
-        if (x1 < 0) continue;
-        Sprite& sprite = sprites[static_cast<std::size_t>(phase)];
-        sprite.dx = x0 - half;
-        sprite.dy = y0 - half;
-        sprite.w = x1 - x0 + 1;
-        sprite.h = y1 - y0 + 1;
-        for (int y = y0; y <= y1; ++y) {
-            const auto* row = reinterpret_cast<const quint32*>(img.constScanLine(y));
-            sprite.px.insert(sprite.px.end(), row + x0, row + x1 + 1);
-        }
-        sprite.paddedW = (sprite.w + 3) / 4 * 4;
-        sprite.padded.assign(static_cast<std::size_t>(sprite.paddedW * sprite.h), 0);
-        for (int y = 0; y < sprite.h; ++y)
-            std::copy_n(sprite.px.begin() + y * sprite.w, sprite.w,
-                        sprite.padded.begin() + y * sprite.paddedW);
-    }
-
-    // Sprites are laid over one another in a transparent layer, which goes onto the image
-    // in one call: "over" is associative, so the pixels are those of drawing each marker in
-    // turn, at the cost of a few integer operations per pixel. The layer is cut into bands,
-    // so that a very wide strip does not double its memory.
-    const int bandRows = std::clamp(kLayerBytes / (4 * layerRect.width()), 1, layerRect.height());
-    QImage layer(layerRect.width(), bandRows, QImage::Format_ARGB32_Premultiplied);
-    if (layer.isNull()) throw ExportError("Not enough memory to draw the markers");
-    uchar* bits = layer.bits();
-    const qsizetype stride = layer.bytesPerLine();
-    const int width = layer.width();
-    // The part of the layer that was drawn on.
-    struct Touched {
-        int minX, maxX, minY, maxY;
-        void add(const Touched& o) {
-            minX = std::min(minX, o.minX);
-            maxX = std::max(maxX, o.maxX);
-            minY = std::min(minY, o.minY);
-            maxY = std::max(maxY, o.maxY);
-        }
-    };
-    // Composes the markers over layer rows [r0, r1) of the band from image row `by`. Each
-    // layer row receives its markers in their order whichever rows are composed together, so
-    // rows may be composed on different threads.
-    const auto compose = [&](int by, int r0, int r1) {
-        Touched t{width, -1, r1, -1};
-        bool cleared = false;
-        forEachCentre(
-            cache, by + r0 - half - 1.0, by + r1 + half + 1.0,
-            [&](std::int32_t qx, std::int32_t qy) {
-                const Sprite& s = sprites[static_cast<std::size_t>((qy & 3) * 4 + (qx & 3))];
-                const int ox = floorQuarter(qx) + s.dx - layerRect.left();
-                const int oy = floorQuarter(qy) + s.dy - by;
-                const int sx0 = std::max(0, -ox), sx1 = std::min(s.w, width - ox);
-                const int sy0 = std::max(r0 - oy, 0), sy1 = std::min(s.h, r1 - oy);
-                if (sx0 >= sx1 || sy0 >= sy1) return;
-                if (!cleared) {
-                    for (int y = r0; y < r1; ++y)
-                        std::fill_n(reinterpret_cast<quint32*>(bits + y * stride), width,
-                                    quint32{0});
-                    cleared = true;
-                }
-                t.minX = std::min(t.minX, ox + sx0);
-                t.maxX = std::max(t.maxX, ox + sx1 - 1);
-                t.minY = std::min(t.minY, oy + sy0);
-                t.maxY = std::max(t.maxY, oy + sy1 - 1);
-#if defined(__SSE2__)
-                if (sx0 == 0 && ox + s.paddedW <= width) {
-                    // Whole rows four pixels at a time; the padding is transparent, which
-                    // leaves the pixels under it as they are.
-                    for (int sy = sy0; sy < sy1; ++sy) {
-                        auto* dst = reinterpret_cast<quint32*>(bits + (oy + sy) * stride) + ox;
-                        const quint32* src = s.padded.data() + sy * s.paddedW;
-                        for (int sx = 0; sx < s.paddedW; sx += 4) over4(src + sx, dst + sx);
-                    }
-                    return;
-                }
-#endif
-                for (int sy = sy0; sy < sy1; ++sy) {
-                    auto* dst = reinterpret_cast<quint32*>(bits + (oy + sy) * stride) + ox;
-                    const quint32* src = s.px.data() + sy * s.w;
-                    for (int sx = sx0; sx < sx1; ++sx)
-                        if (src[sx] != 0) dst[sx] = over(src[sx], dst[sx]);
-                }
-            });
-        return t;
-    };
-    // Many markers: the second core composes the lower half of each band.
-    const bool twoThreads = cache.markerCount >= kMarkersForTwoThreads && bandRows >= 64;
-    for (int by = layerRect.top(); by <= layerRect.bottom(); by += bandRows) {
-        const int rows = std::min(bandRows, layerRect.bottom() + 1 - by);
-        Touched t{width, -1, rows, -1};
-        if (twoThreads) {
-            const int mid = rows / 2;
-            Touched lower{width, -1, rows, -1};
-            std::thread worker;
-            try {
-                worker = std::thread([&] { lower = compose(by, mid, rows); });
-            } catch (const std::system_error&) {
-                lower = compose(by, mid, rows);  // no thread to be had: this one composes both
-            }
-            try {
-                t = compose(by, 0, mid);
-            } catch (...) {
-                if (worker.joinable()) worker.join();
-                throw;
-            }
-            if (worker.joinable()) worker.join();
-            t.add(lower);
-        } else {
-            t = compose(by, 0, rows);
-        }
-        if (t.maxX >= t.minX && t.maxY >= t.minY)
-            p.drawImage(QPoint(layerRect.left() + t.minX, by + t.minY), layer,
-                        QRect(t.minX, t.minY, t.maxX - t.minX + 1, t.maxY - t.minY + 1));
-    }
+    MarkerLayer(p, m_style.marker, ms, reach, needed)
+        .stamp(p, visible, cache.markerCount, [&](double top, double bottom, const auto& f) {
+            forEachCentre(cache, top, bottom, f);
+        });
 }
 
 QRectF Line2D::deviceExtent(const DrawContext& ctx) const {
-    return cached(ctx.proj, ctx.area, ctx.dpi)->bounds;
+    return cached(viewOf(ctx, true))->bounds;
 }
 
 bool Line2D::drawSwatch(QPainter& p, const QRectF& box, const DrawContext& ctx) const {
@@ -532,7 +338,7 @@ std::int64_t Line2D::countCells(const Cache& c, double left, double right, doubl
 }
 
 double Line2D::overlap(const QRectF& box, const DrawContext& ctx) const {
-    const auto cache = cached(ctx.proj, ctx.area, ctx.dpi);
+    const auto cache = cached(viewOf(ctx, false));
     double n = 0;
     for (const Chunk& ch : cache->chunks) {
         if (!ch.bounds.intersects(box) && !box.contains(ch.bounds.topLeft())) continue;

@@ -10,8 +10,10 @@
 namespace chart {
 
 /// A series of points joined by a line and/or drawn as markers. Non-finite points are gaps
-/// in the line and carry no marker. Long lines are reduced per device pixel column before
-/// stroking, so millions of points draw quickly and look the same.
+/// in the line and carry no marker; the drawn line does not break at a gap narrower than a
+/// quarter pixel on the device that it crosses within the rows its pixel column covers. Long
+/// lines are reduced per device pixel column before stroking, so millions of points draw
+/// quickly and look the same.
 class Line2D : public Artist {
 public:
     /// Values that several lines may hold at once (one x for many series), never copied.
@@ -36,19 +38,23 @@ public:
     /// Sets the automatic dash pattern of a series, unless the style asked for one.
     void setAutoDash(Dash d);
 
-    /// The device polyline pieces (split at gaps) after the per-column reduction; exposed for
-    /// tests and benchmarks. Each piece keeps, per pixel column, the first, lowest, highest
-    /// and last point in their original order.
-    /// Reduces the line for two views (say a layout resolution and the device's) at once and
-    /// keeps both, so that neither view walks the points again.
-    void prepare(const DrawContext& first, const DrawContext& second) const;
+    /// Reduces the line at once for the view that overlap() counts on (say a layout
+    /// resolution) and the view that is drawn, and keeps both, so that neither walks the points
+    /// again. The counted line breaks at every gap, so that where a legend goes does not hang
+    /// on how narrow gaps are drawn.
+    void prepare(const DrawContext& counted, const DrawContext& drawn) const;
     /// prepare() for each of `lines`, shared out between two threads; the lines are reduced
     /// as they would be one by one. Rethrows the first error of either thread.
-    static void prepareAll(const std::vector<const Line2D*>& lines, const DrawContext& first,
-                           const DrawContext& second);
+    static void prepareAll(const std::vector<const Line2D*>& lines, const DrawContext& counted,
+                           const DrawContext& drawn);
 
+    /// The device polyline pieces after the per-column reduction, as drawn (or, without
+    /// `joinNarrowGaps`, broken at every gap, as counted); exposed for tests and benchmarks.
+    /// Each piece keeps, per pixel column, the first, lowest, highest and last point in their
+    /// original order.
     std::vector<std::vector<QPointF>> devicePieces(const Projection& proj, const QRectF& area,
-                                                   double dpi = 72.0) const;
+                                                   double dpi = 72.0,
+                                                   bool joinNarrowGaps = true) const;
 
 private:
     Values m_x, m_y;
@@ -99,11 +105,12 @@ private:
         QRectF area;
         double dpi;
         std::vector<double> key;
+        bool joinNarrowGaps;  // as drawn; else broken at every gap, as counted
     };
+    static View viewOf(const DrawContext& ctx, bool joinNarrowGaps);
     // The reductions for `views` (not empty), all made in one walk over the points.
     std::vector<std::shared_ptr<Cache>> reduce(const std::vector<View>& views) const;
-    std::shared_ptr<const Cache> cached(const Projection& proj, const QRectF& area,
-                                        double dpi) const;
+    std::shared_ptr<const Cache> cached(const View& view) const;
     double lineWidthPx(double dpi) const;
     double markerSizePx(double dpi) const;
     void fillColumnRuns(QPainter& p, const DrawContext& ctx, const Cache& cache,

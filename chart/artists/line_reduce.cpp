@@ -8,6 +8,7 @@
 
 #include "chart/artists/line.h"
 #include "chart/artists/line_detail.h"
+#include "chart/artists/marker_layer.h"
 #include "chart/artists/pens.h"
 #include "chart/style/color.h"
 
@@ -50,14 +51,17 @@ using line_detail::kNoSmoothingWidthPx;
 
 constexpr int kChunkPoints = 16;
 
-// A pixel coordinate in quarter pixels, rounded half away from zero. Far beyond any device
-// (where only gaps of a line lie) it stops at a bound rather than overflow.
+// Whether a gap in a line (non-finite values) is drawn as a break: where it is a quarter of a
+// pixel wide on the device or more, or where the point after it lands beyond the rows that
+// the stroke of its column already covers (the column's points before the gap, from `lo` to
+// `hi`, and `reachPx` around them). Bridging any other gap adds no ink that shows, and saves a
+// piece: a stroke with round caps of its own.
+bool gapShows(double widthPx, double yAfter, double lo, double hi, double reachPx) {
+    return !(widthPx < 0.25 && yAfter >= lo - reachPx && yAfter <= hi + reachPx);
+}
+
 std::int32_t roundQuarter(double px) {
-    constexpr double kFar = 2e9;
-    const double q = px * 4.0;
-    if (!(q > -kFar)) return static_cast<std::int32_t>(-kFar);
-    if (!(q < kFar)) return static_cast<std::int32_t>(kFar);
-    return static_cast<std::int32_t>(q >= 0.0 ? q + 0.5 : q - 0.5);
+    return MarkerLayer::roundQuarter(px);
 }
 
 // Builds pieces while reducing each run of points in one pixel column to its first, lowest,
@@ -105,6 +109,11 @@ public:
         m_hiIdx = hiIdx;
         m_last = last;
     }
+    // Whether points of a column are being gathered; then the device y of the lowest and
+    // the highest of them.
+    bool grouping() const { return m_n > 0; }
+    double lowY() const { return m_lo.y(); }
+    double highY() const { return m_hi.y(); }
     // The column of device x `px`.
     double columnOf(double px) const {
         return m_column == 1.0 ? std::floor(px) : std::floor(px / m_column);
@@ -249,59 +258,121 @@ void mapBlock(const Scale1D& s, const double* v, double* out, std::size_t n) {
 
 // Reduces a line as adding its points to `pb` one by one does, when every x is finite and
 // sorted and every finite point maps into the clipping box: a pixel column's points are then
-// consecutive and found by searching the x, and only their y are mapped. Runs between
-// non-finite values are pieces; a value alone in its run is a dot (added to `dots` and
-// `bounds`).
+// consecutive and found by searching the x, and only their y are mapped. A gap of non-finite
+// values breaks the line; with `joinNarrowGaps` only where it shows (gapShows, for a pen that
+// reaches `reachPx` around its points), and the values across any other gap are reduced as if
+// they were neighbours. A piece of one value is a dot (added to `dots` and `bounds`).
 void reduceSorted(const std::vector<double>& xs, const std::vector<double>& ys, const Scale1D& sx,
-                  const Scale1D& sy, PieceBuilder& pb, std::vector<QPointF>& dots, QRectF& bounds) {
+                  const Scale1D& sy, bool joinNarrowGaps, double reachPx, PieceBuilder& pb,
+                  std::vector<QPointF>& dots, QRectF& bounds) {
     const std::size_t n = xs.size();
     const auto columnAt = [&](std::size_t k) { return pb.columnOf(sx.map(xs[k])); };
-    std::size_t i = 0;
-    while (i < n) {
-        if (!std::isfinite(ys[i])) {
-            ++i;
-            continue;
-        }
-        const std::size_t runStart = i;
-        while (i < n && std::isfinite(ys[i])) {
-            const std::size_t end = keyRunEnd(i, n, columnAt);
-            const double first = sy.map(ys[i]);
-            double lo = first, hi = first;
-            std::size_t loK = i, hiK = i, k = i + 1;
-            double mapped[kMapBlock];
-            for (bool gap = false; k < end && !gap;) {
-                const std::size_t count = std::min(kMapBlock, end - k);
-                mapBlock(sy, ys.data() + k, mapped, count);
-                for (std::size_t b = 0; b < count; ++b, ++k) {
-                    if (!std::isfinite(ys[k])) {
-                        gap = true;
-                        break;
-                    }
-                    const double m = mapped[b];
-                    if (m < lo) {
-                        lo = m;
-                        loK = k;
-                    }
-                    if (m > hi) {
-                        hi = m;
-                        hiK = k;
-                    }
-                }
-            }
-            const std::size_t last = k - 1;
-            pb.addGroup(columnAt(i), k - i, QPointF(sx.map(xs[i]), first),
-                        QPointF(sx.map(xs[loK]), lo), loK - i, QPointF(sx.map(xs[hiK]), hi),
-                        hiK - i, QPointF(sx.map(xs[last]), sy.map(ys[last])));
-            i = k;
-        }
+    const auto at = [&](std::size_t k) { return QPointF(sx.map(xs[k]), sy.map(ys[k])); };
+    // The points of one pixel column that the piece ends with: a narrow gap may continue them.
+    struct Group {
+        double column;
+        std::size_t count, first, lo, hi, last;
+        double loY, hiY;
+    } g{};
+    bool grouped = false;
+    const auto flushGroup = [&] {
+        if (!grouped) return;
+        pb.addGroup(g.column, g.count, at(g.first), QPointF(sx.map(xs[g.lo]), g.loY),
+                    g.lo - g.first, QPointF(sx.map(xs[g.hi]), g.hiY), g.hi - g.first, at(g.last));
+        grouped = false;
+    };
+    std::size_t pieceValues = 0, pieceFirst = 0;
+    const auto endPiece = [&] {
+        flushGroup();
         pb.end();
-        if (i - runStart == 1) {
-            const QPointF q(sx.map(xs[runStart]), sy.map(ys[runStart]));
+        if (pieceValues == 1) {
+            const QPointF q = at(pieceFirst);
             dots.push_back(q);
             const QRectF d = QRectF(q, q).adjusted(-0.5, -0.5, 0.5, 0.5);
             bounds = bounds.isNull() ? d : bounds.united(d);
         }
+        pieceValues = 0;
+    };
+    // Finite values first to last of one column, their lowest and highest mapped y the
+    // loK-th and hiK-th: into the group.
+    const auto gather = [&](double column, std::size_t first, std::size_t last, double lo,
+                            std::size_t loK, double hi, std::size_t hiK) {
+        if (grouped && g.column == column) {
+            if (lo < g.loY) {
+                g.loY = lo;
+                g.lo = loK;
+            }
+            if (hi > g.hiY) {
+                g.hiY = hi;
+                g.hi = hiK;
+            }
+            g.count += last + 1 - first;
+            g.last = last;
+        } else {
+            flushGroup();
+            g = Group{column, last + 1 - first, first, loK, hiK, last, lo, hi};
+            grouped = true;
+        }
+        if (pieceValues == 0) pieceFirst = first;
+        pieceValues += last + 1 - first;
+    };
+    // The gap of non-finite values from `from` on ends the piece where it shows; the next
+    // finite value (n when none).
+    const auto cross = [&](std::size_t from) {
+        std::size_t next = from + 1;
+        while (next < n && !std::isfinite(ys[next])) ++next;
+        if (next < n &&
+            (!joinNarrowGaps || gapShows(std::fabs(sx.map(xs[next]) - sx.map(xs[g.last])),
+                                         sy.map(ys[next]), g.loY, g.hiY, reachPx)))
+            endPiece();
+        return next;
+    };
+    std::size_t i = 0;
+    while (i < n && !std::isfinite(ys[i])) ++i;
+    double mapped[kMapBlock];
+    while (i < n) {
+        // The column of i, from i (finite) to its end, mapped block by block; a gap within it
+        // is crossed without mapping the block again.
+        const std::size_t end = keyRunEnd(i, n, columnAt);
+        const double column = columnAt(i);
+        std::size_t k = i;         // the block's first value
+        std::size_t resume = end;  // where the next column's walk starts
+        while (k < end) {
+            const std::size_t count = std::min(kMapBlock, end - k);
+            mapBlock(sy, ys.data() + k, mapped, count);
+            std::size_t b = 0, next = k + count;
+            while (b < count) {
+                if (!std::isfinite(ys[k + b])) {
+                    next = cross(k + b);
+                    if (next >= k + count) break;
+                    b = next - k;
+                }
+                const std::size_t first = k + b;
+                double lo = mapped[b], hi = lo;
+                std::size_t loK = first, hiK = first;
+                for (++b; b < count && std::isfinite(ys[k + b]); ++b) {
+                    const double m = mapped[b];
+                    if (m < lo) {
+                        lo = m;
+                        loK = k + b;
+                    }
+                    if (m > hi) {
+                        hi = m;
+                        hiK = k + b;
+                    }
+                }
+                gather(column, first, k + b - 1, lo, loK, hi, hiK);
+            }
+            if (next >= end) {
+                resume = next;
+                break;
+            }
+            k = next;
+        }
+        i = resume;
+        if (i < n && !std::isfinite(ys[i])) i = cross(i);
     }
+    endPiece();
 }
 
 // Transposes the 64 x 64 bit matrix `m` in place: bit j of word i trades places with bit i of
@@ -416,9 +487,13 @@ void markSorted(const std::vector<double>& xs, const std::vector<double>& ys, co
 }
 }  // namespace
 
-std::shared_ptr<const Line2D::Cache> Line2D::cached(const Projection& proj, const QRectF& area,
-                                                    double dpi) const {
-    View v{&proj, area, dpi, projectionKey(proj, area, dpi)};
+Line2D::View Line2D::viewOf(const DrawContext& ctx, bool joinNarrowGaps) {
+    std::vector<double> key = projectionKey(ctx.proj, ctx.area, ctx.dpi);
+    key.push_back(joinNarrowGaps ? 1.0 : 0.0);
+    return View{&ctx.proj, ctx.area, ctx.dpi, std::move(key), joinNarrowGaps};
+}
+
+std::shared_ptr<const Line2D::Cache> Line2D::cached(const View& v) const {
     {
         std::lock_guard<std::mutex> lock(m_cacheMutex);
         if (m_cache && m_cache->key == v.key) return m_cache;
@@ -427,20 +502,15 @@ std::shared_ptr<const Line2D::Cache> Line2D::cached(const Projection& proj, cons
             return m_cache;
         }
     }
-    std::vector<View> views;
-    views.push_back(std::move(v));
-    std::shared_ptr<const Cache> cache = std::move(reduce(views).front());
+    std::shared_ptr<const Cache> cache = std::move(reduce({v}).front());
     std::lock_guard<std::mutex> lock(m_cacheMutex);
     m_previousCache = std::move(m_cache);
     m_cache = cache;
     return cache;
 }
 
-void Line2D::prepare(const DrawContext& first, const DrawContext& second) const {
-    std::array<View, 2> want{
-        View{&first.proj, first.area, first.dpi, projectionKey(first.proj, first.area, first.dpi)},
-        View{&second.proj, second.area, second.dpi,
-             projectionKey(second.proj, second.area, second.dpi)}};
+void Line2D::prepare(const DrawContext& counted, const DrawContext& drawn) const {
+    const std::array<View, 2> want{viewOf(counted, false), viewOf(drawn, true)};
     std::array<std::shared_ptr<const Cache>, 2> have;
     {
         std::lock_guard<std::mutex> lock(m_cacheMutex);
@@ -450,24 +520,24 @@ void Line2D::prepare(const DrawContext& first, const DrawContext& second) const 
     }
     std::vector<View> missing;
     for (std::size_t k = 0; k < 2; ++k)
-        if (!have[k] && (k == 0 || want[1].key != want[0].key)) missing.push_back(want[k]);
+        if (!have[k]) missing.push_back(want[k]);
     if (missing.empty()) return;
     std::vector<std::shared_ptr<Cache>> made = reduce(missing);
     for (std::size_t k = 0, next = 0; k < 2; ++k)
-        if (!have[k] && next < made.size()) have[k] = std::move(made[next++]);
-    if (!have[1]) have[1] = have[0];  // the same view twice
+        if (!have[k]) have[k] = std::move(made[next++]);
     std::lock_guard<std::mutex> lock(m_cacheMutex);
     m_previousCache = have[0];
     m_cache = have[1];
 }
 
-void Line2D::prepareAll(const std::vector<const Line2D*>& lines, const DrawContext& first,
-                        const DrawContext& second) {
+void Line2D::prepareAll(const std::vector<const Line2D*>& lines, const DrawContext& counted,
+                        const DrawContext& drawn) {
     // Each line has its own cache and lock, and the views are only read: a line may be
     // reduced on either thread. The threads take the next line in turn.
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
-        for (std::size_t k = next++; k < lines.size(); k = next++) lines[k]->prepare(first, second);
+        for (std::size_t k = next++; k < lines.size(); k = next++)
+            lines[k]->prepare(counted, drawn);
     };
     if (lines.size() < 2) {
         work();
@@ -513,11 +583,13 @@ std::vector<std::shared_ptr<Line2D::Cache>> Line2D::reduce(const std::vector<Vie
         // The x are sorted and every finite point maps into the box: the points of a pixel
         // column are found by searching the x, and nothing is clipped.
         bool sorted;
+        QPointF map(double x, double y) const {
+            return cartesian ? QPointF(cartesian->xScale().map(x), cartesian->yScale().map(y))
+                             : proj->map(x, y);
+        }
         QPointF map(const std::vector<double>& xs, const std::vector<double>& ys,
                     std::size_t i) const {
-            return cartesian
-                       ? QPointF(cartesian->xScale().map(xs[i]), cartesian->yScale().map(ys[i]))
-                       : proj->map(xs[i], ys[i]);
+            return map(xs[i], ys[i]);
         }
         bool inBox(const QPointF& q) const {
             return q.x() >= bl && q.x() <= br && q.y() >= bt && q.y() <= bb;
@@ -556,8 +628,24 @@ std::vector<std::shared_ptr<Line2D::Cache>> Line2D::reduce(const std::vector<Vie
             explicit Walk(PieceBuilder b) : pb(std::move(b)) {}
             PieceBuilder pb;
             bool open = false;  // the current piece has points
-            QPointF prev;
+            QPointF prev;       // the last finite point, the prevIndex-th
+            std::size_t prevIndex = 0;
             bool prevOk = false, prevIn = false;
+            bool gap = false;  // non-finite points since prev
+            // The finite points joined into one run so far, and the first of them: a run of
+            // one is a dot.
+            std::size_t runValues = 0;
+            QPointF runFirst;
+            bool runFirstIn = false;
+        };
+        // A run of finite points ends: alone, its point shows as a dot.
+        const auto endRun = [](Walk& w, Pass& ps) {
+            if (w.runValues == 1 && w.runFirstIn) {
+                ps.cache->dots.push_back(w.runFirst);
+                const QRectF d = QRectF(w.runFirst, w.runFirst).adjusted(-0.5, -0.5, 0.5, 0.5);
+                ps.bounds = ps.bounds.isNull() ? d : ps.bounds.united(d);
+            }
+            w.runValues = 0;
         };
         std::vector<Walk> walks;
         walks.reserve(views.size());
@@ -570,23 +658,44 @@ std::vector<std::shared_ptr<Line2D::Cache>> Line2D::reduce(const std::vector<Vie
         for (std::size_t k = 0; k < walks.size(); ++k)
             if (passes[k].sorted)
                 reduceSorted(xs, ys, passes[k].cartesian->xScale(), passes[k].cartesian->yScale(),
-                             walks[k].pb, passes[k].cache->dots, passes[k].bounds);
+                             views[k].joinNarrowGaps, lineWidthPx(views[k].dpi) / 2, walks[k].pb,
+                             passes[k].cache->dots, passes[k].bounds);
         for (std::size_t i = 0; i < n && !pointByPoint.empty(); ++i) {
-            // A value between two gaps (or alone) has no segment: it shows as a dot.
-            const bool lastOfRun =
-                i + 1 == n || !std::isfinite(xs[i + 1]) || !std::isfinite(ys[i + 1]);
             for (const std::size_t k : pointByPoint) {
                 Pass& ps = passes[k];
                 Walk& w = walks[k];
                 const QPointF q = ps.map(xs, ys, i);
-                const bool ok = std::isfinite(q.x()) && std::isfinite(q.y());
-                const bool in = ok && ps.inBox(q);
-                if (in && !w.prevOk && lastOfRun) {
-                    ps.cache->dots.push_back(q);
-                    const QRectF d = QRectF(q, q).adjusted(-0.5, -0.5, 0.5, 0.5);
-                    ps.bounds = ps.bounds.isNull() ? d : ps.bounds.united(d);
+                if (!(std::isfinite(q.x()) && std::isfinite(q.y()))) {
+                    w.gap = true;
+                    continue;
                 }
-                if (ok && w.prevOk) {
+                const bool in = ps.inBox(q);
+                bool joined = w.prevOk;
+                if (joined && w.gap && !views[k].joinNarrowGaps) {
+                    joined = false;
+                } else if (joined && w.gap) {
+                    // The width of the gap: how far the point after it lies from the one
+                    // before, taken at the value before it (along x, for a Cartesian
+                    // projection). The rows covered: those of the column being gathered.
+                    const QPointF along = ps.map(xs[i], ys[w.prevIndex]);
+                    const bool gathering = w.open && w.pb.grouping();
+                    joined = !gapShows(std::hypot(along.x() - w.prev.x(), along.y() - w.prev.y()),
+                                       q.y(), gathering ? w.pb.lowY() : w.prev.y(),
+                                       gathering ? w.pb.highY() : w.prev.y(),
+                                       lineWidthPx(views[k].dpi) / 2);
+                }
+                if (w.prevOk && !joined) {
+                    if (w.open) {
+                        w.pb.end();
+                        w.open = false;
+                    }
+                    endRun(w, ps);
+                }
+                if (w.runValues++ == 0) {
+                    w.runFirst = q;
+                    w.runFirstIn = in;
+                }
+                if (joined) {
                     double t0 = 0.0, t1 = 1.0;
                     if ((w.prevIn && in) || clipSegment(w.prev, q, ps.box, t0, t1)) {
                         const QPointF d = q - w.prev;
@@ -604,16 +713,16 @@ std::vector<std::shared_ptr<Line2D::Cache>> Line2D::reduce(const std::vector<Vie
                         w.pb.end();
                         w.open = false;
                     }
-                } else if (!ok && w.open) {
-                    w.pb.end();
-                    w.open = false;
                 }
                 w.prev = q;
-                w.prevOk = ok;
+                w.prevIndex = i;
+                w.prevOk = true;
                 w.prevIn = in;
+                w.gap = false;
             }
         }
         for (std::size_t k = 0; k < walks.size(); ++k) {
+            endRun(walks[k], passes[k]);
             walks[k].pb.end();
             Cache& cache = *passes[k].cache;
             QRectF& bounds = passes[k].bounds;
@@ -803,8 +912,9 @@ Line2D::ColumnRuns Line2D::columnRuns(const std::vector<QPointF>& piece, double 
 }
 
 std::vector<std::vector<QPointF>> Line2D::devicePieces(const Projection& proj, const QRectF& area,
-                                                       double dpi) const {
-    return cached(proj, area, dpi)->pieces;
+                                                       double dpi, bool joinNarrowGaps) const {
+    const Theme theme;
+    return cached(viewOf(DrawContext{proj, area, dpi, theme, area}, joinNarrowGaps))->pieces;
 }
 
 }  // namespace chart

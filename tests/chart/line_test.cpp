@@ -10,6 +10,7 @@
 #include <random>
 
 #include "chart/artists/pens.h"
+#include "painting.h"
 
 using namespace chart;
 
@@ -163,35 +164,17 @@ TEST(MarkerReduction, LooksLikeDrawingEveryMarker) {
             }
         }
         // Painted in two strips, as a save paints them.
-        QImage drawn(size, QImage::Format_RGB32);
-        for (const QRect strip : {QRect(0, 0, 160, 47), QRect(0, 47, 160, 73)}) {
-            QImage part(strip.size(), QImage::Format_RGB32);
-            part.fill(Qt::white);
-            QPainter p(&part);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.translate(-strip.topLeft());
-            p.setClipRect(area);
-            const DrawContext ctx{proj, area, dpi, theme, strip};
-            for (const auto& line : lines) line->draw(p, ctx);
-            p.end();
-            QPainter(&drawn).drawImage(strip.topLeft(), part);
-        }
-
-        double sum = 0;
-        int visible = 0;  // pixels whose colour differs plainly
-        for (int y = 0; y < size.height(); ++y)
-            for (int x = 0; x < size.width(); ++x) {
-                const QRgb a = every.pixel(x, y), b = drawn.pixel(x, y);
-                const int d =
-                    std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                              std::abs(qBlue(a) - qBlue(b))});
-                sum += d;
-                visible += d > 64 ? 1 : 0;
-            }
+        const QImage drawn =
+            chart_test::paintedInStrips(size, {QRect(0, 0, 160, 47), QRect(0, 47, 160, 73)}, area,
+                                        true, [&](QPainter& p, const QRect& strip) {
+                                            const DrawContext ctx{proj, area, dpi, theme, strip};
+                                            for (const auto& line : lines) line->draw(p, ctx);
+                                        });
+        const chart_test::Difference d = chart_test::differenceOf(every, drawn);
         const double pixels = size.width() * size.height();
         // A half-pixel shift of every marker makes hundreds of pixels plainly different.
-        EXPECT_LT(sum / pixels, 4.0) << static_cast<int>(c.marker);
-        EXPECT_LT(visible, pixels / 200) << static_cast<int>(c.marker);
+        EXPECT_LT(d.mean, 4.0) << static_cast<int>(c.marker);
+        EXPECT_LT(d.plain, pixels / 200) << static_cast<int>(c.marker);
     }
 }
 
@@ -240,17 +223,11 @@ TEST(WideLine, FilledColumnsMatchTheStrokedPen) {
                 p.drawPolyline(piece.data(), static_cast<int>(piece.size()));
         }
         // Painted in two strips, as a save paints them.
-        QImage drawn(size, QImage::Format_RGB32);
-        for (const QRect strip : {QRect(0, 0, 300, 83), QRect(0, 83, 300, 117)}) {
-            QImage part(strip.size(), QImage::Format_RGB32);
-            part.fill(Qt::white);
-            QPainter p(&part);
-            p.translate(-strip.topLeft());
-            p.setClipRect(area);
-            line.draw(p, DrawContext{proj, area, dpi, theme, strip});
-            p.end();
-            QPainter(&drawn).drawImage(strip.topLeft(), part);
-        }
+        const QImage drawn = chart_test::paintedInStrips(
+            size, {QRect(0, 0, 300, 83), QRect(0, 83, 300, 117)}, area, false,
+            [&](QPainter& p, const QRect& strip) {
+                line.draw(p, DrawContext{proj, area, dpi, theme, strip});
+            });
 
         int differ = 0, inked = 0;
         for (int y = 0; y < size.height(); ++y)
@@ -265,9 +242,9 @@ TEST(WideLine, FilledColumnsMatchTheStrokedPen) {
     }
 }
 
-// Reducing for two views in one walk (the legend's reference resolution and the device's)
-// must give each view what reducing for it alone gives: the same pieces, the same extent and
-// the same count of what a legend box would hide.
+// Reducing for two views in one walk (the legend's reference resolution, counted, and the
+// device's, drawn) must give each view what reducing for it alone gives: the same pieces, the
+// same extent and the same count of what a legend box would hide.
 TEST(LineReduction, TwoViewsAtOnceMatchEachAlone) {
     std::mt19937 rng(3);
     std::normal_distribution<double> noise(0.5, 0.3);  // partly outside the plot box
@@ -305,7 +282,7 @@ TEST(LineReduction, TwoViewsAtOnceMatchEachAlone) {
                       alone.devicePieces(ctx->proj, ctx->area, ctx->dpi));
             EXPECT_EQ(together.deviceExtent(*ctx), alone.deviceExtent(*ctx));
         }
-        // The same view twice is reduced once and still answers.
+        // The same view, counted and drawn, still answers.
         const Line2D same(xs, ys, st);
         same.prepare(dev, dev);
         EXPECT_EQ(same.deviceExtent(dev), alone.deviceExtent(dev));
@@ -338,21 +315,11 @@ bool samePieces(const std::vector<std::vector<QPointF>>& a,
 QImage drawnInStrips(const Line2D& line, const Projection& proj, const QRectF& area, QSize size,
                      int stripRows) {
     const Theme theme;
-    QImage img(size, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    for (int top = 0; top < size.height(); top += stripRows) {
-        const QRect strip(0, top, size.width(), std::min(stripRows, size.height() - top));
-        QImage part(strip.size(), QImage::Format_RGB32);
-        part.fill(Qt::white);
-        QPainter p(&part);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.translate(-strip.topLeft());
-        p.setClipRect(area);
-        line.draw(p, DrawContext{proj, area, 72.0, theme, strip});
-        p.end();
-        QPainter(&img).drawImage(strip.topLeft(), part);
-    }
-    return img;
+    return chart_test::paintedInStrips(
+        size, chart_test::stripsOf(size, stripRows), area, true,
+        [&](QPainter& p, const QRect& strip) {
+            line.draw(p, DrawContext{proj, area, 72.0, theme, strip});
+        });
 }
 }  // namespace
 
@@ -398,6 +365,18 @@ TEST(LineReduction, SortedLinesMatchMappingEveryPoint) {
     gapBefore.x[0] = -1e9;
     gapBefore.y[0] = nan;
 
+    // Runs of missing values of many lengths, across the edges of columns and of the blocks
+    // values are mapped in; the line jumps across some of them.
+    Case runs = dense;
+    runs.name = "runs of missing values";
+    std::uniform_int_distribution<std::size_t> place(0, runs.y.size() - 1);
+    const std::size_t lengths[] = {1, 2, 3, 255, 256, 257, 700};
+    for (int r = 0; r < 300; ++r) {
+        const std::size_t from = place(rng), length = lengths[r % 7];
+        for (std::size_t k = from; k < std::min(from + length, runs.y.size()); ++k) runs.y[k] = nan;
+        if (from + length < runs.y.size() && r % 3 == 0) runs.y[from + length] = 0.05;
+    }
+
     struct Look {
         const char* name;
         LineStyle style;
@@ -419,7 +398,7 @@ TEST(LineReduction, SortedLinesMatchMappingEveryPoint) {
                             QRectF(0, 0, 300, 200)};
     const Theme theme;
 
-    for (const Case& c : {dense, ties, sparse, outside, gapBefore})
+    for (const Case& c : {dense, ties, sparse, outside, gapBefore, runs})
         for (Look look : {looks[0], looks[1], looks[2], looks[3], looks[4]}) {
             look.style.color = QColor(Qt::blue);
             const auto xs = std::make_shared<const std::vector<double>>(c.x);
@@ -430,9 +409,10 @@ TEST(LineReduction, SortedLinesMatchMappingEveryPoint) {
             const DrawContext slow{each, area, 72.0, theme, QRectF(QPointF(0, 0), size)};
             Line2D::prepareAll({&sorted}, fast, fast);
             const std::string what = std::string(c.name) + ", " + look.name;
-            EXPECT_TRUE(samePieces(sorted.devicePieces(*c.proj, area, 72.0),
-                                   mapped.devicePieces(each, area, 72.0)))
-                << what;
+            for (const bool joined : {true, false})
+                EXPECT_TRUE(samePieces(sorted.devicePieces(*c.proj, area, 72.0, joined),
+                                       mapped.devicePieces(each, area, 72.0, joined)))
+                    << what << joined;
             EXPECT_EQ(sorted.deviceExtent(fast), mapped.deviceExtent(slow)) << what;
             for (const QRectF& b : boxes)
                 EXPECT_EQ(sorted.overlap(b, fast), mapped.overlap(b, slow)) << what;
@@ -443,4 +423,78 @@ TEST(LineReduction, SortedLinesMatchMappingEveryPoint) {
                       drawnInStrips(mapped, each, area, size, rows))
                 << what;
         }
+}
+
+// A gap of missing values breaks a line only where it shows: where it is a quarter of a pixel
+// wide or more, or where the line across it would reach beyond the rows its column's stroke
+// covers already. Across any other gap the line is reduced as if the missing values were not
+// there; a gap that shows leaves the two sides reduced as lines of their own. Both ways of
+// reducing (searching sorted x, mapping every point) follow the rule, at any pen width.
+TEST(LineReduction, GapsBreakTheLineOnlyWhereTheyShow) {
+    const double nan = std::nan("");
+    const auto proj = unitProjection();  // 100 px over x in [0, 1]
+    const PointByPoint each(proj);
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<double> u(0.3, 0.7);
+    struct Side {
+        std::vector<double> x, y;
+    };
+    // Points a quarter pixel apart over 25 px from `from`, starting at `first`; its last
+    // points, and so those of its last column, reach from y = 0.3 to 0.7 (70 to 30 px).
+    const auto side = [&](double from, double first) {
+        Side s;
+        for (int i = 0; i <= 100; ++i) {
+            s.x.push_back(from + i * 0.0025);
+            s.y.push_back(i == 0 ? first : i > 84 ? (i % 2 ? 0.3 : 0.7) : u(rng));
+        }
+        return s;
+    };
+    struct Case {
+        double gapPx;
+        int missing;   // values in the gap
+        double after;  // the value after it
+        bool breaks;
+    };
+    const Case cases[] = {
+        {0.01, 1, 0.5, false}, {0.2, 3, 0.69, false}, {0.01, 1, 0.95, true},  // beyond the rows
+        {0.5, 1, 0.5, true},   {2.0, 2, 0.5, true},   {50.0, 1, 0.5, true},
+    };
+    for (const Case& c : cases) {
+        const Side left = side(0.0525, 0.5);  // ends at 30.25 px
+        const double gap = c.gapPx / 100.0;
+        const Side right = side(left.x.back() + gap, c.after);
+        Side all = left, joined = left;
+        for (int k = 1; k <= c.missing; ++k) {
+            all.x.push_back(left.x.back() + gap * k / (c.missing + 1));
+            all.y.push_back(nan);
+        }
+        for (std::size_t i = 0; i < right.x.size(); ++i) {
+            for (Side* s : {&all, &joined}) {
+                s->x.push_back(right.x[i]);
+                s->y.push_back(right.y[i]);
+            }
+        }
+        // 1-px columns and a pen reaching 0.75 px; 3-px columns of a pen reaching 7.5 px.
+        for (const double dpi : {72.0, 720.0}) {
+            std::vector<std::vector<QPointF>> expected;
+            if (c.breaks) {
+                for (const Side* s : {&left, &right})
+                    for (auto& piece :
+                         Line2D(s->x, s->y, LineStyle{}).devicePieces(proj, kArea, dpi))
+                        expected.push_back(piece);
+            } else {
+                expected = Line2D(joined.x, joined.y, LineStyle{}).devicePieces(proj, kArea, dpi);
+            }
+            // Two lines: a line keeps its reduction for the mapping it last met, and both
+            // projections map alike.
+            const Line2D sorted(all.x, all.y, LineStyle{}), mapped(all.x, all.y, LineStyle{});
+            const std::string what = std::to_string(c.gapPx) + " px to " + std::to_string(c.after) +
+                                     " at " + std::to_string(dpi);
+            EXPECT_TRUE(samePieces(sorted.devicePieces(proj, kArea, dpi), expected)) << what;
+            EXPECT_TRUE(samePieces(mapped.devicePieces(each, kArea, dpi), expected)) << what;
+            EXPECT_EQ(expected.size(), c.breaks ? 2u : 1u) << what;
+            // As counted for a legend, every gap breaks the line.
+            EXPECT_EQ(sorted.devicePieces(proj, kArea, dpi, false).size(), 2u) << what;
+        }
+    }
 }

@@ -8,6 +8,8 @@
 #include <limits>
 #include <random>
 
+#include "painting.h"
+
 using namespace chart;
 
 namespace {
@@ -98,18 +100,12 @@ TEST(BarReduction, LooksLikeDrawingEveryBar) {
             }
         }
     }
-    QImage drawn(size, QImage::Format_RGB32);
-    for (const QRect strip : {QRect(0, 0, 140, 37), QRect(0, 37, 140, 63)}) {
-        QImage part(strip.size(), QImage::Format_RGB32);
-        part.fill(Qt::white);
-        QPainter p(&part);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.translate(-strip.topLeft());
-        const DrawContext ctx{proj, area, 100, kTheme, strip};
-        for (const auto& set : sets) set->draw(p, ctx);
-        p.end();
-        QPainter(&drawn).drawImage(strip.topLeft(), part);
-    }
+    const QImage drawn =
+        chart_test::paintedInStrips(size, {QRect(0, 0, 140, 37), QRect(0, 37, 140, 63)}, QRectF(),
+                                    true, [&](QPainter& p, const QRect& strip) {
+                                        const DrawContext ctx{proj, area, 100, kTheme, strip};
+                                        for (const auto& set : sets) set->draw(p, ctx);
+                                    });
     EXPECT_EQ(drawn, every);
     EXPECT_LT(sets[0]->deviceRects({proj, area, 100, kTheme, area}).size(), 400u);
 }

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <map>
+#include <numeric>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -107,16 +111,56 @@ TEST(TableOps, MissingRowsDroppedWhateverTheColumnHolds) {
     EXPECT_EQ(t.column(2).dateTimes(), (std::vector<std::int64_t>{10, 50}));
 }
 
-// In one step, the same rows as dropDuplicates then sortBy: orders, duplicates (the last of
-// each kept), several missing values (one kept, last).
+// A logger's minute series of `n` rows: every `swapEvery`th pair of rows swapped, every
+// `repeatEvery`th time stamp repeated, every `missingEvery`th missing (0: none).
+std::vector<std::int64_t> loggerTimes(std::size_t n, std::size_t swapEvery, std::size_t repeatEvery,
+                                      std::size_t missingEvery) {
+    std::vector<std::int64_t> t;
+    for (std::size_t i = 0; t.size() < n; ++i) {
+        t.push_back(static_cast<std::int64_t>(i) * 60);
+        if (repeatEvery && i % repeatEvery == 3) t.push_back(t.back());
+        if (missingEvery && i % missingEvery == 5) t.back() = table::kMissingTime;
+    }
+    t.resize(n);
+    for (std::size_t i = 1; swapEvery && i + 1 < n; i += swapEvery) std::swap(t[i], t[i + 1]);
+    return t;
+}
+
+// In one step, the same rows as dropDuplicates then sortBy, and as a map from each value to
+// its last row: orders, duplicates (the last of each kept), several missing values (one
+// kept, last); nearly ordered series of a logger, and series too far from order to be merged.
 TEST(TableOps, DuplicatesDroppedAndSortedInOneStepAsInTwo) {
     constexpr std::int64_t M = table::kMissingTime;
-    const std::vector<std::vector<std::int64_t>> cases = {
-        {},           {5},          {1, 2, 3},          {M, 1, 2},         {3, 1, 2},
-        {1, 1},       {2, 2, 1, 1}, {M, 3, M, 1, 3, 2}, {-5, 7, -5, M, 0}, {4, 3, 2, 1, 0},
+    std::vector<std::vector<std::int64_t>> cases = {
+        {},
+        {5},
+        {1, 2, 3},
+        {M, 1, 2},
+        {3, 1, 2},
+        {1, 1},
+        {2, 2, 1, 1},
+        {M, 3, M, 1, 3, 2},
+        {-5, 7, -5, M, 0},
+        {4, 3, 2, 1, 0},
         {1, 2, 2, 3},
+        loggerTimes(500, 37, 0, 0),    // swapped neighbours
+        loggerTimes(500, 0, 23, 0),    // repeated stamps
+        loggerTimes(500, 41, 29, 97),  // all three, missing ones too
+        loggerTimes(500, 3, 5, 0),     // too many out of place: one sort of all
     };
+    std::vector<std::int64_t> lateFirst = loggerTimes(500, 0, 0, 0);
+    lateFirst[0] = 1 << 30;  // one stamp far ahead of the rest
+    cases.push_back(lateFirst);
+    std::vector<std::int64_t> twoLoggers = loggerTimes(500, 0, 0, 0);
+    std::rotate(twoLoggers.begin(), twoLoggers.begin() + 200, twoLoggers.end());
+    cases.push_back(twoLoggers);
     for (const auto& times : cases) {
+        std::map<std::int64_t, std::size_t> last;  // missing sorts last as the largest key
+        for (std::size_t i = 0; i < times.size(); ++i)
+            last[times[i] == M ? std::numeric_limits<std::int64_t>::max() : times[i]] = i;
+        std::vector<std::string> expected;
+        for (const auto& [time, row] : last) expected.push_back(std::to_string(row));
+
         std::vector<double> row(times.size());
         for (std::size_t i = 0; i < row.size(); ++i) row[i] = static_cast<double>(i);
         Table once, twice;
@@ -129,6 +173,49 @@ TEST(TableOps, DuplicatesDroppedAndSortedInOneStepAsInTwo) {
         twice.sortBy(0);
         EXPECT_EQ(cells(once.column(1)), cells(twice.column(1))) << ::testing::PrintToString(times);
         EXPECT_EQ(cells(once.column(0)), cells(twice.column(0)));
+        EXPECT_EQ(cells(once.column(1)), expected) << ::testing::PrintToString(times);
+    }
+}
+
+// Keeping rows in place gives the column that taking them gives, for every kind of column,
+// whether rows move back, forward, repeat or reverse.
+TEST(TableOps, RowsKeptInPlaceAsTaken) {
+    std::vector<std::size_t> swaps(300);
+    std::iota(swaps.begin(), swaps.end(), 0);
+    for (std::size_t i = 1; i + 1 < swaps.size(); i += 40) std::swap(swaps[i], swaps[i + 1]);
+    std::vector<std::size_t> reversed(swaps.rbegin(), swaps.rend());
+    std::vector<std::size_t> dropped;
+    for (std::size_t i = 0; i < 300; i += 3) dropped.push_back(i);
+    const std::vector<std::vector<std::size_t>> cases = {
+        {}, {0}, {2, 1, 0}, {5, 5, 7}, {1, 0, 2, 4, 3}, swaps, reversed, dropped, {299, 0, 299},
+    };
+    std::vector<double> numbers(300);
+    std::vector<std::int64_t> times(300);
+    std::vector<std::string> texts(300);
+    std::vector<std::uint8_t> notes(300);
+    for (std::size_t i = 0; i < 300; ++i) {
+        numbers[i] = i % 7 == 0 ? std::nan("") : 0.5 * static_cast<double>(i);
+        times[i] = static_cast<std::int64_t>(i) * 1000;
+        texts[i] = i % 5 == 0 ? "" : "t" + std::to_string(i);
+        notes[i] = static_cast<std::uint8_t>(i % 4);
+    }
+    const std::vector<Column> columns = {Column::numbers("n", numbers),
+                                         Column::dateTimes("d", times), Column::texts("t", texts),
+                                         Column::unread("u", notes), Column::unread("bare", 300)};
+    for (const Column& c : columns) {
+        for (const auto& rows : cases) {
+            Column kept = c;
+            kept.keepRows(rows);
+            const Column taken = c.takeRows(rows);
+            ASSERT_EQ(kept.size(), rows.size()) << c.name();
+            if (c.hasNotes()) {
+                EXPECT_EQ(kept.notes(), taken.notes());
+            } else if (c.kind() != table::Kind::Unread) {
+                EXPECT_EQ(cells(kept), cells(taken)) << c.name() << ::testing::PrintToString(rows);
+            }
+        }
+        Column bad = c;
+        EXPECT_THROW(bad.keepRows({0, 300}), std::out_of_range);
     }
 }
 

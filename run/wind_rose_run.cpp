@@ -14,7 +14,7 @@ namespace opt = zephra::opt;
 namespace {
 
 // What a wind rose cannot hold, in the order the rows are looked at.
-struct LeftOut {
+struct RowsLeftOut {
     std::size_t incomplete = 0;  // a missing value in some column
     std::size_t direction = 0;   // a direction outside 0 to 360 degrees
     std::size_t negative = 0;    // a value below 0
@@ -22,7 +22,7 @@ struct LeftOut {
 
 // Keeps the samples whose direction lies in 0..360 and whose value is 0 or more, in order;
 // counts the others under the first reason that fits.
-void keepPossibleSamples(std::vector<double>& direction, std::vector<double>& var, LeftOut& out) {
+void keepPossibleSamples(std::vector<double>& direction, std::vector<double>& var, RowsLeftOut& out) {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < direction.size(); ++i) {
         if (!(direction[i] >= 0.0 && direction[i] <= 360.0)) {
@@ -69,7 +69,7 @@ std::shared_ptr<zephra::ZephraAxes> draw_wind_rose(InputTable& t, const QString&
     if (t.columnCount() < 3) throw RunFailure(Message::WindRoseColumns);
     const QString directionName = nameOf(t, 1, QStringLiteral("direction"));
     const QString valueName = nameOf(t, 2, QStringLiteral("value"));
-    LeftOut leftOut;
+    RowsLeftOut leftOut;
     const std::size_t rows = t.rowCount();
     t.dropMissingRows();
     leftOut.incomplete = rows - t.rowCount();

@@ -243,7 +243,7 @@ void PolarAxes::paintRim(QPainter& p, const Frame& f, const DrawContext& ctx,
     for (const PlacedText& t : f.texts) t.draw(p);
 }
 
-PolarAxes::Layout PolarAxes::layout(const FigureContext& fig) const {
+PolarAxes::Layout PolarAxes::placeAll(const FigureContext& fig) const {
     Layout l{projection(fig.sizePx), polarBox(fig.sizePx), {}, std::nullopt};
     // Long titles wrap to the area's own width, also when it then shrinks for them.
     const double wrapPx = l.box.width();
@@ -269,7 +269,7 @@ PolarAxes::Layout PolarAxes::layout(const FigureContext& fig) const {
 }
 
 void PolarAxes::draw(QPainter& p, const FigureContext& fig) const {
-    const Layout l = layout(fig);
+    const Layout l = placeAll(fig);
     const PolarProjection& proj = l.proj;
     const QRectF& box = l.box;
     const DrawContext ctx{proj, box, fig.dpi, fig.theme, fig.clip};
@@ -309,7 +309,7 @@ void PolarAxes::draw(QPainter& p, const FigureContext& fig) const {
 }
 
 QRectF PolarAxes::deviceExtent(const FigureContext& fig) const {
-    const Layout l = layout(fig);
+    const Layout l = placeAll(fig);
     const DrawContext ctx{l.proj, l.box, fig.dpi, fig.theme, fig.clip};
     QRectF extent = l.frame.extent;
     // Clipped artists stay inside the rim, which the decorations already cover.

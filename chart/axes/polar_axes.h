@@ -100,7 +100,7 @@ private:
         Frame frame;
         std::optional<PlacedText> title;
     };
-    Layout layout(const FigureContext& fig) const;
+    Layout placeAll(const FigureContext& fig) const;
     void paintGrid(QPainter& p, const Frame& f, const DrawContext& ctx,
                    const PolarProjection& proj) const;
     void paintRim(QPainter& p, const Frame& f, const DrawContext& ctx,

@@ -62,6 +62,31 @@ bool anyCounted(const zephra::ZephraAxes& ax) {
     return false;
 }
 
+// The label notation as plain text for a file: superscript digits and signs as their Unicode
+// forms (m$\mathregular{^{3}}$ gives "m³"), anything else on the line.
+QString unicodeText(const QString& typeset) {
+    static const QString kDigits =
+        QStringLiteral("\u2070\u00b9\u00b2\u00b3\u2074\u2075\u2076\u2077\u2078\u2079");
+    QString out;
+    for (const chart::TextRun& run : chart::parseMathText(typeset)) {
+        if (run.script != chart::Script::Sup) {
+            out += run.text;
+            continue;
+        }
+        for (const QChar c : run.text) {
+            if (c.isDigit() && c.unicode() < 128)
+                out += kDigits[c.unicode() - '0'];
+            else if (c == QLatin1Char('-'))
+                out += QChar(0x207b);
+            else if (c == QLatin1Char('+'))
+                out += QChar(0x207a);
+            else
+                out += c;
+        }
+    }
+    return out.simplified();
+}
+
 // A fixed outer ring cuts the sectors that reach past it: the note says how many.
 void noteCut(const zephra::ZephraAxes& ax, std::optional<double> rmax, MessageSink& sink) {
     if (!rmax || ax._info.table.empty()) return;
@@ -142,7 +167,7 @@ std::shared_ptr<zephra::ZephraAxes> draw_wind_rose(InputTable& t, const QString&
         spec.blowto = options.blowto;
         spec.values =
             options.tableCounts ? zephra::TableValues::Counts : zephra::TableValues::Percent;
-        spec.units = unit_of(valueName).toStdString();
+        spec.units = unit_of(unicodeText(QString::fromStdString(t.column(2).name()))).toStdString();
         *table = zephra::frequency_table(direction, var, spec);
     }
     ax1->set_legend({{opt::title, Y_lab}});

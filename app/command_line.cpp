@@ -9,9 +9,12 @@
 #include <optional>
 
 #include "app/progress_line.h"
+#include "chart/style/color_maps.h"
 #include "run/chart_canvas.h"
+#include "run/column_choice.h"
 #include "run/plot_kind.h"
 #include "run/run_controller.h"
+#include "run/run_failure.h"
 #include "run/run_messages.h"
 
 namespace app {
@@ -70,6 +73,12 @@ struct Options {
         "window names it. Default: that name beside the input.",
         "path"};
     QCommandLineOption quiet{{"q", "quiet"}, "Print only errors."};
+    QCommandLineOption columns{{"c", "columns"},
+                               "The columns to draw, by header name or number (the first is 0), "
+                               "separated by commas (a name holding one in double quotes): "
+                               "direction and value for WindRose, x and y for Scatter, the series "
+                               "or value columns for the others. Default: all, from column 1.",
+                               "A,B,..."};
     // WindRose only.
     QCommandLineOption sectors{"sectors", "WindRose: number of direction sectors, 1 to 360.", "N",
                                "16"};
@@ -82,18 +91,37 @@ struct Options {
                             "a percentage.",
                             "limit"};
     QCommandLineOption blowto{"blowto", "WindRose: count the wind where it blows to."};
+    QCommandLineOption colormap{"colormap",
+                                "WindRose: colour map of the value classes: jet (default), "
+                                "viridis, cividis, plasma, inferno, magma, turbo, or a "
+                                "ColorBrewer ramp (Blues, YlGnBu, YlOrRd, ...); NAME_r reverses "
+                                "it.",
+                                "name", "jet"};
+    QCommandLineOption rmax{"rmax",
+                            "WindRose: the radius of the outer ring in percent (beyond the calm "
+                            "disc), the same for every rose, so that roses compare.",
+                            "percent"};
     QCommandLineOption table{"table",
-                             "WindRose: also write the sector-frequency table (percentages) to "
-                             "this CSV file.",
+                             "WindRose: also write the frequency table to this CSV file: a row "
+                             "per direction, a column per value class, then Total, Count, Mean "
+                             "and Max; a Calm row and a Total row.",
                              "path.csv"};
+    QCommandLineOption tableValues{"table-values",
+                                   "WindRose: the --table in percent of all samples counted, "
+                                   "calms included (two decimals, adding up to 100.00), or in "
+                                   "counts.",
+                                   "percent|counts", "percent"};
     // Not for the command line: opens the window (wants_window).
     QCommandLineOption window{"window",
                               "Open the window instead, with the input chosen when one is "
                               "given; takes no other option."};
 
     void addTo(QCommandLineParser& p) const {
-        p.addOptions({kind, title, xlabel, ylabel, ymin, ymax, size, dpi, xgrid, ygrid, output,
-                      quiet, sectors, bins, calm, blowto, table, window});
+        for (const QCommandLineOption* o :
+             {&kind,   &title,    &xlabel, &ylabel, &ymin,        &ymax,    &size, &dpi,
+              &xgrid,  &ygrid,    &output, &quiet,  &columns,     &sectors, &bins, &calm,
+              &blowto, &colormap, &rmax,   &table,  &tableValues, &window})
+            p.addOption(*o);
     }
 };
 
@@ -124,11 +152,13 @@ std::optional<double> finiteNumber(const QString& text) {
 std::optional<UsageError> windRoseOptions(const QCommandLineParser& p, const Options& o,
                                           run::RunRequest& r) {
     const bool any = p.isSet(o.sectors) || p.isSet(o.bins) || p.isSet(o.calm) ||
-                     p.isSet(o.blowto) || p.isSet(o.table);
+                     p.isSet(o.blowto) || p.isSet(o.colormap) || p.isSet(o.rmax) ||
+                     p.isSet(o.table) || p.isSet(o.tableValues);
     if (!any) return std::nullopt;
     if (r.plot_type != run::plot_kind_text(run::PlotKind::WindRose))
         return UsageError{QStringLiteral("Error!! Wind-rose options need --kind WindRose"),
-                          QStringLiteral("--sectors, --bins, --calm, --blowto and --table")};
+                          QStringLiteral("--sectors, --bins, --calm, --blowto, --colormap, "
+                                         "--rmax, --table and --table-values")};
     run::WindRoseOptions& w = r.wind;
     if (p.isSet(o.sectors)) {
         bool ok = false;
@@ -162,9 +192,71 @@ std::optional<UsageError> windRoseOptions(const QCommandLineParser& p, const Opt
             return UsageError{QStringLiteral("Error!! The calm limit is not a number"),
                               quoted(p.value(o.calm))};
     }
+    if (p.isSet(o.rmax)) {
+        w.rmax = finiteNumber(p.value(o.rmax));
+        if (!w.rmax || *w.rmax <= 0.0)
+            return UsageError{QStringLiteral("Error!! The outer ring is a percentage above 0"),
+                              quoted(p.value(o.rmax))};
+    }
     w.blowto = p.isSet(o.blowto);
+    if (p.isSet(o.colormap)) {
+        QString name;
+        if (!chart::namedColorMap(p.value(o.colormap), &name))
+            return UsageError{QStringLiteral("Error!! Unknown colour map"),
+                              quoted(p.value(o.colormap)) + QStringLiteral(" is not one of ") +
+                                  chart::colorMapNames().join(QStringLiteral(", ")) +
+                                  QStringLiteral(" (add _r to reverse one)")};
+        w.colormap = name;
+    }
     w.table = p.value(o.table);
+    if (p.isSet(o.tableValues)) {
+        const QString values = p.value(o.tableValues).trimmed();
+        const bool counts = values.compare(QLatin1String("counts"), Qt::CaseInsensitive) == 0;
+        if (!counts && values.compare(QLatin1String("percent"), Qt::CaseInsensitive) != 0)
+            return UsageError{QStringLiteral("Error!! Table values are percent or counts"),
+                              quoted(p.value(o.tableValues))};
+        if (w.table.isEmpty())
+            return UsageError{QStringLiteral("Error!! --table-values needs --table"),
+                              quoted(p.value(o.tableValues))};
+        w.tableCounts = counts;
+    }
     return std::nullopt;
+}
+
+// The entries of a list separated by commas, each trimmed; an entry in double quotes may hold
+// commas (and a doubled quote for a quote). Nothing when an entry is empty or a quote is open.
+std::optional<QStringList> commaList(const QString& text) {
+    QStringList entries;
+    QString entry;
+    bool quotedEntry = false, inQuotes = false;
+    const auto close = [&]() {
+        const QString e = quotedEntry ? entry : entry.trimmed();
+        entries << e;
+        entry.clear();
+        quotedEntry = false;
+        return !e.isEmpty();
+    };
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (inQuotes) {
+            if (c != QLatin1Char('"'))
+                entry += c;
+            else if (i + 1 < text.size() && text[i + 1] == QLatin1Char('"'))
+                entry += text[++i];
+            else
+                inQuotes = false;
+        } else if (c == QLatin1Char('"') && entry.trimmed().isEmpty()) {
+            entry.clear();
+            inQuotes = quotedEntry = true;
+        } else if (c == QLatin1Char(',')) {
+            if (!close()) return std::nullopt;
+        } else if (!quotedEntry || !c.isSpace()) {
+            if (quotedEntry) return std::nullopt;  // text after the closing quote
+            entry += c;
+        }
+    }
+    if (inQuotes || !close()) return std::nullopt;
+    return entries;
 }
 
 // The run's request from the parsed arguments, or what is wrong with them.
@@ -224,6 +316,20 @@ std::optional<UsageError> toRequest(const QCommandLineParser& p, const Options& 
                               (!xgrid ? QStringLiteral("xgrid") : QStringLiteral("ygrid"))};
     r.X_grid = *xgrid;
     r.Y_grid = *ygrid;
+    if (p.isSet(o.columns)) {
+        const std::optional<QStringList> columns = commaList(p.value(o.columns));
+        if (!columns)
+            return UsageError{QStringLiteral("Error!! Columns are names or numbers separated by "
+                                             "commas"),
+                              quoted(p.value(o.columns))};
+        r.columns = *columns;
+        const run::PlotKind k = *run::plot_kind_from_text(r.plot_type);
+        try {
+            run::check_column_count(k, static_cast<int>(r.columns.size()));
+        } catch (const run::RunFailure& e) {
+            return UsageError{e.message(), QString::fromStdString(e.reason())};
+        }
+    }
     return windRoseOptions(p, o, r);
 }
 

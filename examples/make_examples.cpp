@@ -186,6 +186,42 @@ bool writeAnnual(const std::string& folder) {
     return std::fclose(f) == 0;
 }
 
+// Hourly wind and air quality over January 2024 at a site with a quarry 2 km to the
+// north-east: PM10 runs high when the wind brings its dust, the more so the stronger the wind;
+// NO2 comes from the town to the south-west and gathers in light winds.
+bool writeWindAndPollution(const std::string& folder) {
+    FILE* f = openOut(folder, "wind_pm10_hourly.csv");
+    if (!f) return false;
+    Random rnd(2401);
+    std::fprintf(f, "Date,Direction (deg),Speed (m/s),PM10 (ug/m3),NO2 (ug/m3)\n");
+    const auto towards = [](double dir, double centre, double width) {
+        const double d = std::remainder(dir - centre, 360.0);
+        return std::exp(-d * d / (2.0 * width * width));
+    };
+    for (int day = 1; day <= 31; ++day) {
+        for (int hour = 0; hour < 24; ++hour) {
+            const bool northEast = rnd.uniform() < 0.35;
+            double dir = (northEast ? 40.0 : 220.0) + (northEast ? 30.0 : 45.0) * rnd.normal();
+            dir = std::fmod(std::fmod(dir, 360.0) + 360.0, 360.0);
+            const double speed = std::max(0.0, (northEast ? 4.0 : 5.0) + 2.3 * rnd.normal() +
+                                                   1.2 * std::sin((hour - 9.0) / 24.0 * 2.0 * kPi));
+            const bool working = hour >= 7 && hour <= 18;
+            const double dust = towards(dir, 45.0, 25.0) * (working ? 1.0 : 0.35) *
+                                (8.0 + 9.0 * std::min(speed, 8.0));
+            const double traffic = std::exp(-std::pow(hour - 8.0, 2) / 6.0) +
+                                   0.8 * std::exp(-std::pow(hour - 18.0, 2) / 8.0);
+            const double pm10 = std::max(4.0, 14.0 + dust + 6.0 * traffic + 4.0 * rnd.normal());
+            const double no2 = std::max(
+                2.0,
+                8.0 + towards(dir, 225.0, 40.0) * (10.0 + 35.0 * traffic) / (0.5 + 0.25 * speed) +
+                    3.0 * rnd.normal());
+            std::fprintf(f, "2024-01-%02d %02d:00:00,%.0f,%.1f,%.1f,%.1f\n", day, hour, dir, speed,
+                         pm10, no2);
+        }
+    }
+    return std::fclose(f) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -194,6 +230,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string folder = argv[1];
+    if (!writeWindAndPollution(folder)) return 1;
     const bool ok = writeAirQuality(folder) && writeStations(folder) && writeWind(folder) &&
                     writeSpreadsheet(folder) && writeLogger(folder) && writeAnnual(folder);
     return ok ? 0 : 1;

@@ -10,6 +10,7 @@
 
 #include "chart/export/save_target.h"
 #include "run/cartesian_chart.h"
+#include "run/column_choice.h"
 #include "run/file_checks.h"
 #include "run/input_table.h"
 #include "run/label_markup.h"
@@ -18,7 +19,6 @@
 #include "run/run_failure.h"
 #include "run/run_values.h"
 #include "run/wind_rose_run.h"
-#include "zephra/frequency_table.h"
 
 namespace run {
 
@@ -182,11 +182,18 @@ QString RunController::process(RunRequest request, bool& drawing) {
             throw RunFailure(Message::BadSize, std::to_string(inches) + " inches");
     }
     check_outputs(request, *kind, matches);
+    check_column_count(*kind, request.columns.size());
+
+    const std::vector<std::size_t> chosen = request.columns.isEmpty()
+                                                ? std::vector<std::size_t>{}
+                                                : find_columns(matches, request.columns);
 
     say(Message::Reading);
     table::ReadOptions reading = read_options(*kind);
+    if (!chosen.empty()) keep_only(reading, chosen);
     reading.progress = [&sink](double share) { sink.progress(RunStage::Reading, share); };
     InputTable table = read_input_table(matches, reading, &sink);
+    if (!chosen.empty()) take_columns(table, chosen);
     sink.progress(RunStage::Drawing, 0.0);
 
     set_bold_chart_defaults();
@@ -195,6 +202,7 @@ QString RunController::process(RunRequest request, bool& drawing) {
     const bool cartesian = *kind != PlotKind::WindRose;
     std::shared_ptr<chart::Figure> figure = canvas.fig;
     std::shared_ptr<zephra::ZephraAxes> ax1;
+    std::string frequencyCsv;
     drawing = cartesian;
     if (cartesian) {
         ChartSettings settings;
@@ -209,7 +217,14 @@ QString RunController::process(RunRequest request, bool& drawing) {
         settings.y_max = y_max;
         draw_cartesian_chart(*kind, table, settings, canvas, sink, /*spend=*/true);
     } else {
-        ax1 = draw_wind_rose(table, request.Plot_title, request.Y_lab, sink, request.wind);
+        // A rose of chosen columns is titled with its value column's name unless told else:
+        // a pollution rose then names its pollutant and unit.
+        const QString legendTitle =
+            request.Y_lab.isEmpty() && !chosen.empty() && table.columnCount() > 2
+                ? QString::fromStdString(table.column(2).name())
+                : request.Y_lab;
+        ax1 = draw_wind_rose(table, request.Plot_title, legendTitle, sink, request.wind,
+                             request.wind.table.isEmpty() ? nullptr : &frequencyCsv);
         figure = chart::currentFigure();
     }
 
@@ -232,8 +247,7 @@ QString RunController::process(RunRequest request, bool& drawing) {
     std::unique_ptr<chart::PendingFile> frequencies;
     if (ax1 && !request.wind.table.isEmpty()) {
         frequencies = std::make_unique<chart::PendingFile>(request.wind.table);
-        const std::string csv = zephra::frequency_table(*ax1);
-        frequencies->write(csv.data(), static_cast<qint64>(csv.size()));
+        frequencies->write(frequencyCsv.data(), static_cast<qint64>(frequencyCsv.size()));
         frequencies->finish();
     }
     // Both complete, they take their names together: a failure leaves both earlier files.

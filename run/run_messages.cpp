@@ -6,7 +6,7 @@
 namespace run {
 namespace {
 
-constexpr std::array<std::pair<Message, const char*>, 26> kTexts{{
+constexpr std::array<std::pair<Message, const char*>, 27> kTexts{{
     {Message::ImgFolderMissing, "Error!! 'img' folder missing"},
     {Message::LogoMissing, "Error!! 'HELMARA_logo_plot.png' file missing in the 'img' folder"},
     {Message::IconMissing, "Error!! 'M_logo.png' file missing in the 'img' folder"},
@@ -21,6 +21,7 @@ constexpr std::array<std::pair<Message, const char*>, 26> kTexts{{
     {Message::UnknownFormat, "Error!! Unknown output format"},
     {Message::OutputIsInput, "Error!! An output would overwrite an input file"},
     {Message::OutputsOneFile, "Error!! The image and the table would be one file"},
+    {Message::UnknownColumn, "Error!! Unknown column"},
     {Message::Reading, "Reading the input file"},
     {Message::InvalidInput, "Error!! Invalid input file"},
     {Message::Processing, "Processing the input file"},
@@ -63,6 +64,7 @@ bool is_request_error(Message message) {
         case Message::UnknownFormat:
         case Message::OutputIsInput:
         case Message::OutputsOneFile:
+        case Message::UnknownColumn:
             return true;
         default:
             return false;

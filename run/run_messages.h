@@ -23,6 +23,7 @@ enum class Message {
     UnknownFormat,
     OutputIsInput,
     OutputsOneFile,
+    UnknownColumn,
     Reading,
     InvalidInput,
     // Drawing.

@@ -1,20 +1,24 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
 namespace run {
 
 /// Wind-rose settings beyond the window's, from the command line. Left as they are, the rose is
-/// the window's: 16 sectors, 6 value edges spread over the values, no calm limit.
+/// the window's: 16 sectors, 6 value edges spread over the values, no calm limit, jet.
 struct WindRoseOptions {
     std::optional<int> sectors;       ///< number of direction sectors
     std::optional<int> binCount;      ///< value edges spread from the smallest to the largest
     std::vector<double> binEdges;     ///< or these value edges, when not empty
     std::optional<double> calmLimit;  ///< values at or below it are calm (disc and percentage)
     bool blowto = false;              ///< count each sample under the opposite direction
-    QString table;                    ///< where the sector-frequency table goes; empty: none
+    QString colormap;                 ///< the wedges' colour map by name; empty: jet
+    std::optional<double> rmax;       ///< the outer ring's radius beyond the calms, in percent
+    QString table;                    ///< where the frequency table goes; empty: none
+    bool tableCounts = false;         ///< the table in numbers of samples, not percent
 };
 
 /// The form's values at the moment R U N is pressed; the worker gets its own copy.
@@ -39,6 +43,10 @@ struct RunRequest {
     /// a file of that name; true (the command line) keeps it and adds "-2", "-3", ... before
     /// the extension.
     bool keep_existing = false;
+    /// The columns drawn, by header name or number (0 the first), in the kind's order:
+    /// direction and value (WindRose), x and y (Scatter), the series or value columns (the
+    /// others). Empty: as the window draws, from column 1 on.
+    QStringList columns;
     /// For the WindRose kind only.
     WindRoseOptions wind;
 };

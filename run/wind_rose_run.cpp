@@ -6,6 +6,7 @@
 #include "chart/style/styles.h"
 #include "chart/text/math_text.h"
 #include "run/run_failure.h"
+#include "zephra/frequency_table.h"
 
 namespace run {
 
@@ -61,11 +62,67 @@ bool anyCounted(const zephra::ZephraAxes& ax) {
     return false;
 }
 
+// The label notation as plain text for a file: superscript digits and signs as their Unicode
+// forms (m$\mathregular{^{3}}$ gives "m³"), anything else on the line.
+QString unicodeText(const QString& typeset) {
+    static const QString kDigits =
+        QStringLiteral("\u2070\u00b9\u00b2\u00b3\u2074\u2075\u2076\u2077\u2078\u2079");
+    QString out;
+    for (const chart::TextRun& run : chart::parseMathText(typeset)) {
+        if (run.script != chart::Script::Sup) {
+            out += run.text;
+            continue;
+        }
+        for (const QChar c : run.text) {
+            if (c.isDigit() && c.unicode() < 128)
+                out += kDigits[c.unicode() - '0'];
+            else if (c == QLatin1Char('-'))
+                out += QChar(0x207b);
+            else if (c == QLatin1Char('+'))
+                out += QChar(0x207a);
+            else
+                out += c;
+        }
+    }
+    return out.simplified();
+}
+
+// A fixed outer ring cuts the sectors that reach past it: the note says how many.
+void noteCut(const zephra::ZephraAxes& ax, std::optional<double> rmax, MessageSink& sink) {
+    if (!rmax || ax._info.table.empty()) return;
+    const std::size_t sectors = ax._info.table.front().size();
+    std::size_t cut = 0;
+    for (std::size_t j = 0; j < sectors; ++j) {
+        double total = 0.0;
+        for (const std::vector<double>& row : ax._info.table) total += row[j];
+        cut += total > *rmax;
+    }
+    if (cut > 0)
+        sink.note(QStringLiteral("%1 of %2 sectors reach past the outer ring at %3 %: they are "
+                                 "cut there")
+                      .arg(cut)
+                      .arg(sectors)
+                      .arg(*rmax));
+}
+
 }  // namespace
+
+QString unit_of(const QString& nameIn) {
+    const QString name = nameIn.trimmed();
+    if (name.isEmpty()) return {};
+    const QChar close = name.back();
+    const QChar open = close == QLatin1Char(')')   ? QLatin1Char('(')
+                       : close == QLatin1Char(']') ? QLatin1Char('[')
+                                                   : QChar();
+    if (open.isNull()) return {};
+    const int start = name.lastIndexOf(open);
+    return start < 0 ? QString() : name.mid(start + 1, name.size() - start - 2).trimmed();
+}
 
 std::shared_ptr<zephra::ZephraAxes> draw_wind_rose(InputTable& t, const QString& Plot_title,
                                                    const QString& Y_lab, MessageSink& sink,
-                                                   const WindRoseOptions& options) {
+                                                   const WindRoseOptions& options,
+                                                   std::string* table) {
     if (t.columnCount() < 3) throw RunFailure(Message::WindRoseColumns);
     const QString directionName = nameOf(t, 1, QStringLiteral("direction"));
     const QString valueName = nameOf(t, 2, QStringLiteral("value"));
@@ -86,7 +143,7 @@ std::shared_ptr<zephra::ZephraAxes> draw_wind_rose(InputTable& t, const QString&
     if (direction.empty()) throw RunFailure(Message::NoData, "every row is left out");
     sink.update_message(message_text(Message::Plotting));
 
-    std::shared_ptr<zephra::ZephraAxes> ax1 = zephra::ZephraAxes::from_ax();
+    std::shared_ptr<zephra::ZephraAxes> ax1 = zephra::ZephraAxes::from_ax({}, {}, options.rmax);
     zephra::Options bar{{opt::normed, true}, {opt::opening, 0.8}, {opt::edgecolor, "white"}};
     if (options.sectors) bar.set(opt::nsector, *options.sectors);
     if (!options.binEdges.empty())
@@ -95,10 +152,24 @@ std::shared_ptr<zephra::ZephraAxes> draw_wind_rose(InputTable& t, const QString&
         bar.set(opt::bins, *options.binCount);
     if (options.calmLimit) bar.set(opt::calm_limit, *options.calmLimit);
     if (options.blowto) bar.set(opt::blowto, true);
-    ax1->bar(std::move(direction), std::move(var), std::move(bar));
+    if (!options.colormap.isEmpty()) bar.set(opt::cmap, options.colormap);
+    if (table)  // the samples are still wanted: the rose gets a copy
+        ax1->bar(direction, var, std::move(bar));
+    else
+        ax1->bar(std::move(direction), std::move(var), std::move(bar));
     // Value edges above every value count nothing: an empty rose is no chart.
     if (!anyCounted(*ax1))
         throw RunFailure(Message::NoData, "no value reaches the first value edge");
+    noteCut(*ax1, options.rmax, sink);
+    if (table) {
+        zephra::TableSpec spec = zephra::table_spec(*ax1);
+        spec.calm_limit = options.calmLimit;
+        spec.blowto = options.blowto;
+        spec.values =
+            options.tableCounts ? zephra::TableValues::Counts : zephra::TableValues::Percent;
+        spec.units = unit_of(unicodeText(QString::fromStdString(t.column(2).name()))).toStdString();
+        *table = zephra::frequency_table(direction, var, spec);
+    }
     ax1->set_legend({{opt::title, Y_lab}});
     ax1->setThetaTickLabels({"E", "N-E", "N", "N-W", "W", "S-W", "S", "S-E"});
     ax1->setTitle(Plot_title, chart::textStyle(14, chart::FontWeight::Bold));

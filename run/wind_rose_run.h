@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <memory>
+#include <string>
 
 #include "run/input_table.h"
 #include "run/message_sink.h"
@@ -17,10 +18,18 @@ namespace run {
 /// for each reason. Throws RunFailure with too few columns, and NoData when no row is left or
 /// nothing is counted; and what the library throws. Gives the plot area, whose figure the run
 /// saves.
-/// `options` change the sectors, value bins, calm limit and direction as they say.
+/// `options` change the sectors, value bins, calm limit, direction, colours and outer ring as
+/// they say. With `table`, the frequency table of the samples drawn (zephra::frequency_table,
+/// by the rose's classes and sectors, in percent or counts as `options` say, the classes
+/// carrying the unit of column 2's name) goes there.
 /// The values of columns 1 and 2 move into the chart: `t` is spent.
 std::shared_ptr<zephra::ZephraAxes> draw_wind_rose(InputTable& t, const QString& Plot_title,
                                                    const QString& Y_lab, MessageSink& sink,
-                                                   const WindRoseOptions& options = {});
+                                                   const WindRoseOptions& options = {},
+                                                   std::string* table = nullptr);
+
+/// The unit in a column name: the text in its last brackets, round or square, at its end
+/// ("Speed (m/s)" gives "m/s", "PM10 [µg/m³]" gives "µg/m³"); empty when there is none.
+QString unit_of(const QString& name);
 
 }  // namespace run

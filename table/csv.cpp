@@ -1434,7 +1434,42 @@ Table readFile(const std::string& path, const ReadOptions& options,
     return parseText(file.text(), path, file.mapBase(), file.descriptor(), options, joined);
 }
 
+// The header's names as a reading of the whole text gives them, as far as the header shows
+// the encoding.
+std::vector<std::string> headerOf(std::string_view text, const std::string& source) {
+    Utf16Reading utf16;
+    Dialect dialect;
+    if (startsWith(text, "\xFF\xFE") || startsWith(text, "\xFE\xFF")) {
+        utf16 = utf16ToUtf8(text.substr(2), text[0] == '\xFE');
+        if (utf16.fault)
+            throw ParseError(source, lineOf(utf16.text, utf16.text.size()), utf16.fault);
+        text = utf16.text;
+    } else if (startsWith(text, "\xEF\xBB\xBF")) {
+        text.remove_prefix(3);
+    }
+    dialect.separator = detectSeparator(text);
+    RecordReader reader(text, source, dialect);
+    if (!reader.next()) throw ParseError(source, 0, "the file is empty");
+    for (std::string_view f : reader.fields()) {
+        const auto* s = reinterpret_cast<const unsigned char*>(f.data());
+        for (std::size_t i = 0; i < f.size(); ++i) {
+            if (s[i] < 0x80) continue;
+            const std::size_t len = utf8Length(s, i, f.size());
+            if (len == 0) dialect.encoding = Encoding::Windows1252;
+            i += len > 0 ? len - 1 : 0;
+        }
+    }
+    std::vector<std::string> header;
+    for (std::string_view f : reader.fields()) header.push_back(asUtf8(f, dialect));
+    return distinctNames(std::vector<std::string_view>(header.begin(), header.end()));
+}
+
 }  // namespace
+
+std::vector<std::string> readHeader(const std::string& path) {
+    const FileText file(path);
+    return headerOf(file.text(), path);
+}
 
 Table parseCsv(std::string_view text, const std::string& source, const ReadOptions& options) {
     return parseText(text, source, nullptr, -1, options);

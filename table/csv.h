@@ -87,6 +87,11 @@ Table parseCsv(std::string_view text, const std::string& source = "CSV text",
 /// that of the resulting columns plus a few MB.
 Table readCsv(const std::string& path, const ReadOptions& options = {});
 
+/// The column names of a file as readCsv gives them, from its header alone (its encoding
+/// judged by the header's bytes). Throws ParseError as readCsv does when the file cannot be
+/// opened, holds no header or its header is malformed.
+std::vector<std::string> readHeader(const std::string& path);
+
 /// Reads every file in list order (readCsv) and joins them (join). Any failure throws
 /// ParseError and no table is returned. An empty list is an error too. With several files,
 /// column 0 comes back as date-times only when it does so from every file under one name.

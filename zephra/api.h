@@ -3,7 +3,8 @@
 // The names the wind-rose library offers other code, gathered in zephra::api in this order:
 // the table of plot kinds, the figure defaults, the three plot-area names, the cleaning
 // functions, the one-call plot functions and one convenience function per plot kind, then the
-// sector-frequency table of a drawn area (frequency_table, write_frequency_table).
+// frequency table of samples by the classes and sectors of a rose (frequency_table,
+// write_frequency_table, table_spec).
 // `using namespace zephra::api;` brings in exactly these. initialise() registers ZephraAxes as
 // the projection "zephra"; call it once at start-up. The named options, result types and
 // errors the functions use are in the headers included here.
@@ -28,6 +29,7 @@ using zephra::frequency_table;
 using zephra::plot_zephra;
 using zephra::plot_zephra_df;
 using zephra::plot_zephra_np;
+using zephra::table_spec;
 using zephra::WindAxes;
 using zephra::WindAxesFactory;
 using zephra::write_frequency_table;

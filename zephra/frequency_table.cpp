@@ -1,9 +1,15 @@
 #include "zephra/frequency_table.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <numeric>
 
 #include "chart/export/save_target.h"
 #include "zephra/errors.h"
+#include "zephra/histogram.h"
 #include "zephra/legend_labels.h"
 #include "zephra/zephra_axes.h"
 
@@ -14,9 +20,10 @@ namespace {
 constexpr std::array<const char*, 16> kCompass16{"N", "NNE", "NE", "ENE", "E", "ESE", "SE", "SSE",
                                                  "S", "SSW", "SW", "WSW", "W", "WNW", "NW", "NNW"};
 constexpr const char* kNoDrawing = "the plot area holds no wind rose to tabulate";
+// Percentages are worked in hundredths: the whole is 10000.
+constexpr std::int64_t kWhole = 10000;
 
-// `v` rounded to six decimals, without trailing zeros ("12.5", "100", "33.333333"): sums of
-// percentages stay free of the last bit's noise.
+// `v` rounded to six decimals, without trailing zeros ("12.5", "100", "33.333333").
 std::string number(double v) {
     std::string text = formatFixed(v, 6);
     const auto dot = text.find('.');
@@ -38,6 +45,85 @@ std::string field(const std::string& text) {
     return quoted + '"';
 }
 
+// Hundredths of a percent as "12.34".
+std::string hundredths(std::int64_t h) {
+    const std::string cents = std::to_string(h % 100);
+    return std::to_string(h / 100) + '.' + (cents.size() < 2 ? "0" : "") + cents;
+}
+
+// The samples of one row of the table: how many, their sum and their largest value.
+struct Tally {
+    std::int64_t count = 0;
+    double sum = 0.0;
+    double max = -std::numeric_limits<double>::infinity();
+    std::int64_t withValue = 0;  // of count, those with a value (a calm may be NaN)
+
+    void add(double v) {
+        ++count;
+        if (std::isnan(v)) return;
+        ++withValue;
+        sum += v;
+        max = std::max(max, v);
+    }
+    void add(const Tally& t) {
+        count += t.count;
+        withValue += t.withValue;
+        sum += t.sum;
+        max = std::max(max, t.max);
+    }
+    // Count, Mean and Max as cells.
+    std::string cells() const {
+        if (withValue == 0) return ',' + std::to_string(count) + ",,";
+        return ',' + std::to_string(count) + ',' +
+               formatFixed(sum / static_cast<double>(withValue), 2) + ',' + number(max);
+    }
+};
+
+// Integer shares of `whole` for the parts `counts` of `total`, adding up to `target`: each the
+// floor of its exact share, and the rest one each to the largest remainders (the first on a
+// tie). `target` lies between the sum of the floors and that sum plus the parts with a
+// remainder, so a part of 0 stays 0 and every share is within 1 of its exact value.
+std::vector<std::int64_t> shares(const std::vector<std::int64_t>& counts, std::int64_t total,
+                                 std::int64_t target) {
+    std::vector<std::int64_t> out(counts.size(), 0);
+    if (total <= 0) return out;
+    std::vector<std::int64_t> remainder(counts.size());
+    std::int64_t given = 0;
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        out[i] = counts[i] * kWhole / total;
+        remainder[i] = counts[i] * kWhole % total;
+        given += out[i];
+    }
+    std::vector<std::size_t> order(counts.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return remainder[a] > remainder[b]; });
+    for (std::size_t k = 0; given < target && k < order.size(); ++k, ++given) ++out[order[k]];
+    return out;
+}
+
+// The sector of compass direction `d` as histogram() counts it: edges 0, w/2, 3w/2, ...,
+// 360 + w/2, each bin holding its lower edge, the last its upper one too, the last bin folded
+// into sector 0. None outside the edges or for NaN.
+std::optional<std::size_t> sectorOf(double d, const std::vector<double>& edges) {
+    if (!(d >= edges.front() && d <= edges.back())) return std::nullopt;
+    const std::size_t bins = edges.size() - 1;
+    const auto k =
+        static_cast<std::size_t>(std::upper_bound(edges.begin(), edges.end(), d) - edges.begin()) -
+        1;
+    const std::size_t bin = std::min(k, bins - 1);
+    return bin == bins - 1 ? 0 : bin;
+}
+
+// The value class of `v`: the last class starting at or below it, the last one open. None
+// below the first edge or for NaN.
+std::optional<std::size_t> classOf(double v, const std::vector<double>& edges) {
+    if (!(v >= edges.front())) return std::nullopt;
+    return static_cast<std::size_t>(std::upper_bound(edges.begin(), edges.end(), v) -
+                                    edges.begin()) -
+           1;
+}
+
 }  // namespace
 
 std::string sectorName(int j, int nsector) {
@@ -46,40 +132,94 @@ std::string sectorName(int j, int nsector) {
     return number(j * 360.0 / nsector) + " deg";
 }
 
-std::string frequency_table(const ZephraAxes& ax) {
+TableSpec table_spec(const ZephraAxes& ax) {
     const SectorHistogram& h = ax._info;
-    if (h.table.empty() || h.table.front().empty()) throw InvalidValueError(kNoDrawing);
-    const std::size_t nbins = h.table.size();
-    const std::size_t nsector = h.table.front().size();
-    const std::vector<std::string> labels = get_labels(h.bins);
+    if (h.table.empty() || h.table.front().empty() || h.bins.size() < 2)
+        throw InvalidValueError(kNoDrawing);
+    TableSpec spec;
+    spec.edges.assign(h.bins.begin(), h.bins.end() - 1);  // without the closing +infinity
+    spec.nsector = static_cast<int>(h.table.front().size());
+    return spec;
+}
 
-    std::string csv = "Bin";
-    for (std::size_t j = 0; j < nsector; ++j)
-        csv += ',' + field(sectorName(static_cast<int>(j), static_cast<int>(nsector)));
-    csv += ",Total\n";
-    std::vector<double> columnTotals(nsector, 0.0);
-    double grandTotal = 0.0;
-    for (std::size_t i = 0; i < nbins; ++i) {
-        csv += field(i < labels.size() ? labels[i] : std::string());
-        double rowTotal = 0.0;
-        for (std::size_t j = 0; j < nsector; ++j) {
-            const double v = j < h.table[i].size() ? h.table[i][j] : 0.0;
-            csv += ',' + number(v);
-            rowTotal += v;
-            columnTotals[j] += v;
+std::string frequency_table(const std::vector<double>& direction, const std::vector<double>& var,
+                            const TableSpec& spec) {
+    checkHistogramArguments(direction, var, spec.edges, spec.nsector);
+    const auto nsector = static_cast<std::size_t>(spec.nsector);
+    const std::size_t nclass = spec.edges.size();
+    const double w = 360.0 / spec.nsector;
+    std::vector<double> dirEdges(nsector + 2);
+    for (std::size_t k = 0; k < dirEdges.size(); ++k)
+        dirEdges[k] = -w / 2 + static_cast<double>(k) * w;
+    dirEdges.front() = 0.0;
+
+    // cells[j][i]: samples of sector j in class i.
+    std::vector<std::vector<std::int64_t>> cells(nsector, std::vector<std::int64_t>(nclass, 0));
+    std::vector<Tally> sectors(nsector);
+    Tally calms;
+    for (std::size_t k = 0; k < var.size(); ++k) {
+        const double v = var[k];
+        if (spec.calm_limit && !(v > *spec.calm_limit)) {
+            calms.add(v);
+            continue;
         }
-        grandTotal += rowTotal;
-        csv += ',' + number(rowTotal) + '\n';
+        double d = direction[k];
+        if (spec.blowto) {
+            d += 180.0;
+            if (d >= 360.0) d -= 360.0;
+        }
+        const std::optional<std::size_t> j = sectorOf(d, dirEdges);
+        const std::optional<std::size_t> i = classOf(v, spec.edges);
+        if (!j || !i) continue;
+        ++cells[*j][*i];
+        sectors[*j].add(v);
     }
+    Tally all = calms;
+    for (const Tally& t : sectors) all.add(t);
+
+    const bool percent = spec.values == TableValues::Percent;
+    // The rows' totals (the sectors, then the calms) and each sector's cells, as printed.
+    std::vector<std::int64_t> rowCounts;
+    for (const Tally& t : sectors) rowCounts.push_back(t.count);
+    rowCounts.push_back(calms.count);
+    const std::vector<std::int64_t> rowTotals =
+        percent ? shares(rowCounts, all.count, kWhole) : rowCounts;
+    std::vector<std::vector<std::int64_t>> printed = cells;
+    if (percent)
+        for (std::size_t j = 0; j < nsector; ++j)
+            printed[j] = shares(cells[j], all.count, rowTotals[j]);
+    const auto cell = [percent](std::int64_t v) {
+        return percent ? hundredths(v) : std::to_string(v);
+    };
+
+    std::string csv = spec.blowto ? "Direction (to)" : "Direction";
+    std::vector<double> closed = spec.edges;
+    closed.push_back(std::numeric_limits<double>::infinity());
+    for (const std::string& label : get_labels(closed, spec.decimal_places, spec.units))
+        csv += ',' + field(label);
+    csv += ",Total,Count,Mean,Max\n";
+    std::vector<std::int64_t> classTotals(nclass, 0);
+    for (std::size_t j = 0; j < nsector; ++j) {
+        csv += field(sectorName(static_cast<int>(j), spec.nsector));
+        for (std::size_t i = 0; i < nclass; ++i) {
+            csv += ',' + cell(printed[j][i]);
+            classTotals[i] += printed[j][i];
+        }
+        csv += ',' + cell(rowTotals[j]) + sectors[j].cells() + '\n';
+    }
+    if (spec.calm_limit)
+        csv += "Calm" + std::string(nclass, ',') + ',' + cell(rowTotals[nsector]) + calms.cells() +
+               '\n';
     csv += "Total";
-    for (double t : columnTotals) csv += ',' + number(t);
-    csv += ',' + number(grandTotal) + '\n';
-    csv += "Calm" + std::string(nsector, ',') + ',' + number(ax.calm_count.value_or(0.0)) + '\n';
+    for (std::int64_t t : classTotals) csv += ',' + cell(t);
+    const std::int64_t grand = std::accumulate(rowTotals.begin(), rowTotals.end(), std::int64_t{0});
+    csv += ',' + cell(grand) + all.cells() + '\n';
     return csv;
 }
 
-void write_frequency_table(const ZephraAxes& ax, const QString& path) {
-    chart::saveBytes(path, frequency_table(ax));
+void write_frequency_table(const std::vector<double>& direction, const std::vector<double>& var,
+                           const TableSpec& spec, const QString& path) {
+    chart::saveBytes(path, frequency_table(direction, var, spec));
 }
 
 }  // namespace zephra

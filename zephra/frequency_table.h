@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace zephra {
 
@@ -12,19 +14,51 @@ class ZephraAxes;
 /// in degrees ("30 deg", "11.25 deg").
 std::string sectorName(int j, int nsector);
 
-/// The sector-frequency table of the last drawing on `ax` as CSV text (comma-separated, "\n"
-/// line ends): a header "Bin", one column per sector named by sectorName(), "Total"; one row
-/// per value bin, labelled with its legend interval (get_labels of the area's edges); a "Total"
-/// row; a "Calm" row holding the area's calm_count (0 without one) in the "Total" column.
-/// The numbers are the area's _info.table as drawn: percentages of the samples that are not
-/// calm when drawn normed (calm_count then being a percentage of all samples), counts
-/// otherwise; rounded to six decimals. Throws InvalidValueError when the area holds no drawing.
-std::string frequency_table(const ZephraAxes& ax);
+/// What the class cells of a frequency table hold.
+enum class TableValues {
+    Percent,  ///< percentages of all samples counted, calms included, two decimals
+    Counts,   ///< numbers of samples
+};
 
-/// Writes frequency_table(ax) to `path`, through a file without a name in the same folder that
+/// How samples are tabulated: the classes and sectors of a rose, and the form of the table.
+struct TableSpec {
+    std::vector<double> edges;         ///< lower edges of the value classes, the last open
+    int nsector = 16;                  ///< direction sectors, as the rose counts them
+    std::optional<double> calm_limit;  ///< values at or below it are calm
+    bool blowto = false;               ///< each sample under the direction it blows to
+    TableValues values = TableValues::Percent;
+    std::string units;       ///< written after each class's interval ("m/s"); empty: none
+    int decimal_places = 1;  ///< of the class bounds, as in the legend
+};
+
+/// The classes and sectors of the last drawing on `ax` (its value edges and sector count), the
+/// other fields at their defaults. Throws InvalidValueError when the area holds no drawing.
+TableSpec table_spec(const ZephraAxes& ax);
+
+/// The frequency table of the samples (direction[k] in compass degrees, var[k]) as CSV text
+/// (comma-separated, "\n" line ends), counted as the rose counts them (histogram(), calms as
+/// _init_plot takes them):
+/// - a header "Direction" ("Direction (to)" when blowing to), one column per value class
+///   labelled with its interval and units (as the legend), "Total", "Count", "Mean", "Max";
+/// - one row per sector, named by sectorName(): the class cells, their Total, and the number,
+///   mean (two decimals) and largest of the values counted there (Mean and Max empty when none);
+/// - with a calm limit, a row "Calm": its Total, Count, Mean and Max;
+/// - a row "Total": each class's total, the grand total, and Count, Mean and Max of every
+///   sample counted, calms included.
+/// Percentages are of every sample counted (in a class and sector, or calm), so the grand total
+/// is 100.00; they are rounded by largest remainders so that every row adds up to its Total,
+/// the Totals (with the calms) to 100.00 and the Total row's classes to the columns above them,
+/// each cell within 0.01 of its exact share. Samples below the first edge, outside every sector
+/// or with a NaN are left out, as in the rose. Throws InvalidValueError for arrays of different
+/// lengths, no edges, edges that decrease, or nsector below 1.
+std::string frequency_table(const std::vector<double>& direction, const std::vector<double>& var,
+                            const TableSpec& spec);
+
+/// Writes frequency_table() to `path`, through a file without a name in the same folder that
 /// takes the name (replacing an earlier file) only when complete. Throws InvalidValueError as
 /// frequency_table does, and chart::ExportError (leaving nothing behind) when the file cannot be
 /// written.
-void write_frequency_table(const ZephraAxes& ax, const QString& path);
+void write_frequency_table(const std::vector<double>& direction, const std::vector<double>& var,
+                           const TableSpec& spec, const QString& path);
 
 }  // namespace zephra

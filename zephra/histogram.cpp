@@ -43,14 +43,19 @@ void countBlowingTo(numeric::Histogram2d& count, const double* var, const double
 
 }  // namespace
 
-SectorHistogram histogram(const std::vector<double>& direction, const std::vector<double>& var,
-                          const std::vector<double>& bins, int nsector, bool normed, bool blowto) {
+void checkHistogramArguments(const std::vector<double>& direction, const std::vector<double>& var,
+                             const std::vector<double>& bins, int nsector) {
     if (var.size() != direction.size()) throw InvalidValueError(msg::kVarDirectionLength);
     if (nsector < 1) throw InvalidValueError(msg::kNsectorBelowOne);
     if (bins.empty()) throw InvalidValueError(msg::kNoBins);
     for (std::size_t i = 1; i < bins.size(); ++i)
         if (!(bins[i - 1] <= bins[i])) throw InvalidValueError(msg::kBinsNotSorted);
     if (std::isnan(bins.front())) throw InvalidValueError(msg::kBinsNotSorted);
+}
+
+SectorHistogram histogram(const std::vector<double>& direction, const std::vector<double>& var,
+                          const std::vector<double>& bins, int nsector, bool normed, bool blowto) {
+    checkHistogramArguments(direction, var, bins, nsector);
 
     const auto n = static_cast<std::size_t>(nsector);
     const double w = 360.0 / nsector;

@@ -25,4 +25,8 @@ SectorHistogram histogram(const std::vector<double>& direction, const std::vecto
                           const std::vector<double>& bins, int nsector, bool normed = false,
                           bool blowto = false);
 
+/// The checks of histogram() alone: throws InvalidValueError as it does.
+void checkHistogramArguments(const std::vector<double>& direction, const std::vector<double>& var,
+                             const std::vector<double>& bins, int nsector);
+
 }  // namespace zephra

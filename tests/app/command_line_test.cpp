@@ -274,6 +274,47 @@ TEST_F(CommandLine, FailuresExitNonZeroWithTheWindowsTextAndWriteNothing) {
          2,
          "Error!! Wind-rose options need --kind WindRose",
          false},
+        {"unknown colour map",
+         {"aq.csv", "-k", "windrose", "--colormap", "rainbow", "-o", "x.png"},
+         2,
+         "Error!! Unknown colour map: 'rainbow' is not one of jet, viridis, magma,",
+         false},
+        {"unknown column by name",
+         {"aq.csv", "--columns", "NO2,PM25", "-o", "x.png"},
+         2,
+         "Error!! Unknown column: 'PM25' names no column; the columns are 0 'Date', 1 'PM10 "
+         "(ug/m3)', 2 'NO2'",
+         false},
+        {"unknown column by number",
+         {"aq.csv", "-k", "scatter", "-c", "1,3", "-o", "x.png"},
+         2,
+         "Error!! Unknown column: '3' names no column",
+         false},
+        {"column 0",
+         {"aq.csv", "-k", "box", "--columns", "date", "-o", "x.png"},
+         2,
+         "Error!! Unknown column: 'date' is column 0, which holds the dates or categories",
+         false},
+        {"a column twice",
+         {"aq.csv", "--columns", "NO2,2", "-o", "x.png"},
+         2,
+         "Error!! Unknown column: '2' chooses 'NO2' a second time",
+         false},
+        {"three columns for a rose",
+         {"aq.csv", "-k", "windrose", "--columns", "1,2,1", "-o", "x.png"},
+         2,
+         "Error!! WindRose needs a direction column and a value column: 3 columns chosen, not two",
+         false},
+        {"an empty column name",
+         {"aq.csv", "--columns", "NO2,", "-o", "x.png"},
+         2,
+         "Error!! Columns are names or numbers separated by commas: 'NO2,'",
+         false},
+        {"table values without a table",
+         {"aq.csv", "-k", "windrose", "--table-values", "counts", "-o", "x.png"},
+         2,
+         "Error!! --table-values needs --table",
+         false},
         {"table not a CSV",
          {"aq.csv", "-k", "windrose", "--table", "t.txt", "-o", "x.png"},
          2,
@@ -312,6 +353,31 @@ TEST_F(CommandLine, FailuresExitNonZeroWithTheWindowsTextAndWriteNothing) {
     }
 }
 
+// Columns chosen by name (in any case) and number draw what a file of just those columns, in
+// that order, draws; a value missing in a column not chosen leaves its row in.
+TEST_F(CommandLine, ChosenColumnsDrawAsAFileOfThoseColumns) {
+    write("all.csv",
+          "Date,PM10 (ug/m3),NO2,O3\n"
+          "2024-01-01 00:00,10,20,31\n2024-01-01 01:00,14,,47\n2024-01-01 02:00,12,22,75\n"
+          "2024-01-01 03:00,9,25,12\n2024-01-01 04:00,17,19,58\n");
+    write("picked.csv",
+          "Date,O3,PM10 (ug/m3)\n"
+          "2024-01-01 00:00,31,10\n2024-01-01 01:00,47,14\n2024-01-01 02:00,75,12\n"
+          "2024-01-01 03:00,12,9\n2024-01-01 04:00,58,17\n");
+    for (const char* kind : {"Line", "Point", "Bar", "Box", "Scatter", "Histogram", "WindRose"}) {
+        SCOPED_TRACE(kind);
+        const QStringList common{"-k", kind, "--ylabel", "PM10 (ug/m3)", "--title", kind};
+        const Result chosen =
+            korvane(QStringList{"all.csv", "--columns", "o3,1", "-o", "chosen.png"} + common, dir);
+        const Result file = korvane(QStringList{"picked.csv", "-o", "file.png"} + common, dir);
+        ASSERT_EQ(chosen.code, 0) << chosen.errLines.join('\n').toStdString();
+        ASSERT_EQ(file.code, 0) << file.errLines.join('\n').toStdString();
+        EXPECT_EQ(head(dir + "/chosen.png", 1 << 24), head(dir + "/file.png", 1 << 24));
+        QFile::remove(dir + "/chosen.png");
+        QFile::remove(dir + "/file.png");
+    }
+}
+
 TEST_F(CommandLine, WithoutAFileNameTheWindowsNameRuleApplies) {
     const QRegularExpression name(
         QStringLiteral("^[A-Z][a-z]{2}-\\d\\d-\\d{4}_\\d\\d-\\d\\d-\\d\\d_aq\\.jpg$"));
@@ -334,43 +400,46 @@ TEST_F(CommandLine, WithoutAFileNameTheWindowsNameRuleApplies) {
     EXPECT_EQ(inFolder.errLines.last(), "Written: " + dir + "/charts/" + charted.front());
 }
 
-TEST_F(CommandLine, WindRoseTableHoldsTheHandCountedPercentages) {
-    // Ten samples in four sectors; 0.3 and 0.5 are calm (at or below 0.5), so each of the other
-    // eight is 12.5 % and the calms 20 % of all. 45 degrees opens the east sector, 2 and 4
-    // open their value bins.
+TEST_F(CommandLine, WindRoseTableHoldsTheHandCountedSamples) {
+    // Ten samples in four sectors; 0.3 and 0.5 are calm (at or below 0.5), so each sample is 10 %
+    // of all. 45 degrees opens the east sector, 2 and 4 open their value classes. The columns are
+    // chosen by name and number, in another order than the file's.
     write("wind.csv",
-          "Date,WD,WS\n"
-          "2024-01-01 00:00,0,1\n2024-01-01 01:00,10,3\n2024-01-01 02:00,350,5\n"
-          "2024-01-01 03:00,90,1.5\n2024-01-01 04:00,100,2\n2024-01-01 05:00,180,0.3\n"
-          "2024-01-01 06:00,200,4\n2024-01-01 07:00,270,0.5\n2024-01-01 08:00,260,2.5\n"
-          "2024-01-01 09:00,45,1\n");
+          "Date,WS (m/s),NO2,WD\n"
+          "2024-01-01 00:00,1,,0\n2024-01-01 01:00,3,,10\n2024-01-01 02:00,5,,350\n"
+          "2024-01-01 03:00,1.5,,90\n2024-01-01 04:00,2,,100\n2024-01-01 05:00,0.3,,180\n"
+          "2024-01-01 06:00,4,,200\n2024-01-01 07:00,0.5,,270\n2024-01-01 08:00,2.5,,260\n"
+          "2024-01-01 09:00,1,,45\n");
     const struct {
         const char* what;
         QStringList extra;
         QByteArray table;
     } cases[] = {
-        {"blowing from",
+        {"percent",
          {},
-         "Bin,N,E,S,W,Total\n"
-         "[0.0 : 2.0),12.5,25,0,0,37.5\n"
-         "[2.0 : 4.0),12.5,12.5,0,12.5,37.5\n"
-         "[4.0 : inf),12.5,0,12.5,0,25\n"
-         "Total,37.5,37.5,12.5,12.5,100\n"
-         "Calm,,,,,20\n"},
-        {"blowing to",
-         {"--blowto"},
-         "Bin,N,E,S,W,Total\n"
-         "[0.0 : 2.0),0,0,12.5,25,37.5\n"
-         "[2.0 : 4.0),0,12.5,12.5,12.5,37.5\n"
-         "[4.0 : inf),12.5,0,12.5,0,25\n"
-         "Total,12.5,12.5,37.5,37.5,100\n"
-         "Calm,,,,,20\n"},
+         "Direction,[0.0 : 2.0) m/s,[2.0 : 4.0) m/s,[4.0 : inf) m/s,Total,Count,Mean,Max\n"
+         "N,10.00,10.00,10.00,30.00,3,3.00,5\n"
+         "E,20.00,10.00,0.00,30.00,3,1.50,2\n"
+         "S,0.00,0.00,10.00,10.00,1,4.00,4\n"
+         "W,0.00,10.00,0.00,10.00,1,2.50,2.5\n"
+         "Calm,,,,20.00,2,0.40,0.5\n"
+         "Total,30.00,30.00,20.00,100.00,10,2.08,5\n"},
+        {"counts, blowing to",
+         {"--blowto", "--table-values", "counts"},
+         "Direction (to),[0.0 : 2.0) m/s,[2.0 : 4.0) m/s,[4.0 : inf) m/s,Total,Count,Mean,Max\n"
+         "N,0,0,1,1,1,4.00,4\n"
+         "E,0,1,0,1,1,2.50,2.5\n"
+         "S,1,1,1,3,3,3.00,5\n"
+         "W,2,1,0,3,3,1.50,2\n"
+         "Calm,,,,2,2,0.40,0.5\n"
+         "Total,3,3,2,10,10,2.08,5\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const Result r =
-            korvane(QStringList{"wind.csv", "--kind", "WindRose", "--sectors", "4", "--bins",
-                                "0,2,4", "--calm", "0.5", "--table", "freq.csv", "-o", "rose.png"} +
+            korvane(QStringList{"wind.csv", "--kind", "WindRose", "--columns", "3,ws (M/S)",
+                                "--sectors", "4", "--bins", "0,2,4", "--calm", "0.5", "--table",
+                                "freq.csv", "-o", "rose.png"} +
                         c.extra,
                     dir);
         ASSERT_EQ(r.code, 0) << r.errLines.join('\n').toStdString();
@@ -500,7 +569,7 @@ TEST_F(CommandLine, OutputsNeverDestroyAnInputOrAnEarlierFile) {
         struct stat st {};
         ASSERT_EQ(::stat(QFile::encodeName(dir + "/ro.csv").constData(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, 0444u);
-        EXPECT_TRUE(head(dir + "/ro.csv", 4).startsWith("Bin,"));
+        EXPECT_TRUE(head(dir + "/ro.csv", 10).startsWith("Direction,"));
     }
 }
 

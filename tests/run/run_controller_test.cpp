@@ -455,12 +455,13 @@ TEST_F(RunTest, WindRoseLeavesOutImpossibleRows) {
         "2024-01-01 00:00,0,1\n2024-01-01 01:00,90,3\n2024-01-01 02:00,180,5\n"
         "2024-01-01 03:00,270,1\n2024-01-01 04:00,200,0.3\n";
     const QByteArray table =
-        "Bin,N,E,S,W,Total\n"
-        "[0.0 : 2.0),25,0,0,25,50\n"
-        "[2.0 : 4.0),0,25,0,0,25\n"
-        "[4.0 : inf),0,0,25,0,25\n"
-        "Total,25,25,25,25,100\n"
-        "Calm,,,,,20\n";
+        "Direction,[0.0 : 2.0) m/s,[2.0 : 4.0) m/s,[4.0 : inf) m/s,Total,Count,Mean,Max\n"
+        "N,20.00,0.00,0.00,20.00,1,1.00,1\n"
+        "E,0.00,20.00,0.00,20.00,1,3.00,3\n"
+        "S,0.00,0.00,20.00,20.00,1,5.00,5\n"
+        "W,20.00,0.00,0.00,20.00,1,1.00,1\n"
+        "Calm,,,,20.00,1,0.30,0.3\n"
+        "Total,40.00,20.00,20.00,100.00,5,2.06,5\n";
     const QString kSpeed = "rows left out: Speed (m/s) below 0";
     const QString kDirection = "rows left out: Direction (deg) outside 0 to 360";
     const QString kNoData = "Error!! No data to plot";

@@ -14,7 +14,8 @@ namespace {
 class QuietSink : public run::MessageSink {
 public:
     void update_message(const QString& m) override { messages << m; }
-    QStringList messages;
+    void note(const QString& line) override { notes << line; }
+    QStringList messages, notes;
 };
 
 run::InputTable windTable() {
@@ -95,6 +96,34 @@ TEST(WindRoseRun, TooFewColumnsOrNoCompleteRow) {
         EXPECT_EQ(f.id(), run::Message::NoData);
     }
     EXPECT_TRUE(sink.messages.isEmpty());
+}
+
+TEST(WindRoseRun, FixedOuterRingAndColourMap) {
+    run::InputTable t = windTable();
+    QuietSink sink;
+    run::WindRoseOptions options;
+    options.rmax = 20.0;
+    options.colormap = "viridis";
+    const auto ax1 = run::draw_wind_rose(t, "", "", sink, options);
+    EXPECT_DOUBLE_EQ(ax1->rmax(), 20.0);
+    // Three sectors of a third each reach past 20 %; the lowest class takes the map's low end.
+    EXPECT_EQ(sink.notes.last(),
+              "3 of 16 sectors reach past the outer ring at 20 %: they are cut there");
+    ASSERT_FALSE(ax1->patches_list.empty());
+    const auto* low = dynamic_cast<const chart::Rectangle*>(ax1->patches_list.front());
+    ASSERT_TRUE(low);
+    EXPECT_EQ(low->style().face, QColor(0x440154));
+}
+
+TEST(WindRoseRun, TheUnitOfAColumnName) {
+    const struct {
+        const char* name;
+        const char* unit;
+    } cases[] = {
+        {"Speed (m/s)", "m/s"},   {"PM10 [µg/m³] ", "µg/m³"}, {"Speed", ""},
+        {"Speed (m/s) 10 m", ""}, {"(ppb)", "ppb"},           {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(run::unit_of(c.name), QString(c.unit)) << c.name;
 }
 
 // A long title wraps to the width of the round area, which gives up height for it, and a long

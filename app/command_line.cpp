@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/progress_line.h"
+#include "chart/style/color_maps.h"
 #include "run/chart_canvas.h"
 #include "run/plot_kind.h"
 #include "run/run_controller.h"
@@ -82,6 +83,12 @@ struct Options {
                             "a percentage.",
                             "limit"};
     QCommandLineOption blowto{"blowto", "WindRose: count the wind where it blows to."};
+    QCommandLineOption colormap{"colormap",
+                                "WindRose: colour map of the value classes: jet (default), "
+                                "viridis, cividis, plasma, inferno, magma, turbo, or a "
+                                "ColorBrewer ramp (Blues, YlGnBu, YlOrRd, ...); NAME_r reverses "
+                                "it.",
+                                "name", "jet"};
     QCommandLineOption table{"table",
                              "WindRose: also write the sector-frequency table (percentages) to "
                              "this CSV file.",
@@ -93,7 +100,7 @@ struct Options {
 
     void addTo(QCommandLineParser& p) const {
         p.addOptions({kind, title, xlabel, ylabel, ymin, ymax, size, dpi, xgrid, ygrid, output,
-                      quiet, sectors, bins, calm, blowto, table, window});
+                      quiet, sectors, bins, calm, blowto, colormap, table, window});
     }
 };
 
@@ -124,11 +131,12 @@ std::optional<double> finiteNumber(const QString& text) {
 std::optional<UsageError> windRoseOptions(const QCommandLineParser& p, const Options& o,
                                           run::RunRequest& r) {
     const bool any = p.isSet(o.sectors) || p.isSet(o.bins) || p.isSet(o.calm) ||
-                     p.isSet(o.blowto) || p.isSet(o.table);
+                     p.isSet(o.blowto) || p.isSet(o.colormap) || p.isSet(o.table);
     if (!any) return std::nullopt;
     if (r.plot_type != run::plot_kind_text(run::PlotKind::WindRose))
         return UsageError{QStringLiteral("Error!! Wind-rose options need --kind WindRose"),
-                          QStringLiteral("--sectors, --bins, --calm, --blowto and --table")};
+                          QStringLiteral("--sectors, --bins, --calm, --blowto, --colormap and "
+                                         "--table")};
     run::WindRoseOptions& w = r.wind;
     if (p.isSet(o.sectors)) {
         bool ok = false;
@@ -163,6 +171,15 @@ std::optional<UsageError> windRoseOptions(const QCommandLineParser& p, const Opt
                               quoted(p.value(o.calm))};
     }
     w.blowto = p.isSet(o.blowto);
+    if (p.isSet(o.colormap)) {
+        QString name;
+        if (!chart::namedColorMap(p.value(o.colormap), &name))
+            return UsageError{QStringLiteral("Error!! Unknown colour map"),
+                              quoted(p.value(o.colormap)) + QStringLiteral(" is not one of ") +
+                                  chart::colorMapNames().join(QStringLiteral(", ")) +
+                                  QStringLiteral(" (add _r to reverse one)")};
+        w.colormap = name;
+    }
     w.table = p.value(o.table);
     return std::nullopt;
 }

@@ -6,13 +6,15 @@
 # in _korvane_values.
 
 _korvane_options="--kind --title --xlabel --ylabel --ymin --ymax --size --dpi --xgrid --ygrid
-    --output --quiet --sectors --bins --calm --blowto --table --window --help --help-all
+    --output --quiet --sectors --bins --calm --blowto --colormap --table --window --help --help-all
     --version -k -t -s -d -o -q -h -v"
 
 # The options that take a value, as one pattern.
-_korvane_value_options='@(-k|--kind|-t|--title|--xlabel|--ylabel|--ymin|--ymax|-s|--size|-d|--dpi|--xgrid|--ygrid|-o|--output|--sectors|--bins|--calm|--table)'
+_korvane_value_options='@(-k|--kind|-t|--title|--xlabel|--ylabel|--ymin|--ymax|-s|--size|-d|--dpi|--xgrid|--ygrid|-o|--output|--sectors|--bins|--calm|--colormap|--table)'
 
 _korvane_kinds="Line Point Bar Box Scatter Histogram WindRose"
+_korvane_colormaps="jet viridis cividis plasma inferno magma turbo Blues Greens Greys Oranges
+    Purples Reds BuGn BuPu GnBu OrRd PuBu PuBuGn PuRd RdPu YlGn YlGnBu YlOrBr YlOrRd"
 _korvane_dpis="100 200 300 400 500 600 700 800 900 1000 1500 2000 2500 3000"
 
 # Prints the choices for the value of option $1, or nothing where the value is free text.
@@ -23,6 +25,7 @@ _korvane_values() {
         --xgrid | --ygrid) echo "on off" ;;
         -s | --size) echo "10,5 8,4 8,8 6,4 12,6 20,10" ;;
         --sectors) echo "4 8 16 32 36" ;;
+        --colormap) echo "$_korvane_colormaps" ;;
     esac
 }
 

@@ -7,13 +7,14 @@
 namespace run {
 
 /// Wind-rose settings beyond the window's, from the command line. Left as they are, the rose is
-/// the window's: 16 sectors, 6 value edges spread over the values, no calm limit.
+/// the window's: 16 sectors, 6 value edges spread over the values, no calm limit, jet.
 struct WindRoseOptions {
     std::optional<int> sectors;       ///< number of direction sectors
     std::optional<int> binCount;      ///< value edges spread from the smallest to the largest
     std::vector<double> binEdges;     ///< or these value edges, when not empty
     std::optional<double> calmLimit;  ///< values at or below it are calm (disc and percentage)
     bool blowto = false;              ///< count each sample under the opposite direction
+    QString colormap;                 ///< the wedges' colour map by name; empty: jet
     QString table;                    ///< where the sector-frequency table goes; empty: none
 };
 

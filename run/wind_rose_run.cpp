@@ -95,6 +95,7 @@ std::shared_ptr<zephra::ZephraAxes> draw_wind_rose(InputTable& t, const QString&
         bar.set(opt::bins, *options.binCount);
     if (options.calmLimit) bar.set(opt::calm_limit, *options.calmLimit);
     if (options.blowto) bar.set(opt::blowto, true);
+    if (!options.colormap.isEmpty()) bar.set(opt::cmap, options.colormap);
     ax1->bar(std::move(direction), std::move(var), std::move(bar));
     // Value edges above every value count nothing: an empty rose is no chart.
     if (!anyCounted(*ax1))

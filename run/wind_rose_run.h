@@ -17,7 +17,7 @@ namespace run {
 /// for each reason. Throws RunFailure with too few columns, and NoData when no row is left or
 /// nothing is counted; and what the library throws. Gives the plot area, whose figure the run
 /// saves.
-/// `options` change the sectors, value bins, calm limit and direction as they say.
+/// `options` change the sectors, value bins, calm limit, direction and colours as they say.
 /// The values of columns 1 and 2 move into the chart: `t` is spent.
 std::shared_ptr<zephra::ZephraAxes> draw_wind_rose(InputTable& t, const QString& Plot_title,
                                                    const QString& Y_lab, MessageSink& sink,

@@ -1,6 +1,7 @@
 #include "zephra/options.h"
 
 #include "chart/style/color.h"
+#include "chart/style/color_maps.h"
 
 namespace zephra {
 
@@ -9,8 +10,14 @@ ColorMap ColorMap::jet() {
 }
 
 std::optional<ColorMap> ColorMap::byName(const QString& name) {
-    if (name == QLatin1String("jet")) return jet();
-    return std::nullopt;
+    QString canonical;
+    std::optional<chart::ColorFunction> map = chart::namedColorMap(name, &canonical);
+    if (!map) return std::nullopt;
+    return ColorMap(canonical, std::move(*map));
+}
+
+QStringList ColorMap::names() {
+    return chart::colorMapNames();
 }
 
 chart::Options toChart(const Options& options, const char* what) {

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <initializer_list>
@@ -22,8 +23,13 @@ public:
 
     /// The jet map: dark blue through cyan, yellow and red to dark red.
     static ColorMap jet();
-    /// The map of that name ("jet"); none for a name no map has.
+    /// The map of that name, in any case: jet, viridis, magma, inferno, plasma, cividis, turbo
+    /// or a sequential ColorBrewer scheme (Blues, Greens, Greys, Oranges, Purples, Reds, BuGn,
+    /// BuPu, GnBu, OrRd, PuBu, PuBuGn, PuRd, RdPu, YlGn, YlGnBu, YlOrBr, YlOrRd); "_r" after a
+    /// name reverses the map. None for a name no map has.
     static std::optional<ColorMap> byName(const QString& name);
+    /// The names byName() knows, jet first (without the reversed forms).
+    static QStringList names();
 
     QColor operator()(double t) const { return m_map(t); }
     const QString& name() const { return m_name; }

@@ -10,6 +10,7 @@
 #include "chart/errors.h"
 #include "chart/plot/polar_items.h"
 #include "chart/style/color.h"
+#include "chart/style/color_maps.h"
 #include "chart/style/styles.h"
 #include "zephra/constants.h"
 #include "zephra/errors.h"
@@ -56,7 +57,7 @@ std::vector<QColor> binColors(Options& o, std::size_t nbins) {
     if (o.holds<QString>({opt::cmap})) {
         const QString name = *o.take<QString>({opt::cmap});
         cmap = ColorMap::byName(name);
-        if (!cmap) throw chart::OptionError("Unknown colour map '" + name.toStdString() + "'");
+        if (!cmap) throw chart::OptionError(chart::unknownColorMapMessage(name));
     } else {
         cmap = o.take<ColorMap>({opt::cmap});
     }

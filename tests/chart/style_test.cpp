@@ -7,6 +7,7 @@
 #include "chart/axes/axes.h"
 #include "chart/errors.h"
 #include "chart/style/color.h"
+#include "chart/style/color_maps.h"
 #include "chart/style/options.h"
 #include "chart/style/styles.h"
 
@@ -72,6 +73,39 @@ TEST(Color, JetAtItsAnchorPoints) {
     EXPECT_EQ(jet(-1), jet(0));
     EXPECT_EQ(jet(2), jet(1));
     EXPECT_EQ(jet(std::nan("")), jet(0));
+}
+
+TEST(Color, NamedMapsAtTheirPublishedEndsAndMiddle) {
+    struct Case {
+        const char* name;
+        QRgb low, middle, high;
+    };
+    const Case cases[] = {
+        {"viridis", 0x440154, 0x21918c, 0xfde725}, {"magma", 0x000004, 0xb73779, 0xfcfdbf},
+        {"inferno", 0x000004, 0xbc3754, 0xfcffa4}, {"plasma", 0x0d0887, 0xcc4778, 0xf0f921},
+        {"cividis", 0x002051, 0x7f7c75, 0xfdea45}, {"turbo", 0x23171b, 0x95fb51, 0x900c00},
+        {"Blues", 0xf7fbff, 0x6baed6, 0x08306b},   {"Greys", 0xffffff, 0x969696, 0x000000},
+        {"YlGnBu", 0xffffd9, 0x41b6c4, 0x081d58},  {"YlOrRd", 0xffffcc, 0xfd8d3c, 0x800026},
+    };
+    for (const Case& c : cases) {
+        const ColorFunction map = *namedColorMap(c.name);
+        EXPECT_EQ(map(0.0), QColor(c.low)) << c.name;
+        EXPECT_EQ(map(0.5), QColor(c.middle)) << c.name;
+        EXPECT_EQ(map(1.0), QColor(c.high)) << c.name;
+        EXPECT_EQ(map(-1), map(0.0)) << c.name;
+        EXPECT_EQ(map(std::nan("")), map(0.0)) << c.name;
+        const ColorFunction reversed = *namedColorMap(QString(c.name).toUpper() + "_r");
+        EXPECT_EQ(reversed(0.0), QColor(c.high)) << c.name;
+        EXPECT_EQ(reversed(1.0), QColor(c.low)) << c.name;
+    }
+    // Between two of the nine ColorBrewer anchors the channels run straight.
+    EXPECT_EQ((*namedColorMap("Blues"))(1.0 / 16), QColor(0xebf3fb));
+    QString canonical;
+    EXPECT_TRUE(namedColorMap("ylgnbu_R", &canonical));
+    EXPECT_EQ(canonical, "YlGnBu_r");
+    EXPECT_EQ(colorMapNames().size(), 25);
+    EXPECT_FALSE(namedColorMap("rainbow"));
+    EXPECT_FALSE(namedColorMap("_r"));
 }
 
 TEST(Options, TakesKnownNamesAndRefusesWrongKinds) {

@@ -193,7 +193,17 @@ TEST(ZephraAxes, InitPlotBinsColoursAndAngles) {
             ax._init_plot(dir, {1, 2}, {});
         },
         "var and direction must have same length");
-    EXPECT_THROW(ax._init_plot(dir, var, {{"cmap", "viridis"}}), chart::OptionError);
+    // A map by name, in any case, reversed with "_r"; an unknown name lists the known ones.
+    p = ax._init_plot(dir, var, {{"bins", 3}, {"cmap", "Viridis_r"}});
+    EXPECT_EQ(p.colors,
+              std::vector<QColor>({QColor(0xfde725), QColor(0x21918c), QColor(0x440154)}));
+    expectError<chart::OptionError>(
+        [&] {
+            ax._init_plot(dir, var, {{"cmap", "rainbow"}});
+        },
+        "Unknown colour map 'rainbow': the known ones are jet, viridis, magma, inferno, plasma, "
+        "cividis, turbo, Blues, Greens, Greys, Oranges, Purples, Reds, BuGn, BuPu, GnBu, OrRd, "
+        "PuBu, PuBuGn, PuRd, RdPu, YlGn, YlGnBu, YlOrBr, YlOrRd (add _r to reverse one)");
     // Given colours win in every form: the colour map is not even read.
     for (const Options& given :
          {Options{{"colors", "black"}, {"cmap", "viridis"}},

@@ -6,11 +6,12 @@
 # in _korvane_values.
 
 _korvane_options="--kind --title --xlabel --ylabel --ymin --ymax --size --dpi --xgrid --ygrid
-    --output --quiet --sectors --bins --calm --blowto --colormap --table --window --help --help-all
+    --output --quiet --sectors --bins --calm --blowto --colormap --style --by --table --window
+    --help --help-all
     --version -k -t -s -d -o -q -h -v"
 
 # The options that take a value, as one pattern.
-_korvane_value_options='@(-k|--kind|-t|--title|--xlabel|--ylabel|--ymin|--ymax|-s|--size|-d|--dpi|--xgrid|--ygrid|-o|--output|--sectors|--bins|--calm|--colormap|--table)'
+_korvane_value_options='@(-k|--kind|-t|--title|--xlabel|--ylabel|--ymin|--ymax|-s|--size|-d|--dpi|--xgrid|--ygrid|-o|--output|--sectors|--bins|--calm|--colormap|--style|--by|--table)'
 
 _korvane_kinds="Line Point Bar Box Scatter Histogram WindRose"
 _korvane_colormaps="jet viridis cividis plasma inferno magma turbo Blues Greens Greys Oranges
@@ -26,6 +27,8 @@ _korvane_values() {
         -s | --size) echo "10,5 8,4 8,8 6,4 12,6 20,10" ;;
         --sectors) echo "4 8 16 32 36" ;;
         --colormap) echo "$_korvane_colormaps" ;;
+        --style) echo "default report" ;;
+        --by) echo "season month year weekday hour" ;;
     esac
 }
 

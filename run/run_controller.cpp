@@ -182,9 +182,18 @@ QString RunController::process(RunRequest request, bool& drawing) {
             throw RunFailure(Message::BadSize, std::to_string(inches) + " inches");
     }
     check_outputs(request, *kind, matches);
+    // The command line refuses this pair; a request made elsewhere learns it here.
+    if (request.wind.by && !request.wind.table.isEmpty())
+        throw RunFailure(Message::DrawFailed, "a frequency table is of one rose, not of roses by "
+                                              "period");
 
     say(Message::Reading);
     table::ReadOptions reading = read_options(*kind);
+    // A report's period and the roses by period read column 0's date-times.
+    if (*kind == PlotKind::WindRose && (request.wind.report || request.wind.by)) {
+        reading.keep.at(0) = table::Keep::Values;
+        reading.firstColumn = table::FirstColumn::DateTimes;
+    }
     reading.progress = [&sink](double share) { sink.progress(RunStage::Reading, share); };
     InputTable table = read_input_table(matches, reading);
     sink.progress(RunStage::Drawing, 0.0);
@@ -208,6 +217,9 @@ QString RunController::process(RunRequest request, bool& drawing) {
         settings.y_min = y_min;
         settings.y_max = y_max;
         draw_cartesian_chart(*kind, table, settings, canvas, sink, /*spend=*/true);
+    } else if (request.wind.by) {
+        figure = draw_wind_rose_grid(table, request.Plot_title, request.Y_lab, sink, request.wind)
+                     .figure;
     } else {
         ax1 = draw_wind_rose(table, request.Plot_title, request.Y_lab, sink, request.wind);
         figure = chart::currentFigure();

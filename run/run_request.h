@@ -4,6 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include "zephra/periods.h"
+
 namespace run {
 
 /// Wind-rose settings beyond the window's, from the command line. Left as they are, the rose is
@@ -16,6 +18,12 @@ struct WindRoseOptions {
     bool blowto = false;              ///< count each sample under the opposite direction
     QString colormap;                 ///< the wedges' colour map by name; empty: jet
     QString table;                    ///< where the sector-frequency table goes; empty: none
+    /// A rose for a report: the legend beside it, rings on round percentages, calms and wedges
+    /// as shares of one total, the calm share written, the resultant direction, a footnote,
+    /// viridis unless `colormap` says otherwise.
+    bool report = false;
+    /// One rose per period of column 0's date-times, in one image; none: one rose.
+    std::optional<zephra::Period> by;
 };
 
 /// The form's values at the moment R U N is pressed; the worker gets its own copy.

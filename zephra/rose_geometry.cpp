@@ -125,6 +125,7 @@ RadialGrid steppedRadialGrid(double start, double reach, double step) {
     if (!(step > 0) || !std::isfinite(step)) return grid;
     for (int k = 1; k * step <= reach * (1 + 1e-9); ++k) {
         const double value = k * step;
+        if (reach - value > 1e-9 * reach && reach - value < step / 5) continue;
         grid.radii.push_back(start + value);
         // The fewest decimals that write the value as it is: 2.5, 5, 0.25.
         grid.labels.push_back(formatShort(value).toStdString());

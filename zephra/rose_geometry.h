@@ -69,8 +69,10 @@ double roundRingStep(double reach);
 double roundUpToStep(double reach, double step);
 
 /// Rings every `step` beyond `start` (the calm disc's edge): radii start + k step for every k
-/// from 1 with k step <= reach (a relative 1e-9 of slack), labelled k step with the fewest
-/// decimals (up to six) that write it as it is, locale-free; none when `step` is not positive.
+/// from 1 with k step <= reach (a relative 1e-9 of slack), but none less than a fifth of a
+/// step inside the rim at start + reach (it would double the rim), labelled k step with the
+/// fewest decimals (up to six) that write it as it is, locale-free; none when `step` is not
+/// positive.
 RadialGrid steppedRadialGrid(double start, double reach, double step);
 
 /// The bearing, in plot degrees (0 east, counter-clockwise), where ring labels hide the least

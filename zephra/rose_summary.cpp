@@ -61,15 +61,18 @@ QString footnoteText(const RoseSummary& summary, const FootnoteFacts& facts) {
         summary.samples == 1 ? QStringLiteral("sample") : QStringLiteral("samples"));
     if (!facts.period.isEmpty()) text += QStringLiteral(" from ") + facts.period;
     if (facts.leftOut)
-        text += QStringLiteral(", %1 %2 left out")
-                    .arg(*facts.leftOut)
-                    .arg(*facts.leftOut == 1 ? QStringLiteral("row") : QStringLiteral("rows"));
+        text += *facts.leftOut == 0
+                    ? QStringLiteral(", no rows left out")
+                    : QStringLiteral(", %1 %2 left out")
+                          .arg(*facts.leftOut)
+                          .arg(*facts.leftOut == 1 ? QStringLiteral("row") : QStringLiteral("rows"));
     QStringList measures;
     if (std::isfinite(summary.mean))
         measures << QStringLiteral("Mean ") + formatMeasure(summary.mean) + units;
     if (summary.calmLimit && summary.calmShare)
-        measures << QStringLiteral("calm \u2264 ") + formatShort(*summary.calmLimit) + units +
-                        QLatin1Char(' ') + QString::fromStdString(formatFixed(*summary.calmShare, 1)) +
+        measures << QStringLiteral("calm (\u2264 ") + formatShort(*summary.calmLimit) + units +
+                        QStringLiteral(") ") +
+                        QString::fromStdString(formatFixed(*summary.calmShare, 1)) +
                         QStringLiteral(" %");
     if (summary.resultant) {
         const double shown = summary.blowto ? std::fmod(*summary.resultant + 180.0, 360.0)

@@ -38,7 +38,7 @@ struct FootnoteFacts {
 };
 
 /// "8760 samples from 2023-01-01 00:00 to 2023-12-31 23:00, 24 rows left out. Mean 5.27 m/s;
-/// calm ≤ 0.5 m/s 3.1 %; resultant from 236°. Wedges show where the wind blows from." Each
+/// calm (≤ 0.5 m/s) 3.1 %; resultant from 236°. Wedges show where the wind blows from." Each
 /// part only when known; label notation.
 QString footnoteText(const RoseSummary& summary, const FootnoteFacts& facts);
 

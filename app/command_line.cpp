@@ -108,8 +108,9 @@ struct Options {
                               "given; takes no other option."};
 
     void addTo(QCommandLineParser& p) const {
-        p.addOptions({kind, title, xlabel, ylabel, ymin, ymax, size, dpi, xgrid, ygrid, output,
-                      quiet, sectors, bins, calm, blowto, colormap, style, by, table, window});
+        p.addOptions({kind, title,  xlabel,   ylabel, ymin,  ymax,    size,
+                      dpi,  xgrid,  ygrid,    output, quiet, sectors, bins,
+                      calm, blowto, colormap, style,  by,    table,   window});
     }
 };
 

@@ -236,7 +236,7 @@ int main(int argc, char** argv) {
     }
     const std::string folder = argv[1];
     const bool ok = writeAirQuality(folder) && writeStations(folder) && writeWind(folder) &&
-                    writeWindYear(folder) &&
-                    writeSpreadsheet(folder) && writeLogger(folder) && writeAnnual(folder);
+                    writeWindYear(folder) && writeSpreadsheet(folder) && writeLogger(folder) &&
+                    writeAnnual(folder);
     return ok ? 0 : 1;
 }

@@ -184,8 +184,9 @@ QString RunController::process(RunRequest request, bool& drawing) {
     check_outputs(request, *kind, matches);
     // The command line refuses this pair; a request made elsewhere learns it here.
     if (request.wind.by && !request.wind.table.isEmpty())
-        throw RunFailure(Message::DrawFailed, "a frequency table is of one rose, not of roses by "
-                                              "period");
+        throw RunFailure(Message::DrawFailed,
+                         "a frequency table is of one rose, not of roses by "
+                         "period");
 
     say(Message::Reading);
     table::ReadOptions reading = read_options(*kind);

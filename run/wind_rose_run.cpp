@@ -133,7 +133,8 @@ QString unitsOf(const QString& label) {
     int depth = 0;
     for (int i = t.size() - 1; i >= 0; --i) {
         if (t[i] == QLatin1Char(')')) ++depth;
-        if (t[i] == QLatin1Char('(') && --depth == 0) return t.mid(i + 1, t.size() - i - 2).trimmed();
+        if (t[i] == QLatin1Char('(') && --depth == 0)
+            return t.mid(i + 1, t.size() - i - 2).trimmed();
     }
     return {};
 }
@@ -244,9 +245,9 @@ zephra::ZephraGrid draw_wind_rose_grid(InputTable& t, const QString& Plot_title,
                                                    "numbers");
     WindSamples s = takeSamples(t, sink, true);
     if (s.times.empty() && !s.direction.empty())
-        throw RunFailure(Message::NotDateTime, "--by " + periodName.toStdString() +
-                                                   " needs date-times in column 0: " +
-                                                   s.notTimes.toStdString());
+        throw RunFailure(Message::NotDateTime,
+                         "--by " + periodName.toStdString() +
+                             " needs date-times in column 0: " + s.notTimes.toStdString());
 
     zephra::GridSpec spec;
     spec.area = areaOptions(options);

@@ -12,9 +12,9 @@ namespace zephra {
 namespace {
 
 const std::array<const char*, 4> kSeasons{"DJF", "MAM", "JJA", "SON"};
-const std::array<const char*, 12> kMonths{"January", "February", "March",     "April",
-                                          "May",     "June",     "July",      "August",
-                                          "September", "October", "November", "December"};
+const std::array<const char*, 12> kMonths{"January",   "February", "March",    "April",
+                                          "May",       "June",     "July",     "August",
+                                          "September", "October",  "November", "December"};
 const std::array<const char*, 7> kWeekdays{"Monday", "Tuesday",  "Wednesday", "Thursday",
                                            "Friday", "Saturday", "Sunday"};
 int keyOf(const table::CalendarTime& t, Period period) {

@@ -92,7 +92,8 @@ void shareRadialScale(const std::vector<std::shared_ptr<ZephraAxes>>& roses,
     double outer = 0.0;
     for (const auto& ax : roses) {
         const double own = fixed ? *given : largestSectorTotal(ax->_info.table);
-        outer = std::max(outer, calmOf(*ax) + (step > 0 && !fixed ? roundUpToStep(own, step) : own));
+        outer =
+            std::max(outer, calmOf(*ax) + (step > 0 && !fixed ? roundUpToStep(own, step) : own));
     }
     if (!(outer > 0)) return;
     for (const auto& ax : roses) {
@@ -158,8 +159,8 @@ ZephraGrid plot_zephra_grid(const std::vector<RoseGroup>& groups, GridSpec spec)
         s.valign = chart::VAlign::Top;
         const QString wrapped = chart::wrapToWidth(spec.footnote, columns * cellW, kFootnotePt,
                                                    chart::FontWeight::Normal, theme.fontFamily);
-        frame.add(std::make_unique<chart::TextArtist>(0.5, 0.0, wrapped, s,
-                                                      chart::Coords::AxesFraction));
+        frame.add(
+            std::make_unique<chart::TextArtist>(0.5, 0.0, wrapped, s, chart::Coords::AxesFraction));
     }
     Options legend = spec.legend;
     legend.setDefault({opt::loc}, QStringLiteral("outside right"));

@@ -27,9 +27,9 @@ struct GridSpec {
     /// The shared legend (legend() options: title, decimal_places, units, calm_entry, ...;
     /// `loc` is "outside right" of the grid unless given).
     Options legend;
-    QString title;     ///< above the grid; empty for none
-    QString footnote;  ///< under the grid (label notation); empty for none
-    int columns = 0;   ///< 0: chosen from the number of groups (2 for 4, 4 for 12, 6 for 24)
+    QString title;       ///< above the grid; empty for none
+    QString footnote;    ///< under the grid (label notation); empty for none
+    int columns = 0;     ///< 0: chosen from the number of groups (2 for 4, 4 for 12, 6 for 24)
     double panelIn = 0;  ///< side of a rose's cell, inches; 0: 4, less for more than 4 columns
 };
 

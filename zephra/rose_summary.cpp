@@ -23,7 +23,9 @@ std::optional<double> resultantDirection(const std::vector<double>& direction,
     // Rounding leaves a trace of opposite winds that cancel: a sum this small is none.
     if (!(std::hypot(east, north) > 1e-9 * length)) return std::nullopt;
     const double deg = std::atan2(east, north) * 180.0 / M_PI;
-    return deg < 0 ? deg + 360.0 : deg;
+    // A hair west of north turns into 360 itself when added to it: that is north, 0.
+    const double bearing = deg < 0 ? deg + 360.0 : deg;
+    return bearing < 360.0 ? bearing : 0.0;
 }
 
 RoseSummary summarise(const std::vector<double>& var) {
@@ -57,15 +59,17 @@ QString formatShort(double value) {
 
 QString footnoteText(const RoseSummary& summary, const FootnoteFacts& facts) {
     const QString units = facts.units.isEmpty() ? QString() : QLatin1Char(' ') + facts.units;
-    QString text = QStringLiteral("%1 %2").arg(summary.samples).arg(
-        summary.samples == 1 ? QStringLiteral("sample") : QStringLiteral("samples"));
+    QString text =
+        QStringLiteral("%1 %2")
+            .arg(summary.samples)
+            .arg(summary.samples == 1 ? QStringLiteral("sample") : QStringLiteral("samples"));
     if (!facts.period.isEmpty()) text += QStringLiteral(" from ") + facts.period;
     if (facts.leftOut)
-        text += *facts.leftOut == 0
-                    ? QStringLiteral(", no rows left out")
-                    : QStringLiteral(", %1 %2 left out")
-                          .arg(*facts.leftOut)
-                          .arg(*facts.leftOut == 1 ? QStringLiteral("row") : QStringLiteral("rows"));
+        text += *facts.leftOut == 0 ? QStringLiteral(", no rows left out")
+                                    : QStringLiteral(", %1 %2 left out")
+                                          .arg(*facts.leftOut)
+                                          .arg(*facts.leftOut == 1 ? QStringLiteral("row")
+                                                                   : QStringLiteral("rows"));
     QStringList measures;
     if (std::isfinite(summary.mean))
         measures << QStringLiteral("Mean ") + formatMeasure(summary.mean) + units;
@@ -75,8 +79,8 @@ QString footnoteText(const RoseSummary& summary, const FootnoteFacts& facts) {
                         QString::fromStdString(formatFixed(*summary.calmShare, 1)) +
                         QStringLiteral(" %");
     if (summary.resultant) {
-        const double shown = summary.blowto ? std::fmod(*summary.resultant + 180.0, 360.0)
-                                            : *summary.resultant;
+        const double shown =
+            summary.blowto ? std::fmod(*summary.resultant + 180.0, 360.0) : *summary.resultant;
         measures << QStringLiteral("resultant %1 %2\u00B0")
                         .arg(summary.blowto ? QStringLiteral("to") : QStringLiteral("from"))
                         .arg(std::fmod(std::round(shown), 360.0));

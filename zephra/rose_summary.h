@@ -19,7 +19,7 @@ std::optional<double> resultantDirection(const std::vector<double>& direction,
 
 /// What the samples of one drawing say, for a footnote under the rose.
 struct RoseSummary {
-    std::size_t samples = 0;  ///< samples drawn, calms included
+    std::size_t samples = 0;                                 ///< samples drawn, calms included
     double mean = std::numeric_limits<double>::quiet_NaN();  ///< of their finite values
     std::optional<double> resultant;  ///< the bearing the resultant wind comes from, when asked
     bool blowto = false;              ///< the rose shows where the wind blows to
@@ -32,9 +32,9 @@ RoseSummary summarise(const std::vector<double>& var);
 
 /// What only the caller knows, for the footnote.
 struct FootnoteFacts {
-    QString period;                    ///< the time the samples cover; empty when unknown
+    QString period;                      ///< the time the samples cover; empty when unknown
     std::optional<std::size_t> leftOut;  ///< rows of the input not drawn
-    QString units;                     ///< of the values (label notation); may be empty
+    QString units;                       ///< of the values (label notation); may be empty
 };
 
 /// "8760 samples from 2023-01-01 00:00 to 2023-12-31 23:00, 24 rows left out. Mean 5.27 m/s;

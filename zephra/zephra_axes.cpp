@@ -356,9 +356,9 @@ PlotPrep ZephraAxes::_init_plot(const std::vector<double>& direction,
     }
     if (limit) {
         made.calmLimit = *limit;
-        made.calmShare = normed ? *calm_count
-                                : (made.samples > 0 ? calms * 100 / static_cast<double>(made.samples)
-                                                    : 0.0);
+        made.calmShare =
+            normed ? *calm_count
+                   : (made.samples > 0 ? calms * 100 / static_cast<double>(made.samples) : 0.0);
     }
     summary = made;
     m_calmLook = look;
@@ -370,10 +370,10 @@ double ZephraAxes::_calm_circle() {
     if (calm_count && *calm_count > 0.0) {
         addCalmDisc(*calm_count);
         if (m_calmLook.label) {
-            const QString share = m_calmLook.percent
-                                      ? QString::fromStdString(formatFixed(*calm_count, 1)) +
-                                            QStringLiteral(" %")
-                                      : formatShort(*calm_count);
+            const QString share =
+                m_calmLook.percent
+                    ? QString::fromStdString(formatFixed(*calm_count, 1)) + QStringLiteral(" %")
+                    : formatShort(*calm_count);
             auto label = std::make_unique<CalmLabel>(*calm_count, QStringLiteral("Calm ") + share,
                                                      kCalmLabelPt);
             label->zOrder = kMarksZOrder;
@@ -394,8 +394,7 @@ void ZephraAxes::addResultantArrow() {
     if (!summary.resultant) return;
     const double bearing = summary.blowto ? *summary.resultant + 180.0 : *summary.resultant;
     // From the calm disc's edge when its share is written at the centre.
-    const double start =
-        m_calmLook.label && calm_count && *calm_count > 0.0 ? *calm_count : 0.0;
+    const double start = m_calmLook.label && calm_count && *calm_count > 0.0 ? *calm_count : 0.0;
     chart::ArrowStyle style;
     style.color = QColor(0x20, 0x20, 0x20);
     style.widthPt = kArrowWidthPt;
@@ -489,8 +488,9 @@ void ZephraAxes::addCalmDisc(double radius) {
     if (m_calmLook.color)
         chart::disc(*this, QPointF(0, 0), radius, {{chart::opt::color, *m_calmLook.color}});
     else
-        chart::disc(*this, QPointF(0, 0), radius,
-                    {{chart::opt::color, CALM_CIRCLE_COLOR}, {chart::opt::alpha, CALM_CIRCLE_ALPHA}});
+        chart::disc(
+            *this, QPointF(0, 0), radius,
+            {{chart::opt::color, CALM_CIRCLE_COLOR}, {chart::opt::alpha, CALM_CIRCLE_ALPHA}});
 }
 
 std::vector<const chart::Artist*> ZephraAxes::addRing(const std::vector<double>& angles,
@@ -540,8 +540,9 @@ chart::Legend& attachRoseLegend(chart::Axes& area, const LegendEntries& entries,
     const std::size_t n = std::max(handles.size(), static_cast<std::size_t>(labels.size()));
     for (std::size_t i = 0; i < n; ++i)
         legendEntries.push_back({i < handles.size() ? handles[i].get() : nullptr,
-                           i < static_cast<std::size_t>(labels.size()) ? labels[static_cast<int>(i)]
-                                                                       : QString()});
+                                 i < static_cast<std::size_t>(labels.size())
+                                     ? labels[static_cast<int>(i)]
+                                     : QString()});
     chart::Legend& made = area.legend(std::move(legendEntries), legendSpec);
     handlesOut = std::move(handles);  // the legend replaced holds the old ones no longer
     return made;

@@ -137,10 +137,11 @@ public:
     /// (default: CALM_CIRCLE_COLOR, translucent); `calm_label` writes its share at its centre
     /// ("Calm 12.6 %", or the count without normed). `resultant` draws the resultant direction
     /// of the samples (resultantDirection) as a thin arrow from the centre (the calm disc's
-    /// edge when it is labelled) to near the rim. Keeps a summary of the samples in `summary`. Stores the sector histogram in _info. First of all, a description
-    /// of the wind climate (`weibull_factors` or `mean_values` with `frequency`, one entry per
-    /// sector) replaces the samples by generated ones (takeStatisticalInput); its errors are
-    /// InvalidArgumentErrors raised before anything else.
+    /// edge when it is labelled) to near the rim. Keeps a summary of the samples in `summary`.
+    /// Stores the sector histogram in _info. First of all, a description of the wind climate
+    /// (`weibull_factors` or `mean_values` with `frequency`, one entry per sector) replaces the
+    /// samples by generated ones (takeStatisticalInput); its errors are InvalidArgumentErrors
+    /// raised before anything else.
     PlotPrep _init_plot(const std::vector<double>& direction, const std::vector<double>& var,
                         Options options);
 

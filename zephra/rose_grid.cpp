@@ -32,6 +32,9 @@ constexpr double kPanelTitlePt = 11.0;
 constexpr double kGridTitlePt = 14.0;
 constexpr double kFootnotePt = 9.0;
 constexpr double kLegendEntryPt = 8.0;
+// A rose narrower than this gets at most so many rings.
+constexpr double kSmallRoseIn = 2.8;
+constexpr double kSmallRoseRings = 3.0;
 
 int defaultColumns(std::size_t n) {
     if (n <= 3) return static_cast<int>(n);
@@ -74,9 +77,10 @@ void shareValueEdges(Options& drawing, const std::vector<RoseGroup>& groups) {
 }
 
 // One radial scale: every rose gets the outer radius of the fullest, its calm disc included,
-// and rings of one step when they are stepped (`fixedStep`: the step the areas were given).
+// and rings of one step when they are stepped (`fixedStep`: the step the areas were given; on
+// small roses round steps are coarser, three rings at most).
 void shareRadialScale(const std::vector<std::shared_ptr<ZephraAxes>>& roses,
-                      std::optional<double> given, std::optional<double> fixedStep) {
+                      std::optional<double> given, std::optional<double> fixedStep, bool small) {
     const auto calmOf = [](const ZephraAxes& ax) {
         return ax.calm_count && *ax.calm_count > 0.0 ? *ax.calm_count : 0.0;
     };
@@ -88,7 +92,7 @@ void shareRadialScale(const std::vector<std::shared_ptr<ZephraAxes>>& roses,
     if (fixedStep)
         step = *fixedStep;
     else if (roses.front()->ring_step() > 0)
-        step = roundRingStep(reach);
+        step = roundRingStep(small ? reach * 5 / kSmallRoseRings : reach);
     double outer = 0.0;
     for (const auto& ax : roses) {
         const double own = fixed ? *given : largestSectorTotal(ax->_info.table);
@@ -145,7 +149,8 @@ ZephraGrid plot_zephra_grid(const std::vector<RoseGroup>& groups, GridSpec spec)
                      chart::textStyle(kPanelTitlePt));
         grid.roses.push_back(std::move(ax));
     }
-    shareRadialScale(grid.roses, givenRmax, peek<double>(spec.area, opt::ring_steps));
+    shareRadialScale(grid.roses, givenRmax, peek<double>(spec.area, opt::ring_steps),
+                     side < kSmallRoseIn);
 
     // The title, the footnote and the legend stand around the cells of the roses.
     const QRectF cells(0.0, footIn / figH, columns * cellW / figW, rows * cellH / figH);

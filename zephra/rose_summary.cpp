@@ -58,7 +58,9 @@ QString formatShort(double value) {
 }
 
 QString footnoteText(const RoseSummary& summary, const FootnoteFacts& facts) {
-    const QString units = facts.units.isEmpty() ? QString() : QLatin1Char(' ') + facts.units;
+    // No-break spaces keep a number with its units when the note wraps.
+    const QChar keep(0x00A0);
+    const QString units = facts.units.isEmpty() ? QString() : keep + facts.units;
     QString text =
         QStringLiteral("%1 %2")
             .arg(summary.samples)
@@ -74,10 +76,10 @@ QString footnoteText(const RoseSummary& summary, const FootnoteFacts& facts) {
     if (std::isfinite(summary.mean))
         measures << QStringLiteral("Mean ") + formatMeasure(summary.mean) + units;
     if (summary.calmLimit && summary.calmShare)
-        measures << QStringLiteral("calm (\u2264 ") + formatShort(*summary.calmLimit) + units +
-                        QStringLiteral(") ") +
-                        QString::fromStdString(formatFixed(*summary.calmShare, 1)) +
-                        QStringLiteral(" %");
+        measures << QStringLiteral("calm (\u2264") + keep + formatShort(*summary.calmLimit) +
+                        units + QStringLiteral(") ") +
+                        QString::fromStdString(formatFixed(*summary.calmShare, 1)) + keep +
+                        QLatin1Char('%');
     if (summary.resultant) {
         const double shown =
             summary.blowto ? std::fmod(*summary.resultant + 180.0, 360.0) : *summary.resultant;

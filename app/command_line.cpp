@@ -101,6 +101,15 @@ struct Options {
                             "WindRose: the radius of the outer ring in percent (beyond the calm "
                             "disc), the same for every rose, so that roses compare.",
                             "percent"};
+    QCommandLineOption style{"style",
+                             "WindRose: default (the window's rose) or report: the legend beside "
+                             "the rose, rings on round percentages, the calm share written, the "
+                             "resultant direction, a footnote, viridis.",
+                             "default|report", "default"};
+    QCommandLineOption by{"by",
+                          "WindRose: one rose per season, month, year, weekday or hour of the "
+                          "date-times in column 0, on one scale, in one image.",
+                          "period"};
     QCommandLineOption table{"table",
                              "WindRose: also write the frequency table to this CSV file: a row "
                              "per direction, a column per value class, then Total, Count, Mean "
@@ -118,9 +127,9 @@ struct Options {
 
     void addTo(QCommandLineParser& p) const {
         for (const QCommandLineOption* o :
-             {&kind,   &title,    &xlabel, &ylabel, &ymin,        &ymax,    &size, &dpi,
-              &xgrid,  &ygrid,    &output, &quiet,  &columns,     &sectors, &bins, &calm,
-              &blowto, &colormap, &rmax,   &table,  &tableValues, &window})
+             {&kind,   &title,    &xlabel, &ylabel, &ymin,    &ymax,    &size,        &dpi,
+              &xgrid,  &ygrid,    &output, &quiet,  &columns, &sectors, &bins,        &calm,
+              &blowto, &colormap, &style,  &by,     &rmax,    &table,   &tableValues, &window})
             p.addOption(*o);
     }
 };
@@ -152,13 +161,13 @@ std::optional<double> finiteNumber(const QString& text) {
 std::optional<UsageError> windRoseOptions(const QCommandLineParser& p, const Options& o,
                                           run::RunRequest& r) {
     const bool any = p.isSet(o.sectors) || p.isSet(o.bins) || p.isSet(o.calm) ||
-                     p.isSet(o.blowto) || p.isSet(o.colormap) || p.isSet(o.rmax) ||
-                     p.isSet(o.table) || p.isSet(o.tableValues);
+                     p.isSet(o.blowto) || p.isSet(o.colormap) || p.isSet(o.style) ||
+                     p.isSet(o.by) || p.isSet(o.rmax) || p.isSet(o.table) || p.isSet(o.tableValues);
     if (!any) return std::nullopt;
     if (r.plot_type != run::plot_kind_text(run::PlotKind::WindRose))
         return UsageError{QStringLiteral("Error!! Wind-rose options need --kind WindRose"),
                           QStringLiteral("--sectors, --bins, --calm, --blowto, --colormap, "
-                                         "--rmax, --table and --table-values")};
+                                         "--style, --by, --rmax, --table and --table-values")};
     run::WindRoseOptions& w = r.wind;
     if (p.isSet(o.sectors)) {
         bool ok = false;
@@ -208,6 +217,18 @@ std::optional<UsageError> windRoseOptions(const QCommandLineParser& p, const Opt
                                   QStringLiteral(" (add _r to reverse one)")};
         w.colormap = name;
     }
+    const QString style = p.value(o.style).trimmed().toLower();
+    if (style != QLatin1String("default") && style != QLatin1String("report"))
+        return UsageError{QStringLiteral("Error!! The style is default or report"),
+                          quoted(p.value(o.style))};
+    w.report = style == QLatin1String("report");
+    if (p.isSet(o.by)) {
+        w.by = zephra::period_from_text(p.value(o.by).trimmed());
+        if (!w.by)
+            return UsageError{QStringLiteral("Error!! Roses are by season, month, year, weekday "
+                                             "or hour"),
+                              quoted(p.value(o.by))};
+    }
     w.table = p.value(o.table);
     if (p.isSet(o.tableValues)) {
         const QString values = p.value(o.tableValues).trimmed();
@@ -220,6 +241,9 @@ std::optional<UsageError> windRoseOptions(const QCommandLineParser& p, const Opt
                               quoted(p.value(o.tableValues))};
         w.tableCounts = counts;
     }
+    if (w.by && !w.table.isEmpty())
+        return UsageError{QStringLiteral("Error!! --table writes the table of one rose"),
+                          QStringLiteral("not with --by")};
     return std::nullopt;
 }
 

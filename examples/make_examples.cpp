@@ -108,6 +108,47 @@ bool writeWind(const std::string& folder) {
     return std::fclose(f) == 0;
 }
 
+// Hourly wind over 2023 at a coastal site: south-westerly gales in winter, north-easterly
+// spells in spring, a sea breeze from the west on summer afternoons and a light land breeze
+// from the east on summer nights, calm now and then at night.
+bool writeWindYear(const std::string& folder) {
+    FILE* f = openOut(folder, "wind_year_hourly.csv");
+    if (!f) return false;
+    Random rnd(2023);
+    std::fprintf(f, "Date,Direction (deg),Speed (m/s)\n");
+    const int monthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    for (int month = 1; month <= 12; ++month) {
+        // 1 in winter, 0 in summer.
+        const double winter = 0.5 + 0.5 * std::cos((month - 1) / 12.0 * 2.0 * kPi);
+        const bool spring = month >= 3 && month <= 5;
+        for (int day = 1; day <= monthDays[month - 1]; ++day) {
+            for (int hour = 0; hour < 24; ++hour) {
+                const double daytime = std::sin((hour - 8.0) / 24.0 * 2.0 * kPi);  // 1 at 14:00
+                double dir = 0.0, speed = 0.0;
+                const double pick = rnd.uniform();
+                if (pick < 0.45 + 0.25 * winter) {  // the prevailing south-westerly
+                    dir = 230.0 + 35.0 * rnd.normal();
+                    speed = 4.5 + 3.5 * winter + 2.5 * rnd.normal() + 1.0 * daytime;
+                } else if (pick < 0.60 + 0.15 * winter + (spring ? 0.15 : 0.0)) {  // NE spells
+                    dir = 45.0 + 25.0 * rnd.normal();
+                    speed = 4.0 + 2.0 * rnd.normal() + 0.8 * daytime;
+                } else if (daytime > 0.0) {  // the sea breeze
+                    dir = 280.0 + 20.0 * rnd.normal();
+                    speed = 2.0 + 3.0 * daytime * (1.0 - winter) + 1.2 * rnd.normal();
+                } else {  // the land breeze, often calm
+                    dir = 95.0 + 30.0 * rnd.normal();
+                    speed = 1.0 + 1.0 * rnd.normal();
+                }
+                dir = std::fmod(std::fmod(dir, 360.0) + 360.0, 360.0);
+                speed = std::max(0.0, speed);
+                std::fprintf(f, "2023-%02d-%02d %02d:00:00,%.0f,%.1f\n", month, day, hour, dir,
+                             speed);
+            }
+        }
+    }
+    return std::fclose(f) == 0;
+}
+
 // A week of hourly values as a spreadsheet exports them: Windows-1252 (the header holds the
 // bytes of "µg/m³" and "°C"), semicolons, decimal commas, day-first dotted dates, CRLF line
 // ends, and "n.v." where the instrument gave nothing.
@@ -232,6 +273,7 @@ int main(int argc, char** argv) {
     const std::string folder = argv[1];
     if (!writeWindAndPollution(folder)) return 1;
     const bool ok = writeAirQuality(folder) && writeStations(folder) && writeWind(folder) &&
-                    writeSpreadsheet(folder) && writeLogger(folder) && writeAnnual(folder);
+                    writeWindYear(folder) && writeSpreadsheet(folder) && writeLogger(folder) &&
+                    writeAnnual(folder);
     return ok ? 0 : 1;
 }

@@ -6,11 +6,11 @@
 # in _korvane_values.
 
 _korvane_options="--kind --title --xlabel --ylabel --ymin --ymax --size --dpi --xgrid --ygrid
-    --output --quiet --columns --sectors --bins --calm --blowto --colormap --rmax --table
-    --table-values --window --help --help-all --version -k -t -s -d -o -q -c -h -v"
+    --output --quiet --columns --sectors --bins --calm --blowto --colormap --style --by --rmax
+    --table --table-values --window --help --help-all --version -k -t -s -d -o -q -c -h -v"
 
 # The options that take a value, as one pattern.
-_korvane_value_options='@(-k|--kind|-t|--title|--xlabel|--ylabel|--ymin|--ymax|-s|--size|-d|--dpi|--xgrid|--ygrid|-o|--output|-c|--columns|--sectors|--bins|--calm|--colormap|--rmax|--table|--table-values)'
+_korvane_value_options='@(-k|--kind|-t|--title|--xlabel|--ylabel|--ymin|--ymax|-s|--size|-d|--dpi|--xgrid|--ygrid|-o|--output|-c|--columns|--sectors|--bins|--calm|--colormap|--style|--by|--rmax|--table|--table-values)'
 
 _korvane_kinds="Line Point Bar Box Scatter Histogram WindRose"
 _korvane_colormaps="jet viridis cividis plasma inferno magma turbo Blues Greens Greys Oranges
@@ -27,6 +27,8 @@ _korvane_values() {
         --sectors) echo "4 8 16 32 36" ;;
         --colormap) echo "$_korvane_colormaps" ;;
         --table-values) echo "percent counts" ;;
+        --style) echo "default report" ;;
+        --by) echo "season month year weekday hour" ;;
     esac
 }
 

@@ -183,6 +183,11 @@ QString RunController::process(RunRequest request, bool& drawing) {
     }
     check_outputs(request, *kind, matches);
     check_column_count(*kind, request.columns.size());
+    // The command line refuses this pair; a request made elsewhere learns it here.
+    if (request.wind.by && !request.wind.table.isEmpty())
+        throw RunFailure(Message::DrawFailed,
+                         "a frequency table is of one rose, not of roses by "
+                         "period");
 
     const std::vector<std::size_t> chosen = request.columns.isEmpty()
                                                 ? std::vector<std::size_t>{}
@@ -191,6 +196,11 @@ QString RunController::process(RunRequest request, bool& drawing) {
     say(Message::Reading);
     table::ReadOptions reading = read_options(*kind);
     if (!chosen.empty()) keep_only(reading, chosen);
+    // A report's period and the roses by period read column 0's date-times.
+    if (*kind == PlotKind::WindRose && (request.wind.report || request.wind.by)) {
+        reading.keep.at(0) = table::Keep::Values;
+        reading.firstColumn = table::FirstColumn::DateTimes;
+    }
     reading.progress = [&sink](double share) { sink.progress(RunStage::Reading, share); };
     InputTable table = read_input_table(matches, reading, &sink);
     if (!chosen.empty()) take_columns(table, chosen);
@@ -216,6 +226,9 @@ QString RunController::process(RunRequest request, bool& drawing) {
         settings.y_min = y_min;
         settings.y_max = y_max;
         draw_cartesian_chart(*kind, table, settings, canvas, sink, /*spend=*/true);
+    } else if (request.wind.by) {
+        figure = draw_wind_rose_grid(table, request.Plot_title, request.Y_lab, sink, request.wind)
+                     .figure;
     } else {
         // A rose of chosen columns is titled with its value column's name unless told else:
         // a pollution rose then names its pollutant and unit.

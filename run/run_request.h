@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "zephra/periods.h"
+
 namespace run {
 
 /// Wind-rose settings beyond the window's, from the command line. Left as they are, the rose is
@@ -19,6 +21,12 @@ struct WindRoseOptions {
     std::optional<double> rmax;       ///< the outer ring's radius beyond the calms, in percent
     QString table;                    ///< where the frequency table goes; empty: none
     bool tableCounts = false;         ///< the table in numbers of samples, not percent
+    /// A rose for a report: the legend beside it, rings on round percentages, calms and wedges
+    /// as shares of one total, the calm share written, the resultant direction, a footnote,
+    /// viridis unless `colormap` says otherwise.
+    bool report = false;
+    /// One rose per period of column 0's date-times, in one image; none: one rose.
+    std::optional<zephra::Period> by;
 };
 
 /// The form's values at the moment R U N is pressed; the worker gets its own copy.

@@ -451,6 +451,27 @@ std::string formatDateTime(std::int64_t micros) {
     return std::string(buf, static_cast<std::size_t>(n));
 }
 
+CalendarTime calendarTime(std::int64_t micros) {
+    std::int64_t days = micros / kMicrosPerDay;
+    std::int64_t rest = micros % kMicrosPerDay;
+    if (rest < 0) {
+        rest += kMicrosPerDay;
+        --days;
+    }
+    const date::sys_days day{date::days{days}};
+    const date::year_month_day ymd{day};
+    const std::int64_t secs = rest / kMicrosPerSecond;
+    CalendarTime t;
+    t.year = static_cast<int>(ymd.year());
+    t.month = static_cast<unsigned>(ymd.month());
+    t.day = static_cast<unsigned>(ymd.day());
+    t.hour = static_cast<unsigned>(secs / 3600);
+    t.minute = static_cast<unsigned>(secs / 60 % 60);
+    t.second = static_cast<unsigned>(secs % 60);
+    t.weekday = date::weekday{day}.iso_encoding() - 1;
+    return t;
+}
+
 bool readPlainDateTime(std::string_view text, std::int64_t& micros) {
     return fastIso(text, micros);
 }

@@ -55,4 +55,18 @@ std::int64_t toMicros(int year, unsigned month, unsigned day, unsigned hour = 0,
 /// "YYYY-MM-DD HH:MM:SS", with ".ffffff" when the value has a fraction; "" when missing.
 std::string formatDateTime(std::int64_t micros);
 
+/// The calendar fields of a date-time.
+struct CalendarTime {
+    int year = 1970;
+    unsigned month = 1;    ///< 1 to 12
+    unsigned day = 1;      ///< 1 to 31
+    unsigned hour = 0;     ///< 0 to 23
+    unsigned minute = 0;   ///< 0 to 59
+    unsigned second = 0;   ///< 0 to 59
+    unsigned weekday = 0;  ///< 0 Monday to 6 Sunday
+};
+
+/// The calendar fields of `micros` (microseconds since the epoch, not missing).
+CalendarTime calendarTime(std::int64_t micros);
+
 }  // namespace table

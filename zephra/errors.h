@@ -55,6 +55,12 @@ inline constexpr const char* kNoFiniteValue = "var holds no finite value to deri
 inline constexpr const char* kColorsBinsLength = "colors and bins must have same length";
 inline constexpr const char* kEdgecolorNotText = "edgecolor must be a string color";
 inline constexpr const char* kDecimalPlaces = "decimal_places must be a whole number from 0 up";
+inline constexpr const char* kRingSteps = "ring_steps must be 'fifths', 'round' or a step above 0";
+inline constexpr const char* kRadiiAngle = "the ring label angle must be a number or 'emptiest'";
+inline constexpr const char* kRmax = "rmax must be a finite number of 0 or more";
+inline constexpr const char* kLeftOut = "left_out must be a whole number from 0 up";
+inline constexpr const char* kTimesLength = "times, direction and var must have same length";
+inline constexpr const char* kNoGroup = "a grid of roses needs at least one group";
 inline constexpr const char* kCannotHandlePatches = "Can't handle patches";
 inline constexpr const char* kBothStatisticalInputs =
     "cannot specify both weibull_factors and mean_values";

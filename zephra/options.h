@@ -92,6 +92,10 @@ inline constexpr const char* cmap = "cmap";
 inline constexpr const char* normed = "normed";
 inline constexpr const char* blowto = "blowto";
 inline constexpr const char* calm_limit = "calm_limit";
+inline constexpr const char* calm_in_total = "calm_in_total";
+inline constexpr const char* calm_color = "calm_color";
+inline constexpr const char* calm_label = "calm_label";
+inline constexpr const char* resultant = "resultant";
 inline constexpr const char* weibull_factors = "weibull_factors";
 inline constexpr const char* mean_values = "mean_values";
 inline constexpr const char* frequency = "frequency";
@@ -100,6 +104,10 @@ inline constexpr const char* opening = "opening";
 // the plot area
 inline constexpr const char* rmax = "rmax";
 inline constexpr const char* theta_labels = "theta_labels";
+inline constexpr const char* ring_steps = "ring_steps";
+inline constexpr const char* ring_units = "ring_units";
+inline constexpr const char* ring_halo = "ring_halo";
+inline constexpr const char* radii_angle = "radii_angle";
 inline constexpr const char* angle = "angle";
 inline constexpr const char* labels = "labels";
 inline constexpr const char* ax = "ax";
@@ -112,6 +120,12 @@ inline constexpr const char* title = "title";
 inline constexpr const char* borderaxespad = "borderaxespad";
 inline constexpr const char* frameon = "frameon";
 inline constexpr const char* title_fontsize = "title_fontsize";
+inline constexpr const char* framealpha = "framealpha";
+inline constexpr const char* calm_entry = "calm_entry";
+// the footnote
+inline constexpr const char* text = "text";
+inline constexpr const char* period = "period";
+inline constexpr const char* left_out = "left_out";
 // the distribution plot
 inline constexpr const char* Nx = "Nx";
 inline constexpr const char* Nbins = "Nbins";

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "numeric/linspace.h"
 #include "zephra/constants.h"
 #include "zephra/legend_labels.h"
+#include "zephra/rose_summary.h"
 
 namespace zephra {
 namespace {
@@ -98,6 +100,68 @@ RadialGrid radialGrid(double outerRadius) {
                                     : formatFixed(radii[k], 1));
     }
     return grid;
+}
+
+double roundRingStep(double reach) {
+    if (!(reach > 0) || !std::isfinite(reach)) return 0.0;
+    constexpr double kMantissas[] = {1.0, 2.0, 2.5, 5.0};
+    constexpr double kMostSteps = 5.0;
+    double power = std::pow(10.0, std::floor(std::log10(reach / kMostSteps)));
+    // The first round step at or above a fifth of the reach; the powers are exact enough for
+    // the comparison to need a little slack only.
+    for (int round = 0; round < 3; ++round, power *= 10)
+        for (double m : kMantissas)
+            if (reach / (m * power) <= kMostSteps * (1 + 1e-12)) return m * power;
+    return 10 * power;
+}
+
+double roundUpToStep(double reach, double step) {
+    if (!(step > 0)) return reach;
+    return std::max(1.0, std::ceil(reach / step - 1e-9)) * step;
+}
+
+RadialGrid steppedRadialGrid(double start, double reach, double step) {
+    RadialGrid grid;
+    if (!(step > 0) || !std::isfinite(step)) return grid;
+    for (int k = 1; k * step <= reach * (1 + 1e-9); ++k) {
+        const double value = k * step;
+        if (reach - value > 1e-9 * reach && reach - value < step / 5) continue;
+        grid.radii.push_back(start + value);
+        // The fewest decimals that write the value as it is: 2.5, 5, 0.25.
+        grid.labels.push_back(formatShort(value).toStdString());
+    }
+    return grid;
+}
+
+double emptiestBearing(const std::vector<std::vector<double>>& table, double preferredDeg) {
+    if (table.empty() || table.front().empty()) return preferredDeg;
+    const std::size_t n = table.front().size();
+    std::vector<double> totals(n, 0.0);
+    for (const auto& row : table)
+        for (std::size_t j = 0; j < n; ++j) totals[j] += row[j];
+    constexpr double kNeighbourhoodDeg = 25.0;
+    const double w = 360.0 / static_cast<double>(n);
+    // How far apart two plot angles are, degrees, 0 to 180.
+    const auto apart = [](double a, double b) {
+        const double d = std::fmod(std::abs(a - b), 360.0);
+        return std::min(d, 360.0 - d);
+    };
+    double best = preferredDeg, bestLoad = std::numeric_limits<double>::infinity();
+    for (std::size_t g = 0; g < n; ++g) {
+        // The gap after sector g (compass g w + w / 2) as a plot angle.
+        const double compass = static_cast<double>(g) * w + w / 2;
+        const double plotDeg = std::fmod(90.0 - compass + 720.0, 360.0);
+        double load = std::max(totals[g], totals[(g + 1) % n]);
+        for (std::size_t j = 0; j < n; ++j)
+            if (apart(static_cast<double>(j) * w, compass) <= kNeighbourhoodDeg)
+                load = std::max(load, totals[j]);
+        const bool nearer = apart(plotDeg, preferredDeg) < apart(best, preferredDeg);
+        if (load < bestLoad * (1 - 1e-12) || (load <= bestLoad * (1 + 1e-12) && nearer)) {
+            bestLoad = load;
+            best = plotDeg;
+        }
+    }
+    return best;
 }
 
 }  // namespace zephra

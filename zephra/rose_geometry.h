@@ -59,4 +59,26 @@ struct RadialGrid {
 /// The five labelled rings for outer radius R.
 RadialGrid radialGrid(double outerRadius);
 
+/// The ring step for stacks that reach `reach` beyond the calm disc: the smallest of 1, 2, 2.5
+/// and 5 times a power of ten that covers `reach` in at most five steps; 0 when `reach` is not
+/// a positive finite number.
+double roundRingStep(double reach);
+
+/// `reach` rounded up to a whole number of `step`s (at least one step); `reach` itself when
+/// the step is not positive.
+double roundUpToStep(double reach, double step);
+
+/// Rings every `step` beyond `start` (the calm disc's edge): radii start + k step for every k
+/// from 1 with k step <= reach (a relative 1e-9 of slack), but none less than a fifth of a
+/// step inside the rim at start + reach (it would double the rim), labelled k step with the
+/// fewest decimals (up to six) that write it as it is, locale-free; none when `step` is not
+/// positive.
+RadialGrid steppedRadialGrid(double start, double reach, double step);
+
+/// The bearing, in plot degrees (0 east, counter-clockwise), where ring labels hide the least
+/// of a sector table: the gap between two sectors whose neighbourhood (the sectors centred
+/// within 25 degrees of it, the two beside it at least) holds the smallest largest total;
+/// among equals, the one nearest `preferredDeg`. `preferredDeg` itself for an empty table.
+double emptiestBearing(const std::vector<std::vector<double>>& table, double preferredDeg);
+
 }  // namespace zephra

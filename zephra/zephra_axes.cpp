@@ -16,6 +16,7 @@
 #include "zephra/errors.h"
 #include "zephra/legend_labels.h"
 #include "zephra/plot_prep.h"
+#include "zephra/rose_marks.h"
 #include "zephra/statistical_input.h"
 
 namespace zephra {
@@ -31,6 +32,15 @@ constexpr int kDefaultSectors = 16;
 constexpr double kLegendEntryPt = 8.0;
 constexpr double kLegendBorderPad = -0.1;
 constexpr double kHandleSide = 0.2;
+// The round-step settings and the label ray that follows the data.
+constexpr const char* kFifths = "fifths";
+constexpr const char* kRound = "round";
+constexpr const char* kEmptiest = "emptiest";
+// The calm label and the resultant arrow.
+constexpr double kCalmLabelPt = 10.0;
+constexpr double kArrowShare = 0.93;
+constexpr double kArrowWidthPt = 1.2;
+constexpr double kMarksZOrder = 3.0;
 
 // The value edges of `bins`: a count spread over the values, or a list used as it is.
 std::vector<double> valueEdges(Options& o, const std::vector<double>& var) {
@@ -69,6 +79,11 @@ chart::LegendSpec legendSpecFrom(Options& o) {
     if (auto t = o.take<QString>({opt::title})) legendSpec.title = *t;
     if (auto pad = o.take<double>({opt::borderaxespad})) legendSpec.borderPad = *pad;
     if (auto frame = o.take<bool>({opt::frameon})) legendSpec.frame = *frame;
+    if (auto alpha = o.take<double>({opt::framealpha})) {
+        if (!(*alpha >= 0.0 && *alpha <= 1.0))
+            throw chart::OptionError("framealpha must be a number from 0 to 1");
+        legendSpec.frameAlpha = *alpha;
+    }
     if (auto pt = o.take<double>({opt::fontsize})) legendSpec.fontSizePt = *pt;
     // The title keeps the legend's own size when the entries are made smaller afterwards.
     legendSpec.titleFontSizePt =
@@ -82,10 +97,60 @@ chart::LegendSpec legendSpecFrom(Options& o) {
 ZephraAxes::ZephraAxes(QRectF rect, Options options) : chart::PolarAxes(rect) {
     m_rmax = options.take<double>({opt::rmax});
     m_thetaLabels = options.take<QStringList>({opt::theta_labels}).value_or(kCompassLabels);
+    takeRingOptions(options);
+    m_radiiAngle = kRingLabelAngleDeg;
+    if (options.holds<QString>({opt::radii_angle})) {
+        if (*options.take<QString>({opt::radii_angle}) != QLatin1String(kEmptiest))
+            throw InvalidValueError(msg::kRadiiAngle);
+        m_rings.emptiest = true;
+    } else if (auto angle = options.take<double>({opt::radii_angle})) {
+        m_radiiAngle = *angle;
+    }
     options.expectEmpty("a wind-rose plot area");
     setEqualAspect(true);
-    m_radiiAngle = kRingLabelAngleDeg;
     cla();
+}
+
+void ZephraAxes::takeRingOptions(Options& options) {
+    if (options.holds<QString>({opt::ring_steps})) {
+        const QString steps = *options.take<QString>({opt::ring_steps});
+        if (steps == QLatin1String(kFifths))
+            m_rings.steps = RingSpec::Steps::Fifths;
+        else if (steps == QLatin1String(kRound))
+            m_rings.steps = RingSpec::Steps::Round;
+        else
+            throw InvalidValueError(msg::kRingSteps);
+    } else if (auto every = options.take<double>({opt::ring_steps})) {
+        if (!(*every > 0) || !std::isfinite(*every)) throw InvalidValueError(msg::kRingSteps);
+        m_rings.steps = RingSpec::Steps::Every;
+        m_rings.every = *every;
+    }
+    if (auto units = options.take<QString>({opt::ring_units})) m_rings.units = *units;
+    if (auto halo = options.take<QColor>({opt::ring_halo})) m_rings.halo = *halo;
+}
+
+void ZephraAxes::set_rings(Options options) {
+    takeRingOptions(options);
+    options.expectEmpty("the rings");
+    set_radii_angle();
+}
+
+void ZephraAxes::set_rmax(double rmax) {
+    if (!(rmax >= 0) || !std::isfinite(rmax)) throw InvalidValueError(msg::kRmax);
+    m_rmax = rmax;
+    if (rmax > 0) _update();
+}
+
+double ZephraAxes::ring_step() const {
+    switch (m_rings.steps) {
+        case RingSpec::Steps::Fifths:
+            return 0.0;
+        case RingSpec::Steps::Round:
+            return roundRingStep(m_rmax.value_or(0.0));
+        case RingSpec::Steps::Every:
+            return m_rings.every;
+    }
+    return 0.0;
 }
 
 std::shared_ptr<ZephraAxes> ZephraAxes::from_ax(std::shared_ptr<ZephraAxes> ax,
@@ -111,6 +176,8 @@ void ZephraAxes::clear() {
     _info = SectorHistogram{};
     patches_list.clear();
     calm_count.reset();
+    summary = RoseSummary{};
+    m_calmLook = CalmLook{};
     m_legendHandles.clear();
 }
 
@@ -120,18 +187,58 @@ std::vector<QColor> ZephraAxes::_colors(const ColorMap& cmap, int n) {
 
 void ZephraAxes::set_radii_angle(Options options) {
     discard(options, {opt::labels});
-    m_radiiAngle = options.take<double>({opt::angle}).value_or(m_radiiAngle);
-    setRings(radialGrid(rmax()), m_radiiAngle, options);
+    if (options.holds<QString>({opt::angle})) {
+        if (*options.take<QString>({opt::angle}) != QLatin1String(kEmptiest))
+            throw InvalidValueError(msg::kRadiiAngle);
+        m_rings.emptiest = true;
+    } else if (auto angle = options.take<double>({opt::angle})) {
+        m_radiiAngle = *angle;
+        m_rings.emptiest = false;
+    }
+    if (m_rings.emptiest) m_radiiAngle = emptiestBearing(_info.table, kRingLabelAngleDeg);
+    if (m_rings.halo) options.setDefault({opt::halo}, *m_rings.halo);
+
+    const double outer = rmax();
+    RadialGrid grid;
+    if (m_rings.steps == RingSpec::Steps::Fifths) {
+        grid = radialGrid(outer);
+    } else {
+        // Rings measure the stacks: counted from the calm disc's edge.
+        const double calms = calm_count && *calm_count > 0.0 ? *calm_count : 0.0;
+        grid = steppedRadialGrid(calms, outer - calms, ring_step());
+    }
+    if (!m_rings.units.isEmpty())
+        for (std::string& label : grid.labels) label += " " + m_rings.units.toStdString();
+    setRings(grid, m_radiiAngle, options);
 }
 
 void ZephraAxes::_update() {
-    if (!m_rmax || *m_rmax == 0.0) m_rmax = largestSectorTotal(_info.table);
+    if (!m_rmax || *m_rmax == 0.0) {
+        const double largest = largestSectorTotal(_info.table);
+        switch (m_rings.steps) {
+            case RingSpec::Steps::Fifths:
+                m_rmax = largest;
+                break;
+            case RingSpec::Steps::Round:
+                m_rmax = roundUpToStep(largest, roundRingStep(largest));
+                break;
+            case RingSpec::Steps::Every:
+                m_rmax = roundUpToStep(largest, m_rings.every);
+                break;
+        }
+    }
     const double calms = calm_count && *calm_count != 0.0 ? *calm_count : 0.0;
     setRmax(*m_rmax + calms);
-    set_radii_angle({{opt::angle, m_radiiAngle}});
+    set_radii_angle();
 }
 
 chart::Legend& ZephraAxes::legend(Options options) {
+    const LegendEntries entries = legend_entries(options);
+    chart::Legend& made = attachRoseLegend(*this, entries, std::move(options), m_legendHandles);
+    return made;
+}
+
+LegendEntries ZephraAxes::legend_entries(Options& options) const {
     discard(options, {opt::labels, opt::handles});
     // The swatches first, then the labels: an item of another kind is reported before a bad
     // decimal_places.
@@ -149,11 +256,40 @@ chart::Legend& ZephraAxes::legend(Options options) {
         decimals = options.take<int>({opt::decimal_places});
     }
     const QString units = options.take<QString>({opt::units}).value_or(QString());
+    bool calmEntry = false;
+    QString calmUnits = units;
+    if (options.holds<QString>({opt::calm_entry})) {
+        calmEntry = true;
+        calmUnits = *options.take<QString>({opt::calm_entry});
+    } else {
+        calmEntry = options.take<bool>({opt::calm_entry}).value_or(false);
+    }
 
-    QStringList labels;
+    LegendEntries entries;
+    entries.swatches = std::move(swatches);
     for (const std::string& l : get_labels(_info.bins, decimals.value_or(1), units.toStdString()))
-        labels << QString::fromStdString(l);
-    return attachLegend(swatches, labels, std::move(options));
+        entries.labels << QString::fromStdString(l);
+    if (calmEntry && summary.calmLimit) {
+        entries.swatches.push_back(calmColor());
+        entries.labels << QStringLiteral("calm \u2264 ") + formatShort(*summary.calmLimit) +
+                              (calmUnits.isEmpty() ? QString() : QLatin1Char(' ') + calmUnits);
+    }
+    return entries;
+}
+
+void ZephraAxes::set_footnote(Options options) {
+    std::optional<QString> text = options.take<QString>({opt::text});
+    FootnoteFacts facts;
+    facts.period = options.take<QString>({opt::period}).value_or(QString());
+    if (auto rows = options.take<int>({opt::left_out})) {
+        if (*rows < 0) throw InvalidValueError(msg::kLeftOut);
+        facts.leftOut = static_cast<std::size_t>(*rows);
+    }
+    facts.units = options.take<QString>({opt::units}).value_or(QString());
+    chart::Options style = toChart(options, "a footnote");
+    const chart::TextStyle textStyle = chart::textStyleFrom(style);
+    style.expectEmpty("a footnote");
+    setFootnote(text.value_or(footnoteText(summary, facts)), textStyle);
 }
 
 chart::Legend& ZephraAxes::set_legend(Options options) {
@@ -179,6 +315,11 @@ PlotPrep ZephraAxes::_init_plot(const std::vector<double>& direction,
     }
 
     discard(options, {opt::zorder});
+    const bool calmInTotal = options.take<bool>({opt::calm_in_total}).value_or(false);
+    const bool resultant = options.take<bool>({opt::resultant}).value_or(false);
+    CalmLook look;
+    look.color = options.take<QColor>({opt::calm_color});
+    look.label = options.take<bool>({opt::calm_label}).value_or(false);
     PlotPrep prep;
     prep.edges = valueEdges(options, *val);
     prep.nbins = prep.edges.size();
@@ -187,22 +328,80 @@ PlotPrep ZephraAxes::_init_plot(const std::vector<double>& direction,
     prep.angles = sectorAngles(prep.nsector);
     const bool normed = options.take<bool>({opt::normed}).value_or(false);
     const bool blowto = options.take<bool>({opt::blowto}).value_or(false);
-    if (const auto limit = options.take<double>({opt::calm_limit})) {
+    RoseSummary made = summarise(*val);
+    made.blowto = blowto;
+    if (resultant) made.resultant = resultantDirection(*dir, *val);
+    look.percent = normed;
+    const std::optional<double> limit = options.take<double>({opt::calm_limit});
+    double calms = 0.0;
+    if (limit) {
         CalmSplit kept = removeCalms(*dir, *val, *limit, normed);
+        calms = static_cast<double>(val->size() - kept.var.size());
         ownDir = std::move(kept.direction);
         ownVar = std::move(kept.var);
         dir = &ownDir;
         val = &ownVar;
         calm_count = kept.calm_count;
     }
-    _info = histogram(*dir, *val, prep.edges, prep.nsector, normed, blowto);
+    // One total for the wedges and the calms: the samples counted into the table and the calms.
+    const bool oneTotal = calmInTotal && normed && limit;
+    _info = histogram(*dir, *val, prep.edges, prep.nsector, normed && !oneTotal, blowto);
+    if (oneTotal) {
+        double total = calms;
+        for (const auto& row : _info.table)
+            for (double c : row) total += c;
+        for (auto& row : _info.table)
+            for (double& c : row) c = total > 0 ? c * 100 / total : 0.0;
+        calm_count = total > 0 ? calms * 100 / total : 0.0;
+    }
+    if (limit) {
+        made.calmLimit = *limit;
+        made.calmShare =
+            normed ? *calm_count
+                   : (made.samples > 0 ? calms * 100 / static_cast<double>(made.samples) : 0.0);
+    }
+    summary = made;
+    m_calmLook = look;
     prep.options = std::move(options);
     return prep;
 }
 
 double ZephraAxes::_calm_circle() {
-    if (calm_count && *calm_count > 0.0) addCalmDisc(*calm_count);
+    if (calm_count && *calm_count > 0.0) {
+        addCalmDisc(*calm_count);
+        if (m_calmLook.label) {
+            const QString share =
+                m_calmLook.percent
+                    ? QString::fromStdString(formatFixed(*calm_count, 1)) + QStringLiteral(" %")
+                    : formatShort(*calm_count);
+            auto label = std::make_unique<CalmLabel>(*calm_count, QStringLiteral("Calm ") + share,
+                                                     kCalmLabelPt);
+            label->zOrder = kMarksZOrder;
+            add(std::move(label));
+        }
+    }
     return calm_count && *calm_count != 0.0 ? *calm_count : 0.0;
+}
+
+QColor ZephraAxes::calmColor() const {
+    if (m_calmLook.color) return *m_calmLook.color;
+    QColor c = chart::parseColor(CALM_CIRCLE_COLOR);
+    c.setAlphaF(CALM_CIRCLE_ALPHA);
+    return c;
+}
+
+void ZephraAxes::addResultantArrow() {
+    if (!summary.resultant) return;
+    const double bearing = summary.blowto ? *summary.resultant + 180.0 : *summary.resultant;
+    // From the calm disc's edge when its share is written at the centre.
+    const double start = m_calmLook.label && calm_count && *calm_count > 0.0 ? *calm_count : 0.0;
+    chart::ArrowStyle style;
+    style.color = QColor(0x20, 0x20, 0x20);
+    style.widthPt = kArrowWidthPt;
+    style.halo = QColor(Qt::white);
+    auto arrow = std::make_unique<RimArrow>(compassToPlotRad(bearing), start, kArrowShare, style);
+    arrow->zOrder = kMarksZOrder;
+    add(std::move(arrow));
 }
 
 void ZephraAxes::bar(std::vector<double> direction, std::vector<double> var, Options options) {
@@ -242,6 +441,7 @@ void ZephraAxes::drawCells(std::vector<double> direction, std::vector<double> va
         if (cell.sector == 0) patches_list.push_back(&drawn);
     }
     _update();
+    addResultantArrow();
 }
 
 void ZephraAxes::contour(const std::vector<double>& direction, const std::vector<double>& var,
@@ -268,6 +468,7 @@ void ZephraAxes::drawRings(const std::vector<double>& direction, const std::vect
             patches_list.push_back(item);
     }
     _update();
+    addResultantArrow();
 }
 
 // --- the chart layer ------------------------------------------------------------------------
@@ -284,8 +485,12 @@ const chart::Artist& ZephraAxes::addCell(const SectorCell& cell, const QColor& f
 }
 
 void ZephraAxes::addCalmDisc(double radius) {
-    chart::disc(*this, QPointF(0, 0), radius,
-                {{chart::opt::color, CALM_CIRCLE_COLOR}, {chart::opt::alpha, CALM_CIRCLE_ALPHA}});
+    if (m_calmLook.color)
+        chart::disc(*this, QPointF(0, 0), radius, {{chart::opt::color, *m_calmLook.color}});
+    else
+        chart::disc(
+            *this, QPointF(0, 0), radius,
+            {{chart::opt::color, CALM_CIRCLE_COLOR}, {chart::opt::alpha, CALM_CIRCLE_ALPHA}});
 }
 
 std::vector<const chart::Artist*> ZephraAxes::addRing(const std::vector<double>& angles,
@@ -316,9 +521,11 @@ void ZephraAxes::setRings(const RadialGrid& grid, double angleDeg, const Options
     setRadialGrid(grid.radii, labels, angleDeg, toChart(textOptions, "ring labels"));
 }
 
-chart::Legend& ZephraAxes::attachLegend(const std::vector<QColor>& swatches,
-                                        const QStringList& labels, Options options) {
+chart::Legend& attachRoseLegend(chart::Axes& area, const LegendEntries& entries, Options options,
+                                std::vector<std::unique_ptr<chart::Rectangle>>& handlesOut) {
     const chart::LegendSpec legendSpec = legendSpecFrom(options);
+    const std::vector<QColor>& swatches = entries.swatches;
+    const QStringList& labels = entries.labels;
     std::vector<std::unique_ptr<chart::Rectangle>> handles;
     for (const QColor& c : swatches) {
         chart::PatchStyle style;
@@ -329,14 +536,15 @@ chart::Legend& ZephraAxes::attachLegend(const std::vector<QColor>& swatches,
     }
     // The legend pairs the i-th swatch with the i-th label; the longer list keeps its extra
     // entries with no swatch or no text.
-    std::vector<chart::Legend::Entry> entries;
+    std::vector<chart::Legend::Entry> legendEntries;
     const std::size_t n = std::max(handles.size(), static_cast<std::size_t>(labels.size()));
     for (std::size_t i = 0; i < n; ++i)
-        entries.push_back({i < handles.size() ? handles[i].get() : nullptr,
-                           i < static_cast<std::size_t>(labels.size()) ? labels[static_cast<int>(i)]
-                                                                       : QString()});
-    chart::Legend& made = chart::Axes::legend(std::move(entries), legendSpec);
-    m_legendHandles = std::move(handles);  // the legend replaced holds the old ones no longer
+        legendEntries.push_back({i < handles.size() ? handles[i].get() : nullptr,
+                                 i < static_cast<std::size_t>(labels.size())
+                                     ? labels[static_cast<int>(i)]
+                                     : QString()});
+    chart::Legend& made = area.legend(std::move(legendEntries), legendSpec);
+    handlesOut = std::move(handles);  // the legend replaced holds the old ones no longer
     return made;
 }
 

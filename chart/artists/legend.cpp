@@ -21,6 +21,7 @@ constexpr double kLabelSpacing = 0.5;
 constexpr double kInnerPad = 0.4;
 constexpr double kTitleGap = 0.3;
 constexpr double kColumnSpacing = 2.0;
+constexpr double kOutsideGap = 1.0;
 // A title wider than the entries wraps at blanks beyond this share of the plot box's width.
 constexpr double kTitleShareOfArea = 1.0 / 3.0;
 
@@ -28,7 +29,7 @@ struct LocName {
     const char* name;
     LegendLoc loc;
 };
-constexpr std::array<LocName, 11> kLocNames = {{{"best", LegendLoc::Best},
+constexpr std::array<LocName, 12> kLocNames = {{{"best", LegendLoc::Best},
                                                 {"upper right", LegendLoc::UpperRight},
                                                 {"upper left", LegendLoc::UpperLeft},
                                                 {"lower left", LegendLoc::LowerLeft},
@@ -38,7 +39,8 @@ constexpr std::array<LocName, 11> kLocNames = {{{"best", LegendLoc::Best},
                                                 {"center right", LegendLoc::CenterRight},
                                                 {"lower center", LegendLoc::LowerCenter},
                                                 {"upper center", LegendLoc::UpperCenter},
-                                                {"center", LegendLoc::Center}}};
+                                                {"center", LegendLoc::Center},
+                                                {"outside right", LegendLoc::OutsideRight}}};
 
 }  // namespace
 
@@ -247,6 +249,12 @@ QRectF Legend::boxAt(LegendLoc loc, const DrawContext& ctx, const LegendFit& fit
             x = hc;
             y = vc;
             break;
+        case LegendLoc::OutsideRight:
+            // At least a line's height clear of the box, whatever the pad.
+            x = ctx.area.right() +
+                std::max(pad, kOutsideGap * ctx.px(fit.sizePt.value_or(entrySizePt(ctx))));
+            y = ctx.area.center().y() - s.height() / 2;
+            break;
     }
     return QRectF(QPointF(x, y), s);
 }
@@ -260,7 +268,9 @@ LegendLoc Legend::placement(const DrawContext& ctx, const std::vector<const Arti
     if (m_spec.loc != LegendLoc::Best) return m_spec.loc;
     LegendLoc best = LegendLoc::UpperRight;
     double bestScore = std::numeric_limits<double>::infinity();
-    for (std::size_t i = 1; i < kLocNames.size(); ++i) {  // every place but "best" itself
+    // Every place inside the box but "best" itself.
+    for (std::size_t i = 1; i < kLocNames.size(); ++i) {
+        if (kLocNames[i].loc == LegendLoc::OutsideRight) continue;
         const QRectF b = boxAt(kLocNames[i].loc, ctx, fit);
         double score = 0;
         for (const Artist* a : artists) score += a->overlap(b, ctx);
@@ -285,7 +295,9 @@ void Legend::drawAt(QPainter& p, const DrawContext& ctx, const QRectF& b,
     p.save();
     if (m_spec.frame) {
         p.setPen(QPen(QColor(0xcc, 0xcc, 0xcc), ctx.px(1.0)));
-        p.setBrush(QColor(255, 255, 255, 204));
+        p.setBrush(
+            QColor(255, 255, 255,
+                   static_cast<int>(std::lround(255 * std::clamp(m_spec.frameAlpha, 0.0, 1.0)))));
         p.drawRoundedRect(b, 0.2 * fs, 0.2 * fs);
     }
     double top = b.top() + kInnerPad * fs;

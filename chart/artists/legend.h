@@ -23,10 +23,13 @@ enum class LegendLoc {
     CenterRight,
     LowerCenter,
     UpperCenter,
-    Center
+    Center,
+    /// Beside the plot box, on its right, centred on it: never over what the area draws.
+    OutsideRight
 };
 
-/// Parses "best", "upper right", ..., "center". Throws OptionError naming the text.
+/// Parses "best", "upper right", ..., "center", "outside right". Throws OptionError naming the
+/// text.
 LegendLoc parseLegendLoc(const QString& text);
 
 /// Settings of a legend. Lengths are in font-size units of the entries, as legends usually do.
@@ -38,6 +41,7 @@ struct LegendSpec {
     std::optional<double> fontSizePt;       ///< entries; unset = theme's legend size
     std::optional<double> titleFontSizePt;  ///< unset = entry size
     bool frame = true;
+    double frameAlpha = 0.8;  ///< opacity of the frame's white fill, 0 to 1
 };
 
 /// How a legend is set out where it goes: its entries' font size, its number of columns

@@ -10,6 +10,7 @@
 #include "chart/style/color.h"
 #include "chart/text/text_layout.h"
 #include "chart/ticks/number_ticks.h"
+#include "chart/ticks/tick_layout.h"
 
 namespace chart {
 
@@ -134,8 +135,15 @@ QStringList PolarAxes::radialGridLabels() const {
     return out;
 }
 
+void PolarAxes::setFootnote(const QString& text, const TextStyle& style) {
+    m_footnote = text;
+    m_footnoteStyle = style;
+}
+
 void PolarAxes::clear() {
     Axes::clear();
+    m_footnote.clear();
+    m_footnoteStyle = TextStyle{};
     m_rmax.reset();
     m_thetaDeg = {0, 45, 90, 135, 180, 225, 270, 315};
     m_thetaLabels = degreeLabels(m_thetaDeg);
@@ -244,7 +252,7 @@ void PolarAxes::paintRim(QPainter& p, const Frame& f, const DrawContext& ctx,
 }
 
 PolarAxes::Layout PolarAxes::placeAll(const FigureContext& fig) const {
-    Layout l{projection(fig.sizePx), polarBox(fig.sizePx), {}, std::nullopt};
+    Layout l{projection(fig.sizePx), polarBox(fig.sizePx), {}, std::nullopt, std::nullopt};
     // Long titles wrap to the area's own width, also when it then shrinks for them.
     const double wrapPx = l.box.width();
     const double padPx = fig.theme.titlePadPt * fig.dpi / 72.0;  // as DrawContext::px
@@ -265,7 +273,32 @@ PolarAxes::Layout PolarAxes::placeAll(const FigureContext& fig) const {
         l.box.adjust(shrink / 2, shrink, -shrink / 2, 0);
         place();
     }
+    l.footnote = placeFootnote(DrawContext{l.proj, l.box, fig.dpi, fig.theme, fig.clip}, l);
     return l;
+}
+
+std::optional<PlacedText> PolarAxes::placeFootnote(const DrawContext& ctx, const Layout& l) const {
+    if (m_footnote.isEmpty()) return std::nullopt;
+    TextStyle s = m_footnoteStyle;
+    s.halign = HAlign::Center;
+    s.valign = VAlign::Top;
+    s.rotationDeg = 0;
+    const double sizePt = s.sizePt.value_or(ctx.theme.tickLabelSizePt);
+    const FontWeight weight = s.weight.value_or(ctx.theme.weight);
+    TextLayout layout(
+        wrapToWidth(m_footnote, l.box.width() / ctx.dpi, sizePt, weight, ctx.theme.fontFamily),
+        sizePt, weight, ctx.theme.fontFamily, ctx.dpi);
+    const QPointF anchor(l.box.center().x(), std::max(l.box.bottom(), l.frame.extent.bottom()) +
+                                                 ctx.px(ctx.theme.titlePadPt));
+    const QRectF extent = layout.extent(anchor, s);
+    return PlacedText{std::move(layout), anchor, s, extent};
+}
+
+QRectF PolarAxes::legendArea(const Layout& l) const {
+    const Legend* legend = currentLegend();
+    if (legend && legend->legendSpec().loc == LegendLoc::OutsideRight)
+        return l.box.united(l.frame.extent);
+    return l.box;
 }
 
 void PolarAxes::draw(QPainter& p, const FigureContext& fig) const {
@@ -303,8 +336,10 @@ void PolarAxes::draw(QPainter& p, const FigureContext& fig) const {
     drawRange(false);
     paintRim(p, l.frame, ctx, proj);
 
-    if (const Legend* legend = currentLegend()) legend->draw(p, ctx, order);
+    if (const Legend* legend = currentLegend())
+        legend->draw(p, DrawContext{proj, legendArea(l), fig.dpi, fig.theme, fig.clip}, order);
     if (l.title) l.title->draw(p);
+    if (l.footnote) l.footnote->draw(p);
     p.restore();
 }
 
@@ -316,8 +351,11 @@ QRectF PolarAxes::deviceExtent(const FigureContext& fig) const {
     for (const auto& a : artists())
         if (!a->clipToArea) extent = unite(extent, a->deviceExtent(ctx));
     if (const Legend* legend = currentLegend())
-        extent = unite(extent, legend->box(ctx, drawOrder()));
+        extent = unite(extent,
+                       legend->box(DrawContext{l.proj, legendArea(l), fig.dpi, fig.theme, fig.clip},
+                                   drawOrder()));
     if (l.title) extent = unite(extent, l.title->box);
+    if (l.footnote) extent = unite(extent, l.footnote->box);
     return extent;
 }
 

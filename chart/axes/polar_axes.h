@@ -61,8 +61,14 @@ public:
     QStringList radialGridLabels() const;
     double radialLabelAngleDeg() const { return m_rLabelDeg; }
 
-    /// Removes the artists, legend and title and resets grids and the outer radius to
-    /// automatic; the aspect stays.
+    /// A note under the area (label notation), centred below its lowest label and wrapped at
+    /// blanks to the width of the round area; an empty text for none. Unset size: the tick
+    /// labels'.
+    void setFootnote(const QString& text, const TextStyle& style = {});
+    const QString& footnote() const { return m_footnote; }
+
+    /// Removes the artists, legend, title and footnote and resets grids and the outer radius
+    /// to automatic; the aspect stays.
     void clear() override;
 
     /// The projection for a figure of `sizePx`: the one mapping that drawing, the crop and the
@@ -92,15 +98,20 @@ private:
         QRectF extent;                     ///< the rim with its line, and the texts
     };
     Frame layoutFrame(const DrawContext& ctx, const PolarProjection& proj) const;
-    /// Everything placed for one drawing: the mapping, the round area's box, the frame and the
-    /// title.
+    /// Everything placed for one drawing: the mapping, the round area's box, the frame, the
+    /// title and the footnote.
     struct Layout {
         PolarProjection proj;
         QRectF box;
         Frame frame;
         std::optional<PlacedText> title;
+        std::optional<PlacedText> footnote;
     };
     Layout placeAll(const FigureContext& fig) const;
+    std::optional<PlacedText> placeFootnote(const DrawContext& ctx, const Layout& l) const;
+    /// The box a legend is placed against: the round area, and for a legend beside it the
+    /// area with its labels, so that the legend stands clear of them.
+    QRectF legendArea(const Layout& l) const;
     void paintGrid(QPainter& p, const Frame& f, const DrawContext& ctx,
                    const PolarProjection& proj) const;
     void paintRim(QPainter& p, const Frame& f, const DrawContext& ctx,
@@ -116,6 +127,8 @@ private:
     double m_rLabelDeg = 22.5;
     TextStyle m_rLabelStyle;
     bool m_rLabelKeepH = false, m_rLabelKeepV = false;  // ha / va given by the caller
+    QString m_footnote;
+    TextStyle m_footnoteStyle;
 };
 
 }  // namespace chart

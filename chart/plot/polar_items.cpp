@@ -9,7 +9,8 @@ namespace chart {
 
 namespace {
 const ItemKind<PatchStyle> kDisc{"a disc", patchStyleFrom, 1.0};
-}
+const ItemKind<ArrowStyle> kArrow{"an arrow", arrowStyleFrom, 2.0, /*labelled=*/false};
+}  // namespace
 
 Rectangle& rectangle(PolarAxes& ax, double theta0, double r0, double dTheta, double dR, Options o) {
     return plotItem(ax, o, kRectangleItem, [&](const PatchStyle& style) {
@@ -40,6 +41,12 @@ std::vector<Polygon*> fill(PolarAxes& ax, const std::vector<double>& theta,
 Disc& disc(PolarAxes& ax, QPointF centre, double radius, Options o) {
     return plotItem(ax, o, kDisc, [&](const PatchStyle& style) {
         return std::make_unique<Disc>(centre, radius, style);
+    });
+}
+
+Arrow& arrow(PolarAxes& ax, double theta, double r0, double r1, Options o) {
+    return plotItem(ax, o, kArrow, [&](const ArrowStyle& style) {
+        return std::make_unique<Arrow>(QPointF(theta, r0), QPointF(theta, r1), style);
     });
 }
 

@@ -3,6 +3,7 @@
 #include <QPointF>
 #include <vector>
 
+#include "chart/artists/arrow.h"
 #include "chart/artists/disc.h"
 #include "chart/artists/line.h"
 #include "chart/artists/patches.h"
@@ -28,6 +29,9 @@ std::vector<Polygon*> fill(PolarAxes& ax, const std::vector<double>& theta,
 /// a disc of radius R at the pole covers exactly r <= R. Options: color/facecolor, edgecolor,
 /// linewidth, alpha, label, zorder.
 Disc& disc(PolarAxes& ax, QPointF centre, double radius, Options o = {});
+/// An arrow along the ray at `theta` (radians) from radius r0 to r1, its head at r1.
+/// Options: color, linewidth, halo, zorder.
+Arrow& arrow(PolarAxes& ax, double theta, double r0, double r1, Options o = {});
 /// Markers at (theta[i], r[i]); circles "o" by default, "s" = marker area in points squared.
 Line2D& scatter(PolarAxes& ax, std::vector<double> theta, std::vector<double> r, Options o = {});
 

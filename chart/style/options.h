@@ -29,6 +29,7 @@ inline constexpr const char* fontweight = "fontweight";
 inline constexpr const char* rotation = "rotation";
 inline constexpr const char* ha = "ha";
 inline constexpr const char* va = "va";
+inline constexpr const char* halo = "halo";
 inline constexpr const char* s = "s";  ///< scatter marker size, points squared
 }  // namespace opt
 

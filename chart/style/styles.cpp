@@ -144,6 +144,7 @@ TextStyle textStyleFrom(Options& o) {
         else
             throw OptionError("Invalid vertical alignment '" + v->toStdString() + "'");
     }
+    if (auto h = o.take<QColor>({opt::halo})) s.halo = *h;
     return s;
 }
 

@@ -44,6 +44,9 @@ struct TextStyle {
     double rotationDeg = 0.0;  ///< counter-clockwise
     HAlign halign = HAlign::Center;
     VAlign valign = VAlign::Baseline;
+    /// A band of this colour around the glyphs, under them, so that the text reads over
+    /// anything drawn before it; none when unset.
+    std::optional<QColor> halo;
 };
 
 /// A text style of `sizePt` points and `weight` (unset = the default weight), other fields default.
@@ -66,7 +69,7 @@ FontWeight parseWeight(const QString& text);
 LineStyle lineStyleFrom(Options& o);
 /// Takes facecolor, edgecolor, color (sets the face), linewidth, linestyle, alpha out of `o`.
 PatchStyle patchStyleFrom(Options& o);
-/// Takes fontsize, fontweight, color, rotation, ha, va out of `o`.
+/// Takes fontsize, fontweight, color, rotation, ha, va, halo (a colour) out of `o`.
 TextStyle textStyleFrom(Options& o);
 
 /// Read-only drawing defaults, fixed for one drawing.

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRawFont>
 #include <QStringList>
 #include <QTransform>
@@ -22,6 +23,8 @@ namespace {
 constexpr double kScriptScale = 0.7;
 constexpr double kSubDrop = 0.22;  // of the normal font's pixel size
 constexpr double kSupRise = 0.42;
+// The width of a halo's stroke, of the font's size: a band of 0.15 em around each glyph.
+constexpr double kHaloShare = 0.3;
 
 // Text is measured at one fixed, fine resolution and scaled to the drawing dpi, so that a
 // text has the same size in points at every dpi: font metrics rounded to whole pixels (the
@@ -179,6 +182,7 @@ TextLayout::TextLayout(const QString& text, double sizePt, FontWeight weight, co
     };
     const Metrics fmNormal{fmN, k}, fmScript{fmS, k};
     const double em = sizePt * dpi / 72.0;
+    m_emPx = em;
     // Lines ('\n') stack downwards, each at least the normal font's height apart; the first
     // line's baseline is the text's baseline.
     double baseline = 0, prevDescent = 0;
@@ -290,6 +294,7 @@ void TextLayout::draw(QPainter& p, QPointF anchor, const TextStyle& style) const
     // The SVG generator writes a glyph run as its outlines beside an empty <text>: there each
     // piece is written as the text it is, in its font, at its place.
     const bool svg = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::SVG;
+    if (style.halo) drawHalo(p, *style.halo, svg, shift);
     for (const Piece& piece : m_pieces) {
         const double indent = (m_width - m_lineWidths[piece.line]) * shift;
         if (!piece.glyphs.glyphIndexes().isEmpty() && !svg) {
@@ -299,6 +304,31 @@ void TextLayout::draw(QPainter& p, QPointF anchor, const TextStyle& style) const
         p.setFont(piece.font);
         p.drawText(QPointF(piece.x + indent, piece.dy), piece.text);
     }
+    p.restore();
+}
+
+void TextLayout::drawHalo(QPainter& p, const QColor& color, bool svg, double shift) const {
+    // The outlines of the glyphs, stroked wide with round joins: a band of even width around
+    // every glyph, which the glyphs then cover. The text itself stays text in a vector file.
+    QPainterPath outline;
+    for (const Piece& piece : m_pieces) {
+        const QPointF at(piece.x + (m_width - m_lineWidths[piece.line]) * shift, piece.dy);
+        if (!piece.glyphs.glyphIndexes().isEmpty() && !svg) {
+            const QRawFont raw = piece.glyphs.rawFont();
+            const QVector<quint32> ids = piece.glyphs.glyphIndexes();
+            const QVector<QPointF> pos = piece.glyphs.positions();
+            for (int i = 0; i < ids.size(); ++i)
+                outline.addPath(raw.pathForGlyph(ids[i]).translated(at + pos[i]));
+        } else {
+            outline.addText(at, piece.font, piece.text);
+        }
+    }
+    const double widthPx = kHaloShare * m_emPx;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setBrush(color);
+    p.setPen(QPen(color, widthPx, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(outline);
     p.restore();
 }
 

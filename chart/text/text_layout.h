@@ -39,7 +39,8 @@ public:
     /// The box, in device pixels, of the text anchored at `anchor` with the alignments and
     /// rotation of `style` (the bounding box of the rotated box).
     QRectF extent(QPointF anchor, const TextStyle& style) const;
-    /// Draws the text anchored at `anchor` with the alignments, rotation and colour of `style`.
+    /// Draws the text anchored at `anchor` with the alignments, rotation, colour and halo of
+    /// `style`.
     void draw(QPainter& p, QPointF anchor, const TextStyle& style) const;
 
     /// The font used for normal runs at `sizePt` and `dpi` (pixel size set from the dpi).
@@ -55,9 +56,13 @@ private:
         int line;          // index into m_lineWidths
     };
     QPointF origin(const TextStyle& style) const;  // baseline start relative to the anchor
+    // The halo band under the glyphs; the painter stands at the text's origin. `shift` aligns
+    // the shorter lines as draw() does.
+    void drawHalo(QPainter& p, const QColor& color, bool svg, double shift) const;
     std::vector<Piece> m_pieces;
     std::vector<double> m_lineWidths;
     double m_width = 0, m_ascent = 0, m_descent = 0;
+    double m_emPx = 0;  // the normal font's size, pixels
 };
 
 /// A laid-out text at its anchor, with the style that places it and its device box.

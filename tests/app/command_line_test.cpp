@@ -315,6 +315,26 @@ TEST_F(CommandLine, FailuresExitNonZeroWithTheWindowsTextAndWriteNothing) {
          2,
          "Error!! --table-values needs --table",
          false},
+        {"unknown style",
+         {"aq.csv", "-k", "windrose", "--style", "fancy", "-o", "x.png"},
+         2,
+         "Error!! The style is default or report: 'fancy'",
+         false},
+        {"unknown period",
+         {"aq.csv", "-k", "windrose", "--by", "decade", "-o", "x.png"},
+         2,
+         "Error!! Roses are by season, month, year, weekday or hour: 'decade'",
+         false},
+        {"roses by period and one table",
+         {"aq.csv", "-k", "windrose", "--by", "month", "--table", "t.csv", "-o", "x.png"},
+         2,
+         "Error!! --table writes the table of one rose",
+         false},
+        {"roses by period without date-times",
+         {"sites.csv", "-k", "windrose", "--by", "month", "-o", "x.png"},
+         1,
+         "Error!! First column is not a date-time: --by month needs date-times in column 0",
+         true},
         {"table not a CSV",
          {"aq.csv", "-k", "windrose", "--table", "t.txt", "-o", "x.png"},
          2,
@@ -339,6 +359,7 @@ TEST_F(CommandLine, FailuresExitNonZeroWithTheWindowsTextAndWriteNothing) {
     };
     ASSERT_EQ(::mkfifo(QFile::encodeName(dir + "/pipe.csv").constData(), 0644), 0);
     ASSERT_TRUE(QDir(dir).mkdir("folder.csv"));
+    write("sites.csv", "Site,WD,WS\nA,10,2\nB,200,3\n");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const Result r = korvane(c.args, dir);
@@ -449,6 +470,30 @@ TEST_F(CommandLine, WindRoseTableHoldsTheHandCountedSamples) {
         EXPECT_EQ(head(dir + "/rose.png", 4), QByteArray("\x89PNG"));
         EXPECT_EQ(written(dir), QStringList{"rose.png"});  // and no temporary
         QFile::remove(dir + "/freq.csv");
+        QFile::remove(dir + "/rose.png");
+    }
+}
+
+// The report style and the roses by period from the shell: a quarter of hourly wind in one
+// image per form.
+TEST_F(CommandLine, ReportRoseAndRosesByMonth) {
+    QByteArray csv = "Date,WD,WS\n";
+    for (int day = 0; day < 90; ++day)
+        for (int hour = 0; hour < 24; hour += 6)
+            csv += QDateTime(QDate(2024, 1, 1).addDays(day), QTime(hour, 0), Qt::UTC)
+                       .toString("yyyy-MM-dd HH:mm")
+                       .toLatin1() +
+                   ',' + QByteArray::number((day * 41 + hour * 13) % 360) + ',' +
+                   QByteArray::number((day + hour) % 9) + '\n';
+    write("wind.csv", csv);
+    for (const QStringList& extra :
+         {QStringList{"--style", "report", "--calm", "0.5"}, QStringList{"--by", "month"},
+          QStringList{"--by", "Month", "--style", "REPORT", "--sectors", "8"}}) {
+        SCOPED_TRACE(extra.join(' ').toStdString());
+        const Result r =
+            korvane(QStringList{"wind.csv", "-k", "windrose", "-o", "rose.png"} + extra, dir);
+        ASSERT_EQ(r.code, 0) << r.errLines.join('\n').toStdString();
+        EXPECT_FALSE(QImage(dir + "/rose.png").isNull());
         QFile::remove(dir + "/rose.png");
     }
 }
@@ -600,9 +645,10 @@ TEST_F(CommandLine, WithoutAFileNameNoFileIsReplaced) {
 TEST_F(CommandLine, HelpAndVersion) {
     const Result help = korvane({"--help"}, dir);
     EXPECT_EQ(help.code, 0);
-    for (const char* option : {"--kind", "--title", "--xlabel", "--ylabel", "--ymin", "--ymax",
-                               "--size", "--dpi", "--xgrid", "--ygrid", "--output", "--quiet",
-                               "--sectors", "--bins", "--calm", "--blowto", "--table"})
+    for (const char* option :
+         {"--kind", "--title", "--xlabel", "--ylabel", "--ymin", "--ymax", "--size", "--dpi",
+          "--xgrid", "--ygrid", "--output", "--quiet", "--sectors", "--bins", "--calm", "--blowto",
+          "--style", "--by", "--table"})
         EXPECT_TRUE(help.out.contains(option)) << option;
     const Result version = korvane({"--version"}, dir);
     EXPECT_EQ(version.code, 0);

@@ -8,6 +8,8 @@
 #include "chart/figure.h"
 #include "run/label_markup.h"
 #include "run/run_failure.h"
+#include "table/date_time.h"
+#include "zephra/rose_summary.h"
 
 namespace {
 
@@ -163,6 +165,122 @@ TEST(WindRoseRun, LongTitleAndYLabelWrapInsideTheSquarePicture) {
     EXPECT_LE(wrapped.width(), ctx.area.width() / 3 + padsPx);
     const QSizeF oneLine = ax1->set_legend({{"title", "Speed"}}).size(ctx);
     EXPECT_GE(wrapped.height() - oneLine.height(), 2 * ctx.px(theme.legendSizePt));
+}
+
+// A year of hourly wind, 2023, a row a hour, from a small fixed generator: directions all round
+// the compass, speeds from 0 to about 12, a calm now and then; one row lacks its speed.
+run::InputTable hourlyYear() {
+    std::vector<std::int64_t> times;
+    std::vector<double> dir, speed;
+    const std::int64_t start = table::toMicros(2023, 1, 1);
+    for (std::int64_t h = 0; h < 8760; ++h) {
+        times.push_back(start + h * 3600 * std::int64_t(1000000));
+        dir.push_back(static_cast<double>((h * 37) % 360));
+        speed.push_back(static_cast<double>((h * 7919) % 121) / 10.0);
+    }
+    speed[100] = NAN;
+    run::InputTable t;
+    t.addColumn(table::Column::dateTimes("Date", std::move(times)));
+    t.addColumn(table::Column::numbers("Direction", std::move(dir)));
+    t.addColumn(table::Column::numbers("Speed", std::move(speed)));
+    return t;
+}
+
+TEST(WindRoseRun, RosesBySeasonOfAYearShareOneScaleAndOneLegend) {
+    for (const bool report : {false, true}) {
+        SCOPED_TRACE(report);
+        run::WindRoseOptions options;
+        options.by = zephra::Period::Season;
+        options.report = report;
+        options.calmLimit = 0.5;
+        run::InputTable t = hourlyYear();
+        QuietSink sink;
+        const zephra::ZephraGrid grid =
+            run::draw_wind_rose_grid(t, "Wind, 2023", "Speed (m/s)", sink, options);
+
+        EXPECT_EQ(chart::currentFigure(), grid.figure);
+        ASSERT_EQ(grid.roses.size(), 4u);
+        const QStringList titles{"DJF (n = 2159)", "MAM (n = 2208)", "JJA (n = 2208)",
+                                 "SON (n = 2184)"};
+        std::size_t samples = 0;
+        for (std::size_t k = 0; k < grid.roses.size(); ++k) {
+            const auto& ax = *grid.roses[k];
+            EXPECT_EQ(ax.title(), titles[static_cast<int>(k)]);
+            samples += ax.summary.samples;
+            // One radial scale: the same outer radius and, in the report, the same ring step.
+            EXPECT_DOUBLE_EQ(ax.rmax(), grid.roses.front()->rmax());
+            EXPECT_DOUBLE_EQ(ax.ring_step(), grid.roses.front()->ring_step());
+            EXPECT_FALSE(ax.currentLegend());
+        }
+        EXPECT_EQ(samples, 8760u - 1);  // every complete row, in exactly one season
+
+        // The one legend stands beside the grid: six value bins, and the calms in the report.
+        ASSERT_TRUE(grid.frame && grid.frame->currentLegend());
+        EXPECT_EQ(grid.frame->currentLegend()->legendSpec().loc, chart::LegendLoc::OutsideRight);
+        EXPECT_EQ(grid.frame->currentLegend()->entries().size(), report ? 7u : 6u);
+        EXPECT_EQ(grid.frame->title(), "Wind, 2023");
+    }
+
+    // Without date-times in column 0 there are no periods.
+    QuietSink sink;
+    run::WindRoseOptions byMonth;
+    byMonth.by = zephra::Period::Month;
+    run::InputTable texts = windTable();
+    run::InputTable numbers = windTable();
+    numbers.column(0) = table::Column::numbers("Date", {1, 2, 3, 4, 5});
+    for (run::InputTable* t : {&texts, &numbers}) {
+        try {
+            run::draw_wind_rose_grid(*t, "", "", sink, byMonth);
+            ADD_FAILURE();
+        } catch (const run::RunFailure& f) {
+            EXPECT_EQ(f.id(), run::Message::NotDateTime);
+            EXPECT_NE(f.reason().find("--by month needs date-times in column 0"), std::string::npos)
+                << f.reason();
+        }
+    }
+}
+
+// The report's rose states its scale and its calm share, and its legend stands clear of the
+// rose and of every label.
+TEST(WindRoseRun, ReportRoseStatesItsScaleAndKeepsItsLegendBesideIt) {
+    run::InputTable t;
+    t.addColumn(table::Column::dateTimes(
+        "Date", {table::toMicros(2024, 1, 1, 0), table::toMicros(2024, 1, 1, 1),
+                 table::toMicros(2024, 1, 1, 2), table::toMicros(2024, 1, 1, 3),
+                 table::toMicros(2024, 1, 1, 4), table::toMicros(2024, 1, 1, 5)}));
+    t.addColumn(table::Column::numbers("Direction", {200, 220, 240, 90, 180, 500}));
+    t.addColumn(table::Column::numbers("Speed", {4, 6, 0.2, 3, 8, 2}));
+    run::WindRoseOptions options;
+    options.report = true;
+    options.calmLimit = 0.5;
+    QuietSink sink;
+    const auto ax = run::draw_wind_rose(t, "Title", "Speed (m/s)", sink, options);
+
+    const chart::Legend* legend = ax->currentLegend();
+    ASSERT_TRUE(legend);
+    EXPECT_EQ(legend->legendSpec().loc, chart::LegendLoc::OutsideRight);
+    EXPECT_EQ(legend->legendSpec().frameAlpha, 1.0);
+    EXPECT_EQ(legend->entries().back().label, QString::fromUtf8("calm \u2264 0.5 m/s"));
+    for (const QString& ring : ax->radialGridLabels()) EXPECT_TRUE(ring.endsWith(" %"));
+    ASSERT_TRUE(ax->calm_count);
+    EXPECT_DOUBLE_EQ(*ax->calm_count, 20.0);  // one of the five rows kept
+    EXPECT_TRUE(ax->summary.resultant);
+    EXPECT_TRUE(ax->footnote().startsWith(QString::fromUtf8(
+        "5 samples from 2024-01-01 00:00 to 2024-01-01 04:00, 1 row left out. Mean 4.24\u00A0m/s")))
+        << ax->footnote().toStdString();
+
+    // Everything but the legend ends left of the legend's left edge.
+    const auto fig = chart::currentFigure();
+    const chart::Theme theme = chart::Theme::current();
+    const QSizeF sizePx = fig->sizePx(100);
+    const chart::FigureContext figure{sizePx, 100, theme, QRectF(-1e9, -1e9, 2e9, 2e9)};
+    const chart::PolarProjection proj = ax->projection(sizePx);
+    const chart::DrawContext ctx{proj, ax->polarBox(sizePx), 100, theme, figure.clip};
+    const double legendWidth = legend->size(ctx).width();
+    const QRectF with = ax->deviceExtent(figure);
+    ax->removeLegend();
+    const QRectF without = ax->deviceExtent(figure);
+    EXPECT_GT(with.right() - legendWidth, without.right());
 }
 
 }  // namespace

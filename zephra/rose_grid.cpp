@@ -1,0 +1,177 @@
+#include "zephra/rose_grid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "chart/artists/text_artist.h"
+#include "chart/style/styles.h"
+#include "chart/ticks/tick_layout.h"
+#include "numeric/histogram.h"
+#include "zephra/constants.h"
+#include "zephra/errors.h"
+#include "zephra/plot_prep.h"
+
+namespace zephra {
+
+namespace {
+
+const std::vector<std::string> kGridKinds{"contour", "contourf", "box", "bar"};
+
+// The cell of a rose, inches: the rose with room for its compass labels around it and its
+// title above.
+constexpr double kDefaultPanelIn = 4.0;
+constexpr double kWidestGridIn = 18.0;  // every cell together, at most
+constexpr double kSideMarginIn = 0.4;
+constexpr double kTopMarginIn = 0.6;
+constexpr double kBottomMarginIn = 0.35;
+constexpr double kLegendColumnIn = 2.0;
+constexpr double kTitleBandIn = 0.5;
+constexpr double kFootBandIn = 0.6;
+constexpr double kPanelTitlePt = 11.0;
+constexpr double kGridTitlePt = 14.0;
+constexpr double kFootnotePt = 9.0;
+constexpr double kLegendEntryPt = 8.0;
+// A rose narrower than this gets at most so many rings.
+constexpr double kSmallRoseIn = 2.8;
+constexpr double kSmallRoseRings = 3.0;
+
+int defaultColumns(std::size_t n) {
+    if (n <= 3) return static_cast<int>(n);
+    if (n == 4) return 2;
+    if (n <= 6) return 3;
+    if (n <= 12) return 4;
+    if (n <= 15) return 5;
+    if (n <= 24) return 6;
+    return static_cast<int>(std::ceil(std::sqrt(1.5 * static_cast<double>(n))));
+}
+
+// Draws one rose of the grid with the grid's kind.
+void drawKind(ZephraAxes& ax, const std::string& kind, const RoseGroup& g, Options options) {
+    if (kind == "bar")
+        ax.bar(g.direction, g.var, std::move(options));
+    else if (kind == "box")
+        ax.box(g.direction, g.var, std::move(options));
+    else if (kind == "contour")
+        ax.contour(g.direction, g.var, std::move(options));
+    else
+        ax.contourf(g.direction, g.var, std::move(options));
+}
+
+// Value edges spread over the values of every group, when they are not given as a list.
+void shareValueEdges(Options& drawing, const std::vector<RoseGroup>& groups) {
+    if (drawing.holds<std::vector<double>>({opt::bins})) return;
+    const int count = drawing.take<int>({opt::bins}).value_or(6);
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+    for (const RoseGroup& g : groups) {
+        double l, h;
+        if (numeric::finiteRange(g.var, l, h)) {
+            lo = std::min(lo, l);
+            hi = std::max(hi, h);
+        }
+    }
+    // evenEdges reads only the smallest and the largest value.
+    const std::vector<double> range =
+        lo <= hi ? std::vector<double>{lo, hi} : std::vector<double>{};
+    drawing.set(opt::bins, evenEdges(range, count));
+}
+
+// One radial scale: every rose gets the outer radius of the fullest, its calm disc included,
+// and rings of one step when they are stepped (`fixedStep`: the step the areas were given; on
+// small roses round steps are coarser, three rings at most).
+void shareRadialScale(const std::vector<std::shared_ptr<ZephraAxes>>& roses,
+                      std::optional<double> given, std::optional<double> fixedStep, bool small) {
+    const auto calmOf = [](const ZephraAxes& ax) {
+        return ax.calm_count && *ax.calm_count > 0.0 ? *ax.calm_count : 0.0;
+    };
+    const bool fixed = given && *given > 0;
+    double reach = 0.0;
+    for (const auto& ax : roses) reach = std::max(reach, largestSectorTotal(ax->_info.table));
+    if (fixed) reach = *given;
+    double step = 0.0;
+    if (fixedStep)
+        step = *fixedStep;
+    else if (roses.front()->ring_step() > 0)
+        step = roundRingStep(small ? reach * 5 / kSmallRoseRings : reach);
+    double outer = 0.0;
+    for (const auto& ax : roses) {
+        const double own = fixed ? *given : largestSectorTotal(ax->_info.table);
+        outer =
+            std::max(outer, calmOf(*ax) + (step > 0 && !fixed ? roundUpToStep(own, step) : own));
+    }
+    if (!(outer > 0)) return;
+    for (const auto& ax : roses) {
+        if (step > 0) ax->set_rings({{opt::ring_steps, step}});
+        ax->set_rmax(outer - calmOf(*ax));
+    }
+}
+
+// An option's value without taking it out.
+template <class T>
+std::optional<T> peek(Options options, const char* name) {
+    return options.holds<T>({name}) ? options.take<T>({name}) : std::nullopt;
+}
+
+}  // namespace
+
+ZephraGrid plot_zephra_grid(const std::vector<RoseGroup>& groups, GridSpec spec) {
+    if (std::find(kGridKinds.begin(), kGridKinds.end(), spec.kind) == kGridKinds.end())
+        throw GeneralError(msg::unknownKindMessage(spec.kind, kGridKinds));
+    if (groups.empty()) throw InvalidValueError(msg::kNoGroup);
+
+    const std::size_t n = groups.size();
+    const int columns = spec.columns > 0 ? spec.columns : defaultColumns(n);
+    const int rows = static_cast<int>((n + static_cast<std::size_t>(columns) - 1) /
+                                      static_cast<std::size_t>(columns));
+    const double cellW =
+        spec.panelIn > 0 ? spec.panelIn : std::min(kDefaultPanelIn, kWidestGridIn / columns);
+    const double side = cellW - 2 * kSideMarginIn;
+    const double cellH = side + kTopMarginIn + kBottomMarginIn;
+    const double titleIn = spec.title.isEmpty() ? 0.0 : kTitleBandIn;
+    const double footIn = spec.footnote.isEmpty() ? 0.0 : kFootBandIn;
+    const double figW = columns * cellW + kLegendColumnIn;
+    const double figH = rows * cellH + titleIn + footIn;
+
+    ZephraGrid grid;
+    grid.figure = chart::newFigure(figW, figH, DPI_DEFAULT, Qt::white, Qt::white);
+    const std::optional<double> givenRmax = peek<double>(spec.area, opt::rmax);
+    shareValueEdges(spec.drawing, groups);
+
+    for (std::size_t k = 0; k < n; ++k) {
+        const int r = static_cast<int>(k) / columns, c = static_cast<int>(k) % columns;
+        const double left = c * cellW + kSideMarginIn;
+        const double bottom = footIn + (rows - 1 - r) * cellH + kBottomMarginIn;
+        const QRectF rect(left / figW, bottom / figH, side / figW, side / figH);
+        std::shared_ptr<ZephraAxes> ax =
+            ZephraAxes::from_ax({}, grid.figure, {}, {}, rect, spec.area);
+        drawKind(*ax, spec.kind, groups[k], spec.drawing);
+        ax->setTitle(QStringLiteral("%1 (n = %2)").arg(groups[k].name).arg(groups[k].var.size()),
+                     chart::textStyle(kPanelTitlePt));
+        grid.roses.push_back(std::move(ax));
+    }
+    shareRadialScale(grid.roses, givenRmax, peek<double>(spec.area, opt::ring_steps),
+                     side < kSmallRoseIn);
+
+    // The title, the footnote and the legend stand around the cells of the roses.
+    const QRectF cells(0.0, footIn / figH, columns * cellW / figW, rows * cellH / figH);
+    GridFrame& frame = grid.figure->addAxes<GridFrame>(cells);
+    grid.frame = &frame;
+    if (!spec.title.isEmpty())
+        frame.setTitle(spec.title, chart::textStyle(kGridTitlePt, chart::FontWeight::Bold));
+    if (!spec.footnote.isEmpty()) {
+        const chart::Theme theme = chart::Theme::current();
+        chart::TextStyle s = chart::textStyle(kFootnotePt, chart::FontWeight::Normal);
+        s.valign = chart::VAlign::Top;
+        const QString wrapped = chart::wrapToWidth(spec.footnote, columns * cellW, kFootnotePt,
+                                                   chart::FontWeight::Normal, theme.fontFamily);
+        frame.add(
+            std::make_unique<chart::TextArtist>(0.5, 0.0, wrapped, s, chart::Coords::AxesFraction));
+    }
+    Options legend = spec.legend;
+    legend.setDefault({opt::loc}, QStringLiteral("outside right"));
+    const LegendEntries entries = grid.roses.front()->legend_entries(legend);
+    attachRoseLegend(frame, entries, std::move(legend), frame.handles).setFontSize(kLegendEntryPt);
+    return grid;
+}
+
+}  // namespace zephra

@@ -9,7 +9,7 @@
 #   share/man/man1/korvane.1.gz
 #   share/bash-completion/completions/korvane
 #   share/doc/korvane/                          copyright, changelog
-#   include/korvane/{numeric,table,chart,zephra}/*.h, lib/libkorvane_*.a,
+#   include/korvane/{base,numeric,table,chart,zephra}/*.h, lib/libkorvane_*.a,
 #   lib/cmake/zephra/, lib/pkgconfig/zephra.pc  zephra for other projects:
 #                                               find_package(zephra CONFIG) gives zephra::zephra
 include(CMakePackageConfigHelpers)
@@ -65,7 +65,7 @@ install(CODE "
   include(\"${KORVANE_PACKAGING}/install_generated.cmake\")")
 
 # --- zephra and the layers below it, for other projects ---
-set(KORVANE_ZEPHRA_TARGETS korvane_zephra korvane_chart korvane_table korvane_numeric)
+set(KORVANE_ZEPHRA_TARGETS korvane_zephra korvane_chart korvane_table korvane_numeric korvane_base)
 foreach(target IN LISTS KORVANE_ZEPHRA_TARGETS)
   string(REPLACE "korvane_" "" name ${target})
   # zephra::zephra, zephra::chart, ...
@@ -73,7 +73,7 @@ foreach(target IN LISTS KORVANE_ZEPHRA_TARGETS)
 endforeach()
 install(TARGETS ${KORVANE_ZEPHRA_TARGETS} EXPORT zephraTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/numeric ${PROJECT_SOURCE_DIR}/table
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/base ${PROJECT_SOURCE_DIR}/numeric ${PROJECT_SOURCE_DIR}/table
                   ${PROJECT_SOURCE_DIR}/chart ${PROJECT_SOURCE_DIR}/zephra
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/korvane
         FILES_MATCHING PATTERN "*.h")

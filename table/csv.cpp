@@ -23,6 +23,7 @@
 #include <thread>
 #include <unordered_set>
 
+#include "base/fork_join.h"
 #include "table/date_time.h"
 #include "table/number.h"
 #include "table/parse_error.h"
@@ -1069,36 +1070,11 @@ unsigned pieceCount(std::size_t bytes, const ReadOptions& options) {
     return static_cast<unsigned>(std::min(std::size_t{cores}, bytes / (kPieceBytes / 2)));
 }
 
-// Runs job(0) .. job(n - 1), job(0) on this thread and each other on a thread of its own
-// (on this thread too without `threads`, or when no thread can be started); then rethrows
-// the first exception.
+// Runs job(0) .. job(n - 1), each piece on a thread of its own (on this thread alone without
+// `threads`), and rethrows the first exception.
 template <typename Job>
 void runParallel(std::size_t n, bool threads, Job job) {
-    std::vector<std::exception_ptr> faults(n);
-    const auto guarded = [&](std::size_t k) {
-        try {
-            job(k);
-        } catch (...) {
-            faults[k] = std::current_exception();
-        }
-    };
-    std::vector<std::thread> started;
-    started.reserve(threads ? n : 0);
-    for (std::size_t k = 1; k < n; ++k) {
-        if (!threads) {
-            guarded(k);
-            continue;
-        }
-        try {
-            started.emplace_back(guarded, k);
-        } catch (const std::system_error&) {
-            guarded(k);
-        }
-    }
-    guarded(0);
-    for (std::thread& t : started) t.join();
-    for (const std::exception_ptr& f : faults)
-        if (f) std::rethrow_exception(f);
+    base::forEachIndex(n, job, threads ? static_cast<unsigned>(n) : 1u);
 }
 
 std::size_t countLineEnds(std::string_view text) {

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <limits>
 
+#include "base/fork_join.h"
 #include "numeric/histogram2d.h"
-#include "numeric/parallel.h"
 #include "zephra/errors.h"
 
 namespace zephra {
@@ -82,7 +82,7 @@ SectorHistogram histogram(const std::vector<double>& direction, const std::vecto
     const std::size_t samples = direction.size();
     const std::size_t pieces = samples >= kSplitAbove ? 2 : 1;
     std::vector<numeric::Histogram2d> parts(pieces, numeric::Histogram2d(out.bins, dirBins));
-    numeric::forEachIndex(pieces, [&](std::size_t p) {
+    base::forEachIndex(pieces, [&](std::size_t p) {
         const std::size_t begin = samples * p / pieces, end = samples * (p + 1) / pieces;
         if (blowto)
             countBlowingTo(parts[p], var.data() + begin, direction.data() + begin, end - begin);

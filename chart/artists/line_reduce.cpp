@@ -6,6 +6,7 @@
 #include <system_error>
 #include <thread>
 
+#include "base/fork_join.h"
 #include "chart/artists/line.h"
 #include "chart/artists/line_detail.h"
 #include "chart/artists/marker_layer.h"
@@ -533,40 +534,9 @@ void Line2D::prepare(const DrawContext& counted, const DrawContext& drawn) const
 void Line2D::prepareAll(const std::vector<const Line2D*>& lines, const DrawContext& counted,
                         const DrawContext& drawn) {
     // Each line has its own cache and lock, and the views are only read: a line may be
-    // reduced on either thread. The threads take the next line in turn.
-    std::atomic<std::size_t> next{0};
-    const auto work = [&] {
-        for (std::size_t k = next++; k < lines.size(); k = next++)
-            lines[k]->prepare(counted, drawn);
-    };
-    if (lines.size() < 2) {
-        work();
-        return;
-    }
-    std::exception_ptr failed;
-    std::thread helper;
-    try {
-        helper = std::thread([&] {
-            try {
-                work();
-            } catch (...) {
-                failed = std::current_exception();
-                next = lines.size();
-            }
-        });
-    } catch (const std::system_error&) {
-        work();  // no thread to be had: this one reduces every line
-        return;
-    }
-    try {
-        work();
-    } catch (...) {
-        next = lines.size();
-        helper.join();
-        throw;
-    }
-    helper.join();
-    if (failed) std::rethrow_exception(failed);
+    // reduced on either of two threads, which take the next line in turn.
+    base::forEachIndex(
+        lines.size(), [&](std::size_t k) { lines[k]->prepare(counted, drawn); }, 2);
 }
 
 std::vector<std::shared_ptr<Line2D::Cache>> Line2D::reduce(const std::vector<View>& views) const {

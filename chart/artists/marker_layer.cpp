@@ -2,9 +2,8 @@
 
 #include <QImage>
 #include <cmath>
-#include <system_error>
-#include <thread>
 
+#include "base/fork_join.h"
 #include "chart/artists/pens.h"
 #include "chart/errors.h"
 
@@ -86,21 +85,15 @@ void MarkerLayer::composeBands(QPainter& p, const QRect& layerRect, std::size_t 
         Touched t{band.width, -1, rows, -1};
         if (twoThreads) {
             const int mid = rows / 2;
-            Touched lower{band.width, -1, rows, -1};
-            std::thread worker;
-            try {
-                worker = std::thread([&] { lower = compose(band, mid, rows); });
-            } catch (const std::system_error&) {
-                lower = compose(band, mid, rows);  // no thread to be had: this one composes both
-            }
-            try {
-                t = compose(band, 0, mid);
-            } catch (...) {
-                if (worker.joinable()) worker.join();
-                throw;
-            }
-            if (worker.joinable()) worker.join();
-            t.add(lower);
+            Touched halves[2];
+            base::forEachIndex(
+                2,
+                [&](std::size_t h) {
+                    halves[h] = h == 0 ? compose(band, 0, mid) : compose(band, mid, rows);
+                },
+                2);
+            t = halves[0];
+            t.add(halves[1]);
         } else {
             t = compose(band, 0, rows);
         }

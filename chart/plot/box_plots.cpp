@@ -2,9 +2,9 @@
 
 #include <QStringList>
 
+#include "base/fork_join.h"
 #include "chart/plot/plot_item.h"
 #include "numeric/box_stats.h"
-#include "numeric/parallel.h"
 
 namespace chart {
 
@@ -16,8 +16,8 @@ BoxPlot& boxplot(CartesianAxes& ax, const std::vector<Series>& series, Options o
     return plotItem(ax, o, kBoxPlot, [&](const PatchStyle& style) {
         // The series are independent: their statistics are worked out on all cores at once.
         std::vector<numeric::BoxStats> stats(series.size());
-        numeric::forEachIndex(
-            series.size(), [&](std::size_t i) { stats[i] = numeric::boxStats(series[i].values); });
+        base::forEachIndex(series.size(),
+                           [&](std::size_t i) { stats[i] = numeric::boxStats(series[i].values); });
         std::vector<BoxPlot::Box> boxes;
         QStringList names;
         for (std::size_t i = 0; i < series.size(); ++i) {

@@ -5,10 +5,10 @@
 #include <limits>
 #include <optional>
 
+#include "base/fork_join.h"
 #include "chart/errors.h"
 #include "chart/plot/plot_item.h"
 #include "numeric/histogram.h"
-#include "numeric/parallel.h"
 
 namespace chart {
 
@@ -44,7 +44,7 @@ std::vector<BarSet*> hist(CartesianAxes& ax, const std::vector<Series>& series, 
     // The edges depend on the joint finite range alone: each series stands in by its extremes.
     // The series are independent: their extremes and counts are worked out on all cores.
     std::vector<std::vector<double>> ranges(series.size());
-    numeric::forEachIndex(series.size(), [&](std::size_t i) {
+    base::forEachIndex(series.size(), [&](std::size_t i) {
         double lo, hi;
         if (numeric::finiteRange(series[i].values, lo, hi)) ranges[i] = {lo, hi};
     });
@@ -54,7 +54,7 @@ std::vector<BarSet*> hist(CartesianAxes& ax, const std::vector<Series>& series, 
     const std::vector<double> edges =
         centredOnSingleValue(numeric::histogramEdges(extremes, bins), series);
     std::vector<std::vector<std::int64_t>> allCounts(series.size());
-    numeric::forEachIndex(series.size(), [&](std::size_t i) {
+    base::forEachIndex(series.size(), [&](std::size_t i) {
         allCounts[i] = numeric::histogramCounts(series[i].values, edges);
     });
     std::vector<BarSet*> out;

@@ -46,16 +46,16 @@ int defaultColumns(std::size_t n) {
     return static_cast<int>(std::ceil(std::sqrt(1.5 * static_cast<double>(n))));
 }
 
-// Draws one rose of the grid with the grid's kind.
-void drawKind(ZephraAxes& ax, const std::string& kind, const RoseGroup& g, Options options) {
+// Draws one rose of the grid with the grid's kind; the group's samples move into it.
+void drawKind(ZephraAxes& ax, const std::string& kind, RoseGroup& g, Options options) {
     if (kind == "bar")
-        ax.bar(g.direction, g.var, std::move(options));
+        ax.bar(std::move(g.direction), std::move(g.var), std::move(options));
     else if (kind == "box")
-        ax.box(g.direction, g.var, std::move(options));
+        ax.box(std::move(g.direction), std::move(g.var), std::move(options));
     else if (kind == "contour")
-        ax.contour(g.direction, g.var, std::move(options));
+        ax.contour(std::move(g.direction), std::move(g.var), std::move(options));
     else
-        ax.contourf(g.direction, g.var, std::move(options));
+        ax.contourf(std::move(g.direction), std::move(g.var), std::move(options));
 }
 
 // Value edges spread over the values of every group, when they are not given as a list.
@@ -114,7 +114,7 @@ std::optional<T> peek(Options options, const char* name) {
 
 }  // namespace
 
-ZephraGrid plot_zephra_grid(const std::vector<RoseGroup>& groups, GridSpec spec) {
+ZephraGrid plot_zephra_grid(std::vector<RoseGroup> groups, GridSpec spec) {
     if (std::find(kGridKinds.begin(), kGridKinds.end(), spec.kind) == kGridKinds.end())
         throw GeneralError(msg::unknownKindMessage(spec.kind, kGridKinds));
     if (groups.empty()) throw InvalidValueError(msg::kNoGroup);
@@ -144,8 +144,9 @@ ZephraGrid plot_zephra_grid(const std::vector<RoseGroup>& groups, GridSpec spec)
         const QRectF rect(left / figW, bottom / figH, side / figW, side / figH);
         std::shared_ptr<ZephraAxes> ax =
             ZephraAxes::from_ax({}, grid.figure, {}, {}, rect, spec.area);
+        const std::size_t samples = groups[k].var.size();
         drawKind(*ax, spec.kind, groups[k], spec.drawing);
-        ax->setTitle(QStringLiteral("%1 (n = %2)").arg(groups[k].name).arg(groups[k].var.size()),
+        ax->setTitle(QStringLiteral("%1 (n = %2)").arg(groups[k].name).arg(samples),
                      chart::textStyle(kPanelTitlePt));
         grid.roses.push_back(std::move(ax));
     }

@@ -9,6 +9,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -77,10 +78,11 @@ void measure(const std::string& dir, long rows) {
     const double draw = since(t);
     chart::SaveOptions o;
     o.dpi = kDpi;
-    const QRect r = canvas.fig->outputRect(o);
     t = Clock::now();
     canvas.fig->save(QString::fromStdString(dir + "/chart.jpg"), o);
     const double save = since(t);
+    // The saved size, read back: measuring it beforehand would reduce the line a second time.
+    const QSize r = QImageReader(QString::fromStdString(dir + "/chart.jpg")).size();
     const double plain = encodeOnly(dir + "/plain.jpg", r.width(), r.height());
     std::printf(
         "%9ld rows, %d x %d px: draw %.3f s, save %.2f s, plain encoding %.2f s: "

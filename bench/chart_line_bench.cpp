@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
         const double draw = seconds(t0, Clock::now());
         const auto t3 = Clock::now();
         fig.render(SaveOptions{dpi});
-        std::printf("(again, with the reduction cached: %.3f s)\n", seconds(t3, Clock::now()));
+        std::printf("(a second render, reduced again: %.3f s)\n", seconds(t3, Clock::now()));
         Figure empty(10, 5, dpi);  // the same chart without its line: axes, ticks, text
         empty.addSubplot().setTitle("Five million points");
         const auto t2 = Clock::now();

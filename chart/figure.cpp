@@ -107,26 +107,31 @@ void Figure::clear() {
     m_axes.clear();
 }
 
-Figure::Layouts Figure::layouts(double dpi) const {
+void Figure::prepare(double dpi, Prepared& out) const {
     const Theme theme = Theme::current();
-    const FigureContext ctx{sizePx(dpi), dpi, theme, QRectF()};
-    Layouts laid;
-    for (const auto& a : m_axes) laid.push_back(a->layout(ctx));
-    return laid;
+    const FigureContext ctx{sizePx(dpi), dpi, theme, QRectF(), nullptr, &out.cache};
+    for (const auto& a : m_axes) a->prepare(ctx);
+    for (const auto& a : m_axes) out.layouts.push_back(a->layout(ctx));
 }
 
 QRectF Figure::contentBox(double dpi) const {
-    return contentBox(dpi, {});
+    Prepared unprepared;
+    return contentBox(dpi, unprepared);
 }
 
-QRectF Figure::contentBox(double dpi, const Layouts& laid) const {
+QRectF Figure::contentBox(double dpi, Prepared& prep) const {
     const QSizeF size = sizePx(dpi);
     if (m_axes.empty()) return QRectF(QPointF(0, 0), size);
     const Theme theme = Theme::current();
+    const auto& laid = prep.layouts;
     QRectF r;
     for (std::size_t i = 0; i < m_axes.size(); ++i) {
-        const FigureContext ctx{size, dpi, theme, QRectF(-1e9, -1e9, 2e9, 2e9),
-                                i < laid.size() ? laid[i].get() : nullptr};
+        const FigureContext ctx{size,
+                                dpi,
+                                theme,
+                                QRectF(-1e9, -1e9, 2e9, 2e9),
+                                i < laid.size() ? laid[i].get() : nullptr,
+                                &prep.cache};
         const QRectF e = m_axes[i]->deviceExtent(ctx);
         if (!e.isEmpty()) r = r.isNull() ? e : r.united(e);
     }
@@ -134,10 +139,11 @@ QRectF Figure::contentBox(double dpi, const Layouts& laid) const {
 }
 
 QRect Figure::outputRect(const SaveOptions& opts) const {
-    return outputRect(opts, {});
+    Prepared unprepared;
+    return outputRect(opts, unprepared);
 }
 
-QRect Figure::outputRect(const SaveOptions& opts, const Layouts& laid) const {
+QRect Figure::outputRect(const SaveOptions& opts, Prepared& prep) const {
     checkPositive(opts.dpi, "resolution");
     if (!opts.tight) {
         const QSizeF s = sizePx(opts.dpi);
@@ -145,7 +151,7 @@ QRect Figure::outputRect(const SaveOptions& opts, const Layouts& laid) const {
                      static_cast<int>(std::lround(s.height())));
     }
     const double pad = std::max(0.0, opts.padIn) * opts.dpi;
-    const QRectF r = contentBox(opts.dpi, laid).adjusted(-pad, -pad, pad, pad);
+    const QRectF r = contentBox(opts.dpi, prep).adjusted(-pad, -pad, pad, pad);
     // Only a text can reach this far out (a word longer than any line it could wrap to): no
     // image of it would be of use, and painting it would take long.
     const QSizeF figure = sizePx(opts.dpi);
@@ -167,12 +173,14 @@ QRect Figure::outputRect(const SaveOptions& opts, const Layouts& laid) const {
 }
 
 void Figure::paint(QPainter& p, double dpi, const QRectF& clip) const {
-    paint(p, dpi, clip, {});
+    Prepared unprepared;
+    paint(p, dpi, clip, unprepared);
 }
 
-void Figure::paint(QPainter& p, double dpi, const QRectF& clip, const Layouts& laid) const {
+void Figure::paint(QPainter& p, double dpi, const QRectF& clip, Prepared& prep) const {
     const Theme theme = Theme::current();
     p.fillRect(clip, m_face.alpha() == 255 ? m_face : QColor(Qt::white));
+    const auto& laid = prep.layouts;
     // With several plot areas (a grid of roses, subplots), a strip paints only those that
     // reach into it. Their extents bound what they draw; the margin covers smoothing and pens.
     const double margin = std::max(8.0, kCullMarginIn * dpi);
@@ -180,12 +188,12 @@ void Figure::paint(QPainter& p, double dpi, const QRectF& clip, const Layouts& l
     for (std::size_t i = 0; i < m_axes.size(); ++i) {
         const AxesLayout* layout = i < laid.size() ? laid[i].get() : nullptr;
         if (m_axes.size() > 1) {
-            const QRectF e =
-                m_axes[i]->deviceExtent(FigureContext{sizePx(dpi), dpi, theme, everything, layout});
+            const QRectF e = m_axes[i]->deviceExtent(
+                FigureContext{sizePx(dpi), dpi, theme, everything, layout, &prep.cache});
             if (!e.isEmpty() && !e.adjusted(-margin, -margin, margin, margin).intersects(clip))
                 continue;
         }
-        const FigureContext ctx{sizePx(dpi), dpi, theme, clip, layout};
+        const FigureContext ctx{sizePx(dpi), dpi, theme, clip, layout, &prep.cache};
         p.save();
         m_axes[i]->draw(p, ctx);
         p.restore();
@@ -211,8 +219,9 @@ void paintRegion(QImage& strip, const QRect& region, int y0, const Paint& paint)
 }  // namespace
 
 QImage Figure::render(const SaveOptions& opts) const {
-    const Layouts laid = layouts(opts.dpi);
-    const QRect r = outputRect(opts, laid);
+    Prepared prep;
+    prepare(opts.dpi, prep);
+    const QRect r = outputRect(opts, prep);
     QImage img(std::max(1, r.width()), std::max(1, r.height()), QImage::Format_RGB32);
     if (img.isNull())
         throw ExportError("Not enough memory for a " + std::to_string(r.width()) + " x " +
@@ -221,7 +230,7 @@ QImage Figure::render(const SaveOptions& opts) const {
     img.setDotsPerMeterX(dpm);
     img.setDotsPerMeterY(dpm);
     paintRegion(img, r, 0,
-                [&](QPainter& p, const QRectF& clip) { paint(p, opts.dpi, clip, laid); });
+                [&](QPainter& p, const QRectF& clip) { paint(p, opts.dpi, clip, prep); });
     return img;
 }
 
@@ -237,16 +246,18 @@ void Figure::save(PendingFile& file, const SaveOptions& opts) const {
     if (!(opts.dpi > 0) || !std::isfinite(opts.dpi))
         throw ExportError("Invalid resolution for saving");
     const ImageFormat format = formatOf(file.path());
-    // Laid out once: the crop and every strip are measured and painted from the same layout.
-    const Layouts laid = layouts(opts.dpi);
-    const QRect r = outputRect(opts, laid);
+    // Prepared and laid out once: the crop and every strip are measured and painted from the
+    // same layout and the same reductions.
+    Prepared prep;
+    prepare(opts.dpi, prep);
+    const QRect r = outputRect(opts, prep);
     const bool raster = format == ImageFormat::Jpeg || format == ImageFormat::Png;
     const int rows = stripRows(r.width());
     const int count = raster ? std::max(1, (r.height() + rows - 1) / rows) : 1;
     if (opts.progress) opts.progress(0, count);
     const StripPainter strips = [&](QImage& strip, int y0) {
         paintRegion(strip, r, y0,
-                    [&](QPainter& p, const QRectF& clip) { paint(p, opts.dpi, clip, laid); });
+                    [&](QPainter& p, const QRectF& clip) { paint(p, opts.dpi, clip, prep); });
         if (opts.progress) opts.progress(std::min(count, y0 / rows + 1), count);
     };
     switch (format) {
@@ -264,7 +275,7 @@ void Figure::save(PendingFile& file, const SaveOptions& opts) const {
                 [&](QPainter& p) {
                     beginPainter(p);
                     p.translate(-r.x(), -r.y());
-                    paint(p, opts.dpi, QRectF(r), laid);
+                    paint(p, opts.dpi, QRectF(r), prep);
                     if (opts.progress) opts.progress(1, 1);
                 },
                 documentOf(m_axes));

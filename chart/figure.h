@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "chart/artists/artist_cache.h"
 #include "chart/axes/axes.h"
 #include "chart/axes/cartesian_axes.h"
 
@@ -101,13 +102,18 @@ public:
     void save(PendingFile& file, const SaveOptions& opts) const;
 
 private:
-    // What each plot area lays out for a size and dpi, made once for a whole save; empty or
-    // null = each lays itself out as it is drawn.
-    using Layouts = std::vector<std::shared_ptr<const AxesLayout>>;
-    Layouts layouts(double dpi) const;
-    QRectF contentBox(double dpi, const Layouts& laid) const;
-    QRect outputRect(const SaveOptions& opts, const Layouts& laid) const;
-    void paint(QPainter& p, double dpi, const QRectF& clip, const Layouts& laid) const;
+    // What a save works out once before it paints: what the artists prepare, and what each
+    // plot area lays out for the size and dpi (empty or null = each lays itself out as it is
+    // drawn). Kept until the last strip is painted.
+    struct Prepared {
+        ArtistCache cache;
+        std::vector<std::shared_ptr<const AxesLayout>> layouts;
+    };
+    // Prepares every plot area's artists, then lays the areas out, for a save at `dpi`.
+    void prepare(double dpi, Prepared& out) const;
+    QRectF contentBox(double dpi, Prepared& prep) const;
+    QRect outputRect(const SaveOptions& opts, Prepared& prep) const;
+    void paint(QPainter& p, double dpi, const QRectF& clip, Prepared& prep) const;
     template <class T>
     static T& checked(T* axes) {
         if (!axes) throwNoAxes();

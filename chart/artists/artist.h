@@ -11,6 +11,8 @@ class QPainter;
 
 namespace chart {
 
+class ArtistCache;
+
 /// What an artist is handed to draw: the mapping of its plot area and the drawing defaults.
 struct DrawContext {
     const Projection& proj;  ///< data -> device pixels for this plot area
@@ -18,6 +20,9 @@ struct DrawContext {
     double dpi;              ///< points -> pixels: pt * dpi / 72
     const Theme& theme;      ///< read-only defaults, fixed before drawing
     QRectF clip;  ///< device region being painted (a strip); artists may skip what lies outside
+    /// What artists work out once for the save being made (their prepare() step) and read
+    /// back while painting; none: each call works it out afresh.
+    ArtistCache* cache = nullptr;
 
     double px(double pt) const { return pt * dpi / 72.0; }
 };
@@ -34,6 +39,11 @@ class Artist {
 public:
     virtual ~Artist() = default;
 
+    /// Works out, before a save paints anything, what drawing in `drawn` (and, when given,
+    /// counting overlap() in `counted`) needs, and keeps it in the contexts' cache, so that no
+    /// strip works it out again. The figure calls it for every artist of a save, for several
+    /// at once on different threads; the default has nothing to prepare.
+    virtual void prepare(const DrawContext& drawn, const DrawContext* counted) const;
     virtual void draw(QPainter& p, const DrawContext& ctx) const = 0;
     /// Data extent for autoscaling; none for artists that take no part in it.
     virtual std::optional<DataBounds> dataBounds() const { return std::nullopt; }
@@ -45,6 +55,10 @@ public:
     /// How much of this artist lies in `box` (device pixels): used to place a legend where it
     /// hides the least. 0 means nothing; the unit is "points of data" and only compared.
     virtual double overlap(const QRectF& box, const DrawContext& ctx) const;
+
+    /// How far from the pole the artist reaches in a polar area, where y is the radius: by
+    /// default the top of its data extent; none for an artist that takes no part in it.
+    virtual std::optional<double> radialReach() const;
 
     /// The face or line colour that a legend or a caller reads back (invalid if none).
     virtual QColor color() const { return {}; }

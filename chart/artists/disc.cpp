@@ -5,7 +5,6 @@
 
 #include "chart/artists/pens.h"
 #include "chart/style/color.h"
-#include "chart/transform/polar_projection.h"
 
 namespace chart {
 
@@ -16,18 +15,15 @@ QColor Disc::color() const {
     return m_style.face.value_or(m_autoColor);
 }
 
+std::optional<double> Disc::radialReach() const {
+    return std::hypot(m_centre.x(), m_centre.y()) + m_radius;
+}
+
 QRectF Disc::deviceBox(const DrawContext& ctx) const {
     if (!(m_radius > 0.0) || !std::isfinite(m_radius) || !std::isfinite(m_centre.x()) ||
         !std::isfinite(m_centre.y()))
         return {};
-    if (const auto* polar = dynamic_cast<const PolarProjection*>(&ctx.proj)) {
-        const QPointF c = polar->mapPlane(m_centre.x(), m_centre.y());
-        const double rx = m_radius * polar->pxPerUnitX(), ry = m_radius * polar->pxPerUnitY();
-        return QRectF(c.x() - rx, c.y() - ry, 2 * rx, 2 * ry);
-    }
-    const QPointF a = ctx.proj.map(m_centre.x() - m_radius, m_centre.y() - m_radius);
-    const QPointF b = ctx.proj.map(m_centre.x() + m_radius, m_centre.y() + m_radius);
-    return QRectF(a, b).normalized();
+    return ctx.proj.mapDisc(m_centre, m_radius);
 }
 
 void Disc::draw(QPainter& p, const DrawContext& ctx) const {

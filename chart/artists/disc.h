@@ -15,6 +15,8 @@ public:
     bool drawSwatch(QPainter& p, const QRectF& box, const DrawContext& ctx) const override;
     double overlap(const QRectF& box, const DrawContext& ctx) const override;
     QColor color() const override;
+    /// The distance of the far edge from the origin of the plane.
+    std::optional<double> radialReach() const override;
 
     QPointF centre() const { return m_centre; }
     double radius() const { return m_radius; }

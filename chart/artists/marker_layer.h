@@ -1,9 +1,5 @@
 #pragma once
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <QPainter>
 #include <algorithm>
 #include <array>
@@ -11,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "chart/artists/pixel_blend.h"
 #include "chart/style/styles.h"
 
 namespace chart {
@@ -91,44 +88,6 @@ private:
     int m_half = 0;  // how far a sprite reaches from its centre's pixel, whole pixels
 };
 
-namespace marker_detail {
-
-// Premultiplied `src` over premultiplied `dst`, rounded as the raster engine rounds.
-inline quint32 over(quint32 src, quint32 dst) {
-    const quint32 a = 255 - (src >> 24);
-    if (a == 0) return src;
-    quint32 rb = (dst & 0xff00ff) * a;
-    rb = ((rb + ((rb >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
-    quint32 ag = ((dst >> 8) & 0xff00ff) * a;
-    ag = (ag + ((ag >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
-    return src + (rb | ag);
-}
-
-#if defined(__SSE2__)
-// over() for the four pixels at `dst`, in place, with the same result: each channel of
-// premultiplied pixels stays within its byte, so the channels are worked on side by side.
-inline void over4(const quint32* src, quint32* dst) {
-    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
-    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
-    const __m128i zero = _mm_setzero_si128();
-    // 255 - the source's alpha, in both 16-bit halves of each pixel
-    __m128i alpha = _mm_srli_epi32(s, 24);
-    alpha = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
-    const __m128i inv = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
-    const auto scaled = [&](__m128i channels, __m128i factor) {
-        __m128i t = _mm_mullo_epi16(channels, factor);
-        t = _mm_add_epi16(t, _mm_srli_epi16(t, 8));
-        t = _mm_add_epi16(t, _mm_set1_epi16(0x80));
-        return _mm_srli_epi16(t, 8);
-    };
-    const __m128i lo = scaled(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi16(inv, inv));
-    const __m128i hi = scaled(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi16(inv, inv));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_add_epi8(s, _mm_packus_epi16(lo, hi)));
-}
-#endif
-
-}  // namespace marker_detail
-
 inline void MarkerLayer::lay(std::int32_t qx, std::int32_t qy, const Band& band, int r0, int r1,
                              Touched& t, bool& cleared) const {
     const Sprite& s = m_sprites[static_cast<std::size_t>((qy & 3) * 4 + (qx & 3))];
@@ -154,7 +113,7 @@ inline void MarkerLayer::lay(std::int32_t qx, std::int32_t qy, const Band& band,
         for (int sy = sy0; sy < sy1; ++sy) {
             auto* dst = reinterpret_cast<quint32*>(band.bits + (oy + sy) * band.stride) + ox;
             const quint32* src = s.padded.data() + sy * s.paddedW;
-            for (int sx = 0; sx < s.paddedW; sx += 4) marker_detail::over4(src + sx, dst + sx);
+            for (int sx = 0; sx < s.paddedW; sx += 4) blend::over4(src + sx, dst + sx);
         }
         return;
     }
@@ -163,7 +122,7 @@ inline void MarkerLayer::lay(std::int32_t qx, std::int32_t qy, const Band& band,
         auto* dst = reinterpret_cast<quint32*>(band.bits + (oy + sy) * band.stride) + ox;
         const quint32* src = s.px.data() + sy * s.w;
         for (int sx = sx0; sx < sx1; ++sx)
-            if (src[sx] != 0) dst[sx] = marker_detail::over(src[sx], dst[sx]);
+            if (src[sx] != 0) dst[sx] = blend::over(src[sx], dst[sx]);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "chart/artists/artist_cache.h"
 #include "chart/artists/pens.h"
 #include "chart/style/color.h"
 #include "chart/transform/projection.h"
@@ -349,33 +350,26 @@ void addCategoryBars(const BarSet& set, const BarSet::CategoryBars& c, const Sca
 }  // namespace
 
 std::shared_ptr<const BarSet::Cache> BarSet::cached(const DrawContext& ctx) const {
-    const auto* cartesian = dynamic_cast<const CartesianProjection*>(&ctx.proj);
-    if (cartesian == nullptr) return nullptr;
-    std::vector<double> key = projectionKey(ctx.proj, ctx.area, ctx.dpi);
-    {
-        std::lock_guard<std::mutex> lock(m_cacheMutex);
-        if (m_cache && m_cache->key == key) return m_cache;
-        if (m_previousCache && m_previousCache->key == key) {
-            std::swap(m_cache, m_previousCache);
-            return m_cache;
-        }
+    const AxisScales* scales = ctx.proj.axisScales();
+    if (scales == nullptr) return nullptr;
+    std::vector<double> key;
+    if (ctx.cache) {
+        key = projectionKey(ctx.proj, ctx.area, ctx.dpi);
+        if (auto kept = ctx.cache->find<Cache>(this, key)) return kept;
     }
     auto cache = std::make_shared<Cache>();
-    cache->key = std::move(key);
     const bool merge = !(m_style.edge && m_style.edge->alpha() > 0 && m_style.edgeWidthPt > 0);
-    SnappedRects out(cartesian->xScale(), cartesian->yScale(), merge, cache->rects);
+    SnappedRects out(scales->x, scales->y, merge, cache->rects);
     if (m_category && merge) {
-        addCategoryBars(*this, *m_category, cartesian->xScale(), cartesian->yScale(), out);
+        addCategoryBars(*this, *m_category, scales->x, scales->y, out);
     } else {
         for (std::size_t i = 0; i < count(); ++i) out.add(barAt(i));
     }
     for (const QRectF& r : cache->rects)
         cache->bounds = cache->bounds.isNull() ? r : cache->bounds.united(r);
     cache->rects.shrink_to_fit();
-    std::lock_guard<std::mutex> lock(m_cacheMutex);
-    m_previousCache = std::move(m_cache);
-    m_cache = cache;
-    return cache;
+    if (!ctx.cache) return cache;
+    return ctx.cache->keep<Cache>(this, std::move(key), std::move(cache));
 }
 
 std::vector<QRectF> BarSet::deviceRects(const DrawContext& ctx) const {

@@ -90,10 +90,10 @@ public:
 
 private:
     struct Cache {
-        std::vector<double> key;
         std::vector<QRectF> rects;
         QRectF bounds;  // of rects, device pixels
     };
+    // The rectangles for `ctx`: the ones kept in its cache, else made now (and kept there).
     // Null when the projection may bend or turn a rectangle.
     std::shared_ptr<const Cache> cached(const DrawContext& ctx) const;
 
@@ -105,10 +105,6 @@ private:
     mutable std::vector<Bar> m_spelled;  // m_category's bars, for bars()
     PatchStyle m_style;
     std::optional<DataBounds> m_bounds;  // the bars never change, so computed once
-    mutable std::mutex m_cacheMutex;
-    mutable std::shared_ptr<const Cache> m_cache;
-    // The one before, as in Line2D: the legend's layout resolution and the device's.
-    mutable std::shared_ptr<const Cache> m_previousCache;
 };
 
 }  // namespace chart

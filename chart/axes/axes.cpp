@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "base/fork_join.h"
 #include "chart/style/color.h"
 #include "chart/style/styles.h"
 #include "chart/text/text_layout.h"
@@ -13,6 +14,14 @@ namespace chart {
 Axes::Axes(QRectF rect) : m_rect(rect) {}
 
 Axes::~Axes() = default;
+
+void Axes::prepare(const FigureContext&) const {}
+
+void Axes::prepareArtists(const DrawContext& drawn, const DrawContext* counted) const {
+    // The artists only read the contexts, and the cache takes what each one makes.
+    base::forEachIndex(
+        m_artists.size(), [&](std::size_t k) { m_artists[k]->prepare(drawn, counted); }, 2);
+}
 
 std::shared_ptr<const AxesLayout> Axes::layout(const FigureContext&) const {
     return nullptr;

@@ -27,6 +27,8 @@ struct FigureContext {
     /// What the area being drawn laid out beforehand for this size and dpi (its layout()),
     /// kept for a whole save; none = it lays itself out afresh.
     const AxesLayout* layout = nullptr;
+    /// What the artists prepared for the save being made; none: worked out afresh.
+    ArtistCache* cache = nullptr;
 };
 
 /// What a plot area works out once for a figure size and dpi (ticks, texts, the legend's
@@ -79,6 +81,10 @@ public:
     /// Empties the area: artists, title, legend and whatever a subclass holds.
     virtual void clear();
 
+    /// Prepares the artists for a save at `fig`'s size and dpi (Artist::prepare), keeping what
+    /// they work out in `fig.cache`; the figure calls it before it lays the areas out. By
+    /// default each artist works things out as it is first drawn or measured instead.
+    virtual void prepare(const FigureContext& fig) const;
     /// The layout of the area for `fig` (its clip aside), to hand back to draw() and
     /// deviceExtent() through `fig.layout` while the area is unchanged; none when the area
     /// keeps nothing worth laying out once.
@@ -96,6 +102,8 @@ public:
     int nextSeries() { return m_colorIndex++; }
 
 protected:
+    /// Artist::prepare() of every artist, two at a time.
+    void prepareArtists(const DrawContext& drawn, const DrawContext* counted) const;
     /// Draws the artists in z-order, each clipped to `ctx.area` when it asks for it.
     void drawArtists(QPainter& p, const DrawContext& ctx) const;
     /// Union of the artists' device extents (clipped ones cut to the plot box).

@@ -16,7 +16,7 @@ CartesianProjection unitProjection(const QRectF& box) {
 void BlankAxes::draw(QPainter& p, const FigureContext& fig) const {
     const QRectF box = plotBox(fig.sizePx);
     const CartesianProjection proj = unitProjection(box);
-    const DrawContext ctx{proj, box, fig.dpi, fig.theme, fig.clip};
+    const DrawContext ctx{proj, box, fig.dpi, fig.theme, fig.clip, fig.cache};
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     drawArtists(p, ctx);
@@ -29,7 +29,7 @@ void BlankAxes::draw(QPainter& p, const FigureContext& fig) const {
 QRectF BlankAxes::deviceExtent(const FigureContext& fig) const {
     const QRectF box = plotBox(fig.sizePx);
     const CartesianProjection proj = unitProjection(box);
-    const DrawContext ctx{proj, box, fig.dpi, fig.theme, fig.clip};
+    const DrawContext ctx{proj, box, fig.dpi, fig.theme, fig.clip, fig.cache};
     QRectF extent = artistsExtent(ctx);
     const auto unite = [&extent](const QRectF& r) {
         if (!r.isEmpty()) extent = extent.isNull() ? r : extent.united(r);

@@ -189,6 +189,20 @@ const CartesianFrame& frameFor(const CartesianAxes& ax, const FigureContext& fig
 
 }  // namespace
 
+void CartesianAxes::prepare(const FigureContext& fig) const {
+    const CartesianProjection proj = projection(fig.sizePx);
+    const DrawContext drawn{proj, plotBox(fig.sizePx), fig.dpi, fig.theme, fig.clip, fig.cache};
+    const Legend* lg = currentLegend();
+    if (!lg || lg->legendSpec().loc != LegendLoc::Best) {
+        prepareArtists(drawn, nullptr);
+        return;
+    }
+    const ReferenceView view = referenceView(*this, fig);
+    const DrawContext counted{
+        view.proj, view.box, view.dpi, fig.theme, QRectF(QPointF(0, 0), view.sizePx), fig.cache};
+    prepareArtists(drawn, &counted);
+}
+
 std::shared_ptr<const AxesLayout> CartesianAxes::layout(const FigureContext& fig) const {
     return std::make_shared<FrameLayout>(layoutFrame(*this, fig));
 }
@@ -197,7 +211,7 @@ void CartesianAxes::draw(QPainter& p, const FigureContext& fig) const {
     std::optional<CartesianFrame> own;
     const CartesianFrame& f = frameFor(*this, fig, own);
     const CartesianProjection proj = projection(fig.sizePx);
-    const DrawContext ctx{proj, f.box, fig.dpi, fig.theme, fig.clip};
+    const DrawContext ctx{proj, f.box, fig.dpi, fig.theme, fig.clip, fig.cache};
     // The grid lies under everything drawn from data.
     const std::vector<const Artist*> order = drawOrder();
     paintGrid(p, f, fig);
@@ -212,7 +226,7 @@ QRectF CartesianAxes::deviceExtent(const FigureContext& fig) const {
     std::optional<CartesianFrame> own;
     const CartesianFrame& f = frameFor(*this, fig, own);
     const CartesianProjection proj = projection(fig.sizePx);
-    const DrawContext ctx{proj, f.box, fig.dpi, fig.theme, fig.clip};
+    const DrawContext ctx{proj, f.box, fig.dpi, fig.theme, fig.clip, fig.cache};
     QRectF extent = f.frameBox;
     grow(extent, artistsExtent(ctx));
     for (const PlacedText& t : f.texts) grow(extent, t.box);

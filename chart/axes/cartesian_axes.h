@@ -68,6 +68,9 @@ public:
     /// The texts of the major ticks `axis` shows in `fig` ('\n' between wrapped lines).
     std::vector<QString> tickLabels(AxisId axis, const FigureContext& fig) const;
 
+    /// Prepares the artists as drawn in `fig` and, when the legend goes where it hides the
+    /// least, as counted for that at the reference resolution.
+    void prepare(const FigureContext& fig) const override;
     /// The frame laid out for `fig` (see layoutFrame()).
     std::shared_ptr<const AxesLayout> layout(const FigureContext& fig) const override;
     void draw(QPainter& p, const FigureContext& fig) const override;

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <memory>
 
-#include "chart/artists/line.h"
 #include "chart/artists/pens.h"
 #include "chart/ticks/category_ticks.h"
 #include "chart/ticks/date_ticks.h"
@@ -125,10 +124,10 @@ void placeLegend(CartesianFrame& f, const CartesianAxes& ax, const FigureContext
     const Legend* lg = ax.currentLegend();
     if (!lg) return;
     const std::vector<const Artist*> order = ax.drawOrder();
-    const QSizeF refSize = fig.sizePx * (kLayoutDpi / fig.dpi);
-    const CartesianProjection refProj = ax.projection(refSize);
-    const DrawContext ref{refProj, ax.plotBox(refSize), kLayoutDpi, fig.theme,
-                          QRectF(QPointF(0, 0), refSize)};
+    const ReferenceView view = referenceView(ax, fig);
+    const QSizeF refSize = view.sizePx;
+    const DrawContext ref{view.proj, view.box, view.dpi, fig.theme, QRectF(QPointF(0, 0), refSize),
+                          fig.cache};
     const double fullPt = lg->entrySizePt(ref);
     const std::size_t n = lg->entries().size();
     std::optional<LegendFit> inside;
@@ -151,19 +150,12 @@ void placeLegend(CartesianFrame& f, const CartesianAxes& ax, const FigureContext
         if (pt <= std::min(fullPt, kMinTextPt)) break;
     }
     const CartesianProjection proj = ax.projection(fig.sizePx);
-    const DrawContext ctx{proj, f.box, fig.dpi, fig.theme, fig.clip};
+    const DrawContext ctx{proj, f.box, fig.dpi, fig.theme, fig.clip, fig.cache};
     if (inside) {
         f.legendFit = *inside;
         LegendLoc loc = lg->legendSpec().loc;
-        if (loc == LegendLoc::Best) {
-            // Lines are reduced for the reference and the device in one walk over their
-            // points: the device's reduction is the one the painting uses.
-            std::vector<const Line2D*> lines;
-            for (const Artist* a : order)
-                if (const auto* line = dynamic_cast<const Line2D*>(a)) lines.push_back(line);
-            Line2D::prepareAll(lines, ref, ctx);
-            loc = lg->placement(ref, order, *inside);
-        }
+        // The artists prepared what they show at the reference resolution with the rest.
+        if (loc == LegendLoc::Best) loc = lg->placement(ref, order, *inside);
         f.legendBox = lg->boxAt(loc, ctx, *inside);
         return;
     }
@@ -176,6 +168,11 @@ void placeLegend(CartesianFrame& f, const CartesianAxes& ax, const FigureContext
 }
 
 }  // namespace
+
+ReferenceView referenceView(const CartesianAxes& ax, const FigureContext& fig) {
+    const QSizeF size = fig.sizePx * (kLayoutDpi / fig.dpi);
+    return ReferenceView{size, kLayoutDpi, ax.projection(size), ax.plotBox(size)};
+}
 
 CartesianFrame layoutFrame(const CartesianAxes& ax, const FigureContext& fig) {
     const Theme& theme = fig.theme;

@@ -32,6 +32,16 @@ struct CartesianFrame {
     LegendFit legendFit;            ///< how the legend is set out in that box
 };
 
+/// The plot area of `ax` at the reference resolution where choices on device geometry are
+/// made (where a legend hides the least), for a figure drawn as `fig`.
+struct ReferenceView {
+    QSizeF sizePx;  ///< the figure
+    double dpi;
+    CartesianProjection proj;
+    QRectF box;  ///< the plot box
+};
+ReferenceView referenceView(const CartesianAxes& ax, const FigureContext& fig);
+
 /// The frame of `ax` laid out for `fig`: ticks from the axis settings and limits, the labels
 /// that fit, the offset texts, the axis labels and the title (both wrapped to the box), and
 /// the legend's box.

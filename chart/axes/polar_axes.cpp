@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "chart/artists/disc.h"
 #include "chart/artists/pens.h"
 #include "chart/errors.h"
 #include "chart/style/color.h"
@@ -54,12 +53,8 @@ double PolarAxes::rmax() const {
     if (m_rmax) return *m_rmax;
     double maxR = 0.0;
     for (const auto& a : artists()) {
-        if (const auto* disc = dynamic_cast<const Disc*>(a.get())) {
-            const double r = std::hypot(disc->centre().x(), disc->centre().y()) + disc->radius();
-            if (std::isfinite(r)) maxR = std::max(maxR, r);
-        } else if (const auto b = a->dataBounds()) {
-            if (std::isfinite(b->y1)) maxR = std::max(maxR, b->y1);
-        }
+        const std::optional<double> r = a->radialReach();
+        if (r && std::isfinite(*r)) maxR = std::max(maxR, *r);
     }
     if (!(maxR > 0.0)) return 1.0;
     const double step = NumberLocator::niceStep(maxR, 5);
@@ -257,7 +252,7 @@ PolarAxes::Layout PolarAxes::placeAll(const FigureContext& fig) const {
     const double wrapPx = l.box.width();
     const double padPx = fig.theme.titlePadPt * fig.dpi / 72.0;  // as DrawContext::px
     const auto place = [&] {
-        const DrawContext ctx{l.proj, l.box, fig.dpi, fig.theme, fig.clip};
+        const DrawContext ctx{l.proj, l.box, fig.dpi, fig.theme, fig.clip, fig.cache};
         l.frame = layoutFrame(ctx, l.proj);
         l.title = placeTitle(ctx, l.box, std::max(0.0, l.box.top() - l.frame.extent.top()) + padPx,
                              wrapPx);
@@ -273,7 +268,8 @@ PolarAxes::Layout PolarAxes::placeAll(const FigureContext& fig) const {
         l.box.adjust(shrink / 2, shrink, -shrink / 2, 0);
         place();
     }
-    l.footnote = placeFootnote(DrawContext{l.proj, l.box, fig.dpi, fig.theme, fig.clip}, l);
+    l.footnote =
+        placeFootnote(DrawContext{l.proj, l.box, fig.dpi, fig.theme, fig.clip, fig.cache}, l);
     return l;
 }
 
@@ -301,11 +297,16 @@ QRectF PolarAxes::legendArea(const Layout& l) const {
     return l.box;
 }
 
+void PolarAxes::prepare(const FigureContext& fig) const {
+    const Layout l = placeAll(fig);
+    prepareArtists(DrawContext{l.proj, l.box, fig.dpi, fig.theme, fig.clip, fig.cache}, nullptr);
+}
+
 void PolarAxes::draw(QPainter& p, const FigureContext& fig) const {
     const Layout l = placeAll(fig);
     const PolarProjection& proj = l.proj;
     const QRectF& box = l.box;
-    const DrawContext ctx{proj, box, fig.dpi, fig.theme, fig.clip};
+    const DrawContext ctx{proj, box, fig.dpi, fig.theme, fig.clip, fig.cache};
     const QPointF c = proj.centre();
     const double rx = proj.radiusXPx(), ry = proj.radiusYPx();
 
@@ -337,7 +338,8 @@ void PolarAxes::draw(QPainter& p, const FigureContext& fig) const {
     paintRim(p, l.frame, ctx, proj);
 
     if (const Legend* legend = currentLegend())
-        legend->draw(p, DrawContext{proj, legendArea(l), fig.dpi, fig.theme, fig.clip}, order);
+        legend->draw(p, DrawContext{proj, legendArea(l), fig.dpi, fig.theme, fig.clip, fig.cache},
+                     order);
     if (l.title) l.title->draw(p);
     if (l.footnote) l.footnote->draw(p);
     p.restore();
@@ -345,15 +347,15 @@ void PolarAxes::draw(QPainter& p, const FigureContext& fig) const {
 
 QRectF PolarAxes::deviceExtent(const FigureContext& fig) const {
     const Layout l = placeAll(fig);
-    const DrawContext ctx{l.proj, l.box, fig.dpi, fig.theme, fig.clip};
+    const DrawContext ctx{l.proj, l.box, fig.dpi, fig.theme, fig.clip, fig.cache};
     QRectF extent = l.frame.extent;
     // Clipped artists stay inside the rim, which the decorations already cover.
     for (const auto& a : artists())
         if (!a->clipToArea) extent = unite(extent, a->deviceExtent(ctx));
     if (const Legend* legend = currentLegend())
-        extent = unite(extent,
-                       legend->box(DrawContext{l.proj, legendArea(l), fig.dpi, fig.theme, fig.clip},
-                                   drawOrder()));
+        extent = unite(extent, legend->box(DrawContext{l.proj, legendArea(l), fig.dpi, fig.theme,
+                                                       fig.clip, fig.cache},
+                                           drawOrder()));
     if (l.title) extent = unite(extent, l.title->box);
     if (l.footnote) extent = unite(extent, l.footnote->box);
     return extent;

@@ -81,6 +81,8 @@ public:
     /// inside the figure.
     QRectF polarBox(QSizeF sizePx) const;
 
+    /// Prepares the artists as drawn in `fig`.
+    void prepare(const FigureContext& fig) const override;
     void draw(QPainter& p, const FigureContext& fig) const override;
     QRectF deviceExtent(const FigureContext& fig) const override;
 

@@ -29,6 +29,7 @@ public:
     std::vector<double> ticks(Interval view, double axisLengthIn,
                               double minSpacingIn) const override;
     std::vector<double> minorTicks(Interval, double, double) const override { return {}; }
+    std::optional<std::size_t> categoryCount() const override { return m_count; }
     std::size_t count() const { return m_count; }
 
 private:
@@ -44,6 +45,7 @@ public:
     explicit CategoryFormatter(std::shared_ptr<const CategoryNames> names)
         : m_names(names ? std::move(names) : categoryList({})) {}
     std::vector<QString> labels(const std::vector<double>& ticks) const override;
+    const CategoryNames* categoryNames() const override { return m_names.get(); }
     const CategoryNames& names() const { return *m_names; }
 
 private:

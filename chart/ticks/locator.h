@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace chart {
+
+class CategoryNames;
 
 /// A closed range of data values on one axis; `lo` may exceed `hi` on a reversed axis.
 struct Interval {
@@ -26,6 +30,11 @@ public:
     virtual std::vector<double> minorTicks(Interval view, double axisLengthIn,
                                            double minSpacingIn) const = 0;
 
+    /// n when the ticks are the positions 0..n-1 that lie inside the view, one per category:
+    /// a layout can then take any one of them by its index without asking for all; none for
+    /// any other locator.
+    virtual std::optional<std::size_t> categoryCount() const { return std::nullopt; }
+
     std::vector<double> ticks(Interval view, double axisLengthIn) const {
         return ticks(view, axisLengthIn, kDefaultTickSpacingIn);
     }
@@ -46,6 +55,9 @@ public:
         (void)ticks;
         return {};
     }
+    /// The names of positions 0..size()-1 when the labels are those names, each made when
+    /// asked for; none for any other formatter.
+    virtual const CategoryNames* categoryNames() const { return nullptr; }
 };
 
 }  // namespace chart

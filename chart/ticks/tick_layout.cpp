@@ -108,10 +108,9 @@ TickSet layoutCategoryTicks(const Locator& locator, const Formatter& formatter, 
     // tick j is category first + j and its name is made only when a try looks at it, so that
     // a million categories cost no million positions or texts. Any other pair is asked for
     // all its ticks and labels at once.
-    const auto* catLocator = dynamic_cast<const CategoryLocator*>(&locator);
-    const auto* catFormatter = dynamic_cast<const CategoryFormatter*>(&formatter);
-    const bool byIndex = catLocator != nullptr && catFormatter != nullptr &&
-                         catLocator->count() == catFormatter->names().size();
+    const std::optional<std::size_t> categories = locator.categoryCount();
+    const CategoryNames* names = formatter.categoryNames();
+    const bool byIndex = categories && names != nullptr && *categories == names->size();
     std::vector<double> all;
     std::vector<QString> allNames;
     std::size_t n = 0;
@@ -119,7 +118,7 @@ TickSet layoutCategoryTicks(const Locator& locator, const Formatter& formatter, 
     if (byIndex) {
         // As the locator: positions 0..count-1 inside the view.
         const double lo = std::min(view.lo, view.hi), hi = std::max(view.lo, view.hi);
-        const std::size_t count = catLocator->count();
+        const std::size_t count = *categories;
         if (!std::isnan(lo) && !std::isnan(hi) && count > 0) {
             const double a = std::max(0.0, std::ceil(lo));
             const double b = std::min(std::floor(hi), static_cast<double>(count - 1));
@@ -135,8 +134,7 @@ TickSet layoutCategoryTicks(const Locator& locator, const Formatter& formatter, 
     }
     auto posOf = [&](std::size_t j) { return byIndex ? first + static_cast<double>(j) : all[j]; };
     auto nameOf = [&](std::size_t j) {
-        return byIndex ? catFormatter->names().at(static_cast<std::size_t>(first) + j)
-                       : allNames[j];
+        return byIndex ? names->at(static_cast<std::size_t>(first) + j) : allNames[j];
     };
     auto centerOf = [&](std::size_t j) { return (posOf(j) - view.lo) / span * axisLengthIn; };
     if (n < 2 || !(std::abs(span) > 0.0) || !std::isfinite(span)) {

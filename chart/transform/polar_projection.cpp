@@ -39,6 +39,12 @@ QPointF PolarProjection::mapPlane(double x, double y) const {
     return screenPlane(x, y);
 }
 
+QRectF PolarProjection::mapDisc(QPointF centre, double radius) const {
+    const QPointF c = mapPlane(centre.x(), centre.y());
+    const double rx = radius * pxPerUnitX(), ry = radius * pxPerUnitY();
+    return QRectF(c.x() - rx, c.y() - ry, 2 * rx, 2 * ry);
+}
+
 QPointF PolarProjection::screenPlane(double x, double y) const {
     return {m_c.x() + x * pxPerUnitX(), m_c.y() - y * pxPerUnitY()};
 }

@@ -30,6 +30,9 @@ public:
     QPainterPath mapPath(const QPolygonF& data, bool closed) const override;
     /// The bounding box of the ring piece [theta0, theta1] x [r0, r1].
     QRectF mapRect(double theta0, double r0, double theta1, double r1) const override;
+    /// The disc's centre and radius are in the projected plane: a disc of radius R at the
+    /// origin covers exactly r <= R.
+    QRectF mapDisc(QPointF centre, double radius) const override;
 
     /// Device point of the projected-plane point (x, y), not clamped.
     QPointF mapPlane(double x, double y) const;

@@ -24,4 +24,10 @@ QRectF Projection::mapRect(double x0, double y0, double x1, double y1) const {
     return QRectF(map(x0, y0), map(x1, y1)).normalized();
 }
 
+QRectF Projection::mapDisc(QPointF centre, double radius) const {
+    const QPointF a = map(centre.x() - radius, centre.y() - radius);
+    const QPointF b = map(centre.x() + radius, centre.y() + radius);
+    return QRectF(a, b).normalized();
+}
+
 }  // namespace chart

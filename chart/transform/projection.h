@@ -23,6 +23,11 @@ struct Scale1D {
     double inverse(double pix) const;
 };
 
+/// The scales of a projection that maps x and y each on its own, linearly.
+struct AxisScales {
+    Scale1D x, y;
+};
+
 /// Maps data coordinates of one plot area to device pixels. Artists draw only through it.
 class Projection {
 public:
@@ -35,18 +40,29 @@ public:
     /// Device rectangle of the data rectangle [x0,x1] x [y0,y1] when the projection keeps
     /// rectangles rectangular; the default maps the two corners.
     virtual QRectF mapRect(double x0, double y0, double x1, double y1) const;
+    /// Device box of the disc of `radius` around `centre`. The default maps two opposite
+    /// corners of its square; a projection that draws in a plane of its own (polar) takes the
+    /// centre and radius in that plane.
+    virtual QRectF mapDisc(QPointF centre, double radius) const;
+    /// The x and y scales when device x depends on data x alone and device y on data y alone,
+    /// both linearly; none otherwise. Work done per pixel column or row (lines, bars) can then
+    /// map one coordinate at a time. Valid as long as the projection.
+    virtual const AxisScales* axisScales() const { return nullptr; }
 };
 
 /// The Cartesian projection: independent linear x and y scales.
 class CartesianProjection : public Projection {
 public:
-    CartesianProjection(Scale1D x, Scale1D y) : m_x(x), m_y(y) {}
-    QPointF map(double x, double y) const override { return {m_x.map(x), m_y.map(y)}; }
-    const Scale1D& xScale() const { return m_x; }
-    const Scale1D& yScale() const { return m_y; }
+    CartesianProjection(Scale1D x, Scale1D y) : m_scales{x, y} {}
+    QPointF map(double x, double y) const override {
+        return {m_scales.x.map(x), m_scales.y.map(y)};
+    }
+    const AxisScales* axisScales() const override { return &m_scales; }
+    const Scale1D& xScale() const { return m_scales.x; }
+    const Scale1D& yScale() const { return m_scales.y; }
 
 private:
-    Scale1D m_x, m_y;
+    AxisScales m_scales;
 };
 
 }  // namespace chart

@@ -9,6 +9,8 @@
 #include <memory>
 #include <random>
 
+#include "chart/artists/artist_cache.h"
+#include "chart/artists/line_reduction.h"
 #include "chart/artists/pens.h"
 #include "painting.h"
 
@@ -20,6 +22,21 @@ CartesianProjection unitProjection() {
     return CartesianProjection(Scale1D{0, 1, 0, 100}, Scale1D{0, 1, 100, 0});
 }
 const QRectF kArea(0, 0, 100, 100);
+
+// The line of `x`, `y` drawn with `style`, reduced for one view.
+ReducedLine reducedFor(const std::vector<double>& x, const std::vector<double>& y,
+                       const LineStyle& style, const Projection& proj, const QRectF& area,
+                       double dpi = 72.0, bool joinNarrowGaps = true) {
+    return reduceLine(linePoints(x, y), style, {LineView{&proj, area, dpi, joinNarrowGaps}})
+        .front();
+}
+
+// The pieces of a line of the default look, as reducedFor() gives them.
+std::vector<std::vector<QPointF>> piecesOf(const std::vector<double>& x,
+                                           const std::vector<double>& y, const Projection& proj,
+                                           double dpi = 72.0, bool joinNarrowGaps = true) {
+    return reducedFor(x, y, LineStyle{}, proj, kArea, dpi, joinNarrowGaps).pieces;
+}
 }  // namespace
 
 TEST(LineReduction, KeepsFirstLowestHighestLastOfEveryColumnInOrder) {
@@ -31,12 +48,11 @@ TEST(LineReduction, KeepsFirstLowestHighestLastOfEveryColumnInOrder) {
         x[i] = 0.1 + 0.8 * static_cast<double>(i) / static_cast<double>(n);  // 80 columns
         y[i] = u(rng);
     }
-    const Line2D line(x, y, LineStyle{});
     const auto proj = unitProjection();
     // At 72 dpi the 1.5 pt pen is 1.5 px wide: 1-px columns. At 720 dpi it is 15 px wide and
     // the columns widen to 3 px, which the pen covers whole.
     for (auto [dpi, columnPx] : {std::pair{72.0, 1}, std::pair{720.0, 3}}) {
-        const auto pieces = line.devicePieces(proj, kArea, dpi);
+        const auto pieces = piecesOf(x, y, proj, dpi);
         ASSERT_EQ(pieces.size(), 1u);
         const auto& pts = pieces[0];
         EXPECT_LE(pts.size(), 4u * (80u / columnPx + 1));
@@ -80,8 +96,7 @@ TEST(LineReduction, GapsAtNonFiniteValuesAndClippingOfFarPoints) {
         {"far outside and back", {0.1, 0.2, 0.3}, {0.5, 1e300, 0.5}, 2},
     };
     for (const Case& c : cases) {
-        const Line2D line(c.x, c.y, LineStyle{});
-        const auto pieces = line.devicePieces(proj, kArea);
+        const auto pieces = piecesOf(c.x, c.y, proj);
         EXPECT_EQ(pieces.size(), c.pieces) << c.name;
         for (const auto& piece : pieces)
             for (const QPointF& p : piece)
@@ -219,7 +234,7 @@ TEST(WideLine, FilledColumnsMatchTheStrokedPen) {
             QPainter p(&stroked);
             p.setClipRect(area);
             p.setPen(makePen(Qt::blue, 14.0, Dash::Solid));
-            for (const auto& piece : line.devicePieces(proj, area, dpi))
+            for (const auto& piece : reducedFor(c.x, c.y, st, proj, area, dpi).pieces)
                 p.drawPolyline(piece.data(), static_cast<int>(piece.size()));
         }
         // Painted in two strips, as a save paints them.
@@ -242,10 +257,11 @@ TEST(WideLine, FilledColumnsMatchTheStrokedPen) {
     }
 }
 
-// Reducing for two views in one walk (the legend's reference resolution, counted, and the
-// device's, drawn) must give each view what reducing for it alone gives: the same pieces, the
-// same extent and the same count of what a legend box would hide.
-TEST(LineReduction, TwoViewsAtOnceMatchEachAlone) {
+// Reducing for several views in one walk (the legend's reference resolution and the device's,
+// each as counted and as drawn) must give each view what reducing for it alone gives: the same
+// pieces, the same extent and the same count of what a legend box would hide. A line prepared
+// for a save reads back from the save's cache what it would work out afresh.
+TEST(LineReduction, SeveralViewsAtOnceMatchEachAloneAndThePreparedOnes) {
     std::mt19937 rng(3);
     std::normal_distribution<double> noise(0.5, 0.3);  // partly outside the plot box
     const std::size_t n = 30000;
@@ -258,39 +274,56 @@ TEST(LineReduction, TwoViewsAtOnceMatchEachAlone) {
     const Theme theme;
     const CartesianProjection refProj(Scale1D{0, 1, 20, 120}, Scale1D{0, 1, 90, 10});
     const CartesianProjection devProj(Scale1D{0, 1, 55, 333}, Scale1D{0, 1, 250, 28});
-    const DrawContext ref{refProj, QRectF(20, 10, 100, 80), 72.0, theme, QRectF()};
-    const DrawContext dev{devProj, QRectF(55, 28, 278, 222), 400.0, theme, QRectF()};
+    const QRectF refArea(20, 10, 100, 80), devArea(55, 28, 278, 222);
+    const std::vector<LineView> views{{&refProj, refArea, 72.0, false},
+                                      {&devProj, devArea, 400.0, true},
+                                      {&refProj, refArea, 72.0, true},
+                                      {&devProj, devArea, 400.0, false}};
     const QRectF boxes[] = {QRectF(20, 10, 30, 20), QRectF(60, 40, 50, 30), QRectF(-10, -10, 5, 5),
                             QRectF(0, 0, 200, 200), QRectF(33.3, 17.1, 0.4, 60)};
+    const auto scaled = [](const QRectF& b, double dpi) {
+        return QRectF(b.topLeft() * (dpi / 72.0), b.size() * (dpi / 72.0));
+    };
     for (const bool markers : {false, true}) {
         LineStyle st;
         if (markers) st.marker = Marker::Circle;
-        const auto values = [](const std::vector<double>& v) {
-            return std::make_shared<const std::vector<double>>(v);
-        };
-        const auto xs = values(x), ys = values(y);
-        const Line2D alone(xs, ys, st), together(xs, ys, st);
-        together.prepare(ref, dev);
-        // Counting first, before anything paints.
-        for (const DrawContext* ctx : {&ref, &dev})
-            for (const QRectF& b : boxes) {
-                const QRectF scaled(b.topLeft() * (ctx->dpi / 72.0), b.size() * (ctx->dpi / 72.0));
-                EXPECT_EQ(together.overlap(scaled, *ctx), alone.overlap(scaled, *ctx)) << markers;
-            }
-        for (const DrawContext* ctx : {&ref, &dev}) {
-            EXPECT_EQ(together.devicePieces(ctx->proj, ctx->area, ctx->dpi),
-                      alone.devicePieces(ctx->proj, ctx->area, ctx->dpi));
-            EXPECT_EQ(together.deviceExtent(*ctx), alone.deviceExtent(*ctx));
+        const LinePoints points = linePoints(x, y);
+        const std::vector<ReducedLine> together = reduceLine(points, st, views);
+        ASSERT_EQ(together.size(), views.size());
+        for (std::size_t k = 0; k < views.size(); ++k) {
+            const ReducedLine alone = reduceLine(points, st, {views[k]}).front();
+            EXPECT_EQ(together[k].pieces, alone.pieces) << markers << k;
+            EXPECT_EQ(together[k].bounds, alone.bounds) << markers << k;
+            for (const QRectF& b : boxes)
+                EXPECT_EQ(together[k].countIn(scaled(b, views[k].dpi)),
+                          alone.countIn(scaled(b, views[k].dpi)))
+                    << markers << k;
         }
-        // The same view, counted and drawn, still answers.
-        const Line2D same(xs, ys, st);
-        same.prepare(dev, dev);
-        EXPECT_EQ(same.deviceExtent(dev), alone.deviceExtent(dev));
+
+        // Prepared for a save: counted at the reference, drawn on the device.
+        const Line2D line(x, y, st);
+        ArtistCache cache;
+        const DrawContext ref{refProj, refArea, 72.0, theme, QRectF(), &cache};
+        const DrawContext dev{devProj, devArea, 400.0, theme, QRectF(), &cache};
+        line.prepare(dev, &ref);
+        for (const DrawContext* ctx : {&ref, &dev}) {
+            const DrawContext fresh{ctx->proj, ctx->area, ctx->dpi, theme, QRectF()};
+            for (const QRectF& b : boxes)
+                EXPECT_EQ(line.overlap(scaled(b, ctx->dpi), *ctx),
+                          line.overlap(scaled(b, ctx->dpi), fresh))
+                    << markers;
+            EXPECT_EQ(line.deviceExtent(*ctx), line.deviceExtent(fresh)) << markers;
+        }
+        EXPECT_EQ(line.deviceExtent(dev), together[1].bounds) << markers;
+        EXPECT_EQ(line.overlap(scaled(boxes[1], 72.0), ref),
+                  together[0].countIn(scaled(boxes[1], 72.0)))
+            << markers;
     }
 }
 
 namespace {
-// Maps as a Cartesian projection does without being one, so a line maps every point alone.
+// Maps as a Cartesian projection does without giving its axis scales, so a line maps every
+// point alone.
 class PointByPoint : public Projection {
 public:
     explicit PointByPoint(const CartesianProjection& p) : m_p(p) {}
@@ -311,14 +344,15 @@ bool samePieces(const std::vector<std::vector<QPointF>>& a,
     return true;
 }
 
-// The line drawn at 72 dpi into a white image, in strips `stripRows` high.
+// The line drawn at 72 dpi into a white image, in strips `stripRows` high, from what it
+// keeps in `cache` (none: worked out afresh for each strip).
 QImage drawnInStrips(const Line2D& line, const Projection& proj, const QRectF& area, QSize size,
-                     int stripRows) {
+                     int stripRows, ArtistCache* cache = nullptr) {
     const Theme theme;
     return chart_test::paintedInStrips(
         size, chart_test::stripsOf(size, stripRows), area, true,
         [&](QPainter& p, const QRect& strip) {
-            line.draw(p, DrawContext{proj, area, 72.0, theme, strip});
+            line.draw(p, DrawContext{proj, area, 72.0, theme, strip, cache});
         });
 }
 }  // namespace
@@ -405,13 +439,15 @@ TEST(LineReduction, SortedLinesMatchMappingEveryPoint) {
             const auto ys = std::make_shared<const std::vector<double>>(c.y);
             const Line2D sorted(xs, ys, look.style), mapped(xs, ys, look.style);
             const PointByPoint each(*c.proj);
-            const DrawContext fast{*c.proj, area, 72.0, theme, QRectF(QPointF(0, 0), size)};
+            ArtistCache cache;  // the sorted line's, prepared as for a save
+            const DrawContext fast{*c.proj, area, 72.0, theme, QRectF(QPointF(0, 0), size), &cache};
             const DrawContext slow{each, area, 72.0, theme, QRectF(QPointF(0, 0), size)};
-            Line2D::prepareAll({&sorted}, fast, fast);
+            sorted.prepare(fast, &fast);
             const std::string what = std::string(c.name) + ", " + look.name;
             for (const bool joined : {true, false})
-                EXPECT_TRUE(samePieces(sorted.devicePieces(*c.proj, area, 72.0, joined),
-                                       mapped.devicePieces(each, area, 72.0, joined)))
+                EXPECT_TRUE(
+                    samePieces(reducedFor(c.x, c.y, look.style, *c.proj, area, 72.0, joined).pieces,
+                               reducedFor(c.x, c.y, look.style, each, area, 72.0, joined).pieces))
                     << what << joined;
             EXPECT_EQ(sorted.deviceExtent(fast), mapped.deviceExtent(slow)) << what;
             for (const QRectF& b : boxes)
@@ -419,7 +455,7 @@ TEST(LineReduction, SortedLinesMatchMappingEveryPoint) {
             // Markers: painted whole (their layer composed on two threads when dense) against
             // painted in strips too low for a second thread.
             const int rows = look.style.marker == Marker::None ? 200 : 50;
-            EXPECT_EQ(drawnInStrips(sorted, *c.proj, area, size, 200),
+            EXPECT_EQ(drawnInStrips(sorted, *c.proj, area, size, 200, &cache),
                       drawnInStrips(mapped, each, area, size, rows))
                 << what;
         }
@@ -479,22 +515,17 @@ TEST(LineReduction, GapsBreakTheLineOnlyWhereTheyShow) {
             std::vector<std::vector<QPointF>> expected;
             if (c.breaks) {
                 for (const Side* s : {&left, &right})
-                    for (auto& piece :
-                         Line2D(s->x, s->y, LineStyle{}).devicePieces(proj, kArea, dpi))
-                        expected.push_back(piece);
+                    for (auto& piece : piecesOf(s->x, s->y, proj, dpi)) expected.push_back(piece);
             } else {
-                expected = Line2D(joined.x, joined.y, LineStyle{}).devicePieces(proj, kArea, dpi);
+                expected = piecesOf(joined.x, joined.y, proj, dpi);
             }
-            // Two lines: a line keeps its reduction for the mapping it last met, and both
-            // projections map alike.
-            const Line2D sorted(all.x, all.y, LineStyle{}), mapped(all.x, all.y, LineStyle{});
             const std::string what = std::to_string(c.gapPx) + " px to " + std::to_string(c.after) +
                                      " at " + std::to_string(dpi);
-            EXPECT_TRUE(samePieces(sorted.devicePieces(proj, kArea, dpi), expected)) << what;
-            EXPECT_TRUE(samePieces(mapped.devicePieces(each, kArea, dpi), expected)) << what;
+            EXPECT_TRUE(samePieces(piecesOf(all.x, all.y, proj, dpi), expected)) << what;
+            EXPECT_TRUE(samePieces(piecesOf(all.x, all.y, each, dpi), expected)) << what;
             EXPECT_EQ(expected.size(), c.breaks ? 2u : 1u) << what;
             // As counted for a legend, every gap breaks the line.
-            EXPECT_EQ(sorted.devicePieces(proj, kArea, dpi, false).size(), 2u) << what;
+            EXPECT_EQ(piecesOf(all.x, all.y, proj, dpi, false).size(), 2u) << what;
         }
     }
 }

@@ -17,6 +17,7 @@
 #include "chart/figure.h"
 #include "run/cartesian_chart.h"
 #include "run/chart_canvas.h"
+#include "run/chart_kind.h"
 #include "run/input_table.h"
 #include "run/label_markup.h"
 #include "run/run_failure.h"
@@ -33,10 +34,6 @@ public:
     void note(const QString&) override {}
 };
 
-constexpr run::PlotKind kKinds[] = {
-    run::PlotKind::Line,    run::PlotKind::Point,     run::PlotKind::Bar,     run::PlotKind::Box,
-    run::PlotKind::Scatter, run::PlotKind::Histogram, run::PlotKind::WindRose};
-
 // The chart drawn at 2 x 2 inches and a low resolution: every layout step and artist runs, on
 // an image of a few thousand pixels.
 void render(const chart::Figure& figure) {
@@ -47,15 +44,15 @@ void render(const chart::Figure& figure) {
 }
 
 // One run of `kind` on `text`; the errors a run reports end it as they would a run.
-void drawKind(run::PlotKind kind, std::string_view text, const QString& title,
+void drawKind(run::ChartKind kind, std::string_view text, const QString& title,
               run::ChartCanvas& canvas) {
     Quiet sink;
     try {
         run::InputTable t =
             run::to_input_table(table::parseCsv(text, "fuzz", run::read_options(kind)));
-        if (kind == run::PlotKind::WindRose) {
+        if (kind == run::ChartKind::WindRose) {
             const auto ax = run::draw_wind_rose(t, title, title, sink);
-            render(*chart::currentFigure());
+            render(*ax->figure());
             ax->cla();
             return;
         }
@@ -96,6 +93,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view header = text.substr(0, std::min(text.find('\n'), std::size_t{200}));
     const QString title = run::string_conveter_func(
         QString::fromUtf8(header.data(), static_cast<int>(header.size())));
-    for (const run::PlotKind kind : kKinds) drawKind(kind, text, title, canvas);
+    for (const run::ChartKindRow& row : run::chart_kinds()) drawKind(row.kind, text, title, canvas);
     return 0;
 }

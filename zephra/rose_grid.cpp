@@ -11,12 +11,11 @@
 #include "zephra/constants.h"
 #include "zephra/errors.h"
 #include "zephra/plot_prep.h"
+#include "zephra/rose_modes.h"
 
 namespace zephra {
 
 namespace {
-
-const std::vector<std::string> kGridKinds{"contour", "contourf", "box", "bar"};
 
 // The cell of a rose, inches: the rose with room for its compass labels around it and its
 // title above.
@@ -46,16 +45,13 @@ int defaultColumns(std::size_t n) {
     return static_cast<int>(std::ceil(std::sqrt(1.5 * static_cast<double>(n))));
 }
 
-// Draws one rose of the grid with the grid's kind.
-void drawKind(ZephraAxes& ax, const std::string& kind, const RoseGroup& g, Options options) {
-    if (kind == "bar")
-        ax.bar(g.direction, g.var, std::move(options));
-    else if (kind == "box")
-        ax.box(g.direction, g.var, std::move(options));
-    else if (kind == "contour")
-        ax.contour(g.direction, g.var, std::move(options));
-    else
-        ax.contourf(g.direction, g.var, std::move(options));
+// The drawing mode of a kind's name; GeneralError for another name.
+RoseMode modeNamed(const std::string& kind) {
+    for (const NamedRoseMode& mode : ROSE_MODES)
+        if (kind == mode.name) return mode.draw;
+    std::vector<std::string> kinds;
+    for (const NamedRoseMode& mode : ROSE_MODES) kinds.emplace_back(mode.name);
+    throw GeneralError(msg::unknownKindMessage(kind, kinds));
 }
 
 // Value edges spread over the values of every group, when they are not given as a list.
@@ -115,8 +111,7 @@ std::optional<T> peek(Options options, const char* name) {
 }  // namespace
 
 ZephraGrid plot_zephra_grid(const std::vector<RoseGroup>& groups, GridSpec spec) {
-    if (std::find(kGridKinds.begin(), kGridKinds.end(), spec.kind) == kGridKinds.end())
-        throw GeneralError(msg::unknownKindMessage(spec.kind, kGridKinds));
+    const RoseMode draw = modeNamed(spec.kind);
     if (groups.empty()) throw InvalidValueError(msg::kNoGroup);
 
     const std::size_t n = groups.size();
@@ -144,7 +139,7 @@ ZephraGrid plot_zephra_grid(const std::vector<RoseGroup>& groups, GridSpec spec)
         const QRectF rect(left / figW, bottom / figH, side / figW, side / figH);
         std::shared_ptr<ZephraAxes> ax =
             ZephraAxes::from_ax({}, grid.figure, {}, {}, rect, spec.area);
-        drawKind(*ax, spec.kind, groups[k], spec.drawing);
+        draw(*ax, groups[k].direction, groups[k].var, spec.drawing);
         ax->setTitle(QStringLiteral("%1 (n = %2)").arg(groups[k].name).arg(groups[k].var.size()),
                      chart::textStyle(kPanelTitlePt));
         grid.roses.push_back(std::move(ax));

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 #include <optional>
@@ -21,6 +22,8 @@ namespace {
 
 // A tight crop may be at most this many times the figure's width and height.
 constexpr double kMaxCropScale = 10.0;
+// How far beyond its extent a plot area is still painted into a strip, in inches.
+constexpr double kCullMarginIn = 0.25;
 
 std::mutex g_currentMutex;
 std::shared_ptr<Figure> g_current;
@@ -170,9 +173,19 @@ void Figure::paint(QPainter& p, double dpi, const QRectF& clip) const {
 void Figure::paint(QPainter& p, double dpi, const QRectF& clip, const Layouts& laid) const {
     const Theme theme = Theme::current();
     p.fillRect(clip, m_face.alpha() == 255 ? m_face : QColor(Qt::white));
+    // With several plot areas (a grid of roses, subplots), a strip paints only those that
+    // reach into it. Their extents bound what they draw; the margin covers smoothing and pens.
+    const double margin = std::max(8.0, kCullMarginIn * dpi);
+    const QRectF everything(-1e9, -1e9, 2e9, 2e9);
     for (std::size_t i = 0; i < m_axes.size(); ++i) {
-        const FigureContext ctx{sizePx(dpi), dpi, theme, clip,
-                                i < laid.size() ? laid[i].get() : nullptr};
+        const AxesLayout* layout = i < laid.size() ? laid[i].get() : nullptr;
+        if (m_axes.size() > 1) {
+            const QRectF e =
+                m_axes[i]->deviceExtent(FigureContext{sizePx(dpi), dpi, theme, everything, layout});
+            if (!e.isEmpty() && !e.adjusted(-margin, -margin, margin, margin).intersects(clip))
+                continue;
+        }
+        const FigureContext ctx{sizePx(dpi), dpi, theme, clip, layout};
         p.save();
         m_axes[i]->draw(p, ctx);
         p.restore();

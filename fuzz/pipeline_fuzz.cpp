@@ -1,8 +1,9 @@
 // libFuzzer target for the whole way from CSV text to an image: the input table as a run
-// reads it for each chart kind, the chart of every kind, and its image rendered in memory at
-// a small size. The first line (the header) is also the title, so that the label markup and
-// the math text get their share. A crash, a sanitizer report, or an exception other than the
-// errors a run reports to its user is a fault.
+// reads it for a chart kind, the chart, and its image rendered in memory at a small size. The
+// first byte chooses the kind and the rest is the file, so each input costs one chart and the
+// fuzzer learns which kinds a text reaches. The first line (the header) is also the title, so
+// that the label markup and the math text get their share. A crash, a sanitizer report, or an
+// exception other than the errors a run reports to its user is a fault.
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QImage>
@@ -89,10 +90,12 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static run::ChartCanvas canvas;
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    if (size == 0) return 0;
+    const run::ChartKind kind = run::chart_kinds()[data[0] % run::chart_kinds().size()].kind;
+    const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
     const std::string_view header = text.substr(0, std::min(text.find('\n'), std::size_t{200}));
     const QString title = run::string_conveter_func(
         QString::fromUtf8(header.data(), static_cast<int>(header.size())));
-    for (const run::ChartKindRow& row : run::chart_kinds()) drawKind(row.kind, text, title, canvas);
+    drawKind(kind, text, title, canvas);
     return 0;
 }

@@ -324,10 +324,10 @@ zephra::ZephraGrid draw_wind_rose_grid(InputTable& t, const QString& Plot_title,
         }
         spec.footnote = zephra::footnoteText(all, footnoteFacts(s, Y_lab));
     }
-    const std::vector<zephra::RoseGroup> groups =
+    std::vector<zephra::RoseGroup> groups =
         zephra::group_by_period(s.times, s.direction, s.var, period);
-    s = WindSamples{};  // the groups hold the samples now
-    zephra::ZephraGrid grid = zephra::plot_zephra_grid(groups, std::move(spec));
+    s = WindSamples{};  // the groups hold the samples now, and then the roses
+    zephra::ZephraGrid grid = zephra::plot_zephra_grid(std::move(groups), std::move(spec));
     if (std::none_of(grid.roses.begin(), grid.roses.end(),
                      [](const auto& ax) { return anyCounted(*ax); }))
         throw RunFailure(Message::NoData, "no value reaches the first value edge");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <limits>
 
 #include "table/date_time.h"
@@ -68,31 +69,50 @@ std::vector<RoseGroup> group_by_period(const std::vector<std::int64_t>& times,
                                        const std::vector<double>& var, Period period) {
     if (times.size() != direction.size() || direction.size() != var.size())
         throw InvalidValueError(msg::kTimesLength);
-    // The key of every sample first, then the groups filled at their final sizes.
-    std::vector<int> keys(times.size());
-    int lo = std::numeric_limits<int>::max(), hi = std::numeric_limits<int>::min();
-    for (std::size_t i = 0; i < times.size(); ++i) {
-        if (times[i] == table::kMissingTime) {
-            keys[i] = std::numeric_limits<int>::min();
-            continue;
+    // The groups are counted first and then filled at their final sizes. Samples of one day
+    // share its calendar fields, which are worked out once for the day.
+    constexpr std::int64_t kMicrosPerHour = std::int64_t{3600} * 1000000;
+    constexpr std::int64_t kMicrosPerDay = 24 * kMicrosPerHour;
+    std::int64_t lastDay = std::numeric_limits<std::int64_t>::min();
+    table::CalendarTime day;
+    const auto keyAt = [&](std::size_t i) {
+        std::int64_t days = times[i] / kMicrosPerDay, rest = times[i] % kMicrosPerDay;
+        if (rest < 0) {
+            rest += kMicrosPerDay;
+            --days;
         }
-        keys[i] = keyOf(table::calendarTime(times[i]), period);
-        lo = std::min(lo, keys[i]);
-        hi = std::max(hi, keys[i]);
+        if (days != lastDay) {
+            day = table::calendarTime(days * kMicrosPerDay);
+            lastDay = days;
+        }
+        day.hour = static_cast<unsigned>(rest / kMicrosPerHour);
+        return keyOf(day, period);
+    };
+    // Keys run from lo: small for every period but years, which count from the first.
+    std::vector<std::size_t> counts;
+    int lo = 0;
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        if (times[i] == table::kMissingTime) continue;
+        const int key = keyAt(i);
+        if (counts.empty()) lo = key;
+        if (key < lo) {
+            counts.insert(counts.begin(), static_cast<std::size_t>(lo - key), 0);
+            lo = key;
+        }
+        const auto at = static_cast<std::size_t>(key - lo);
+        if (at >= counts.size()) counts.resize(at + 1, 0);
+        ++counts[at];
     }
-    if (lo > hi) return {};
-    std::vector<std::size_t> counts(static_cast<std::size_t>(hi - lo) + 1, 0);
-    for (int k : keys)
-        if (k != std::numeric_limits<int>::min()) ++counts[static_cast<std::size_t>(k - lo)];
+    if (counts.empty()) return {};
     std::vector<RoseGroup> byKey(counts.size());
     for (std::size_t s = 0; s < byKey.size(); ++s) {
         byKey[s].name = nameOf(lo + static_cast<int>(s), period);
         byKey[s].direction.reserve(counts[s]);
         byKey[s].var.reserve(counts[s]);
     }
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        if (keys[i] == std::numeric_limits<int>::min()) continue;
-        RoseGroup& g = byKey[static_cast<std::size_t>(keys[i] - lo)];
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        if (times[i] == table::kMissingTime) continue;
+        RoseGroup& g = byKey[static_cast<std::size_t>(keyAt(i) - lo)];
         g.direction.push_back(direction[i]);
         g.var.push_back(var[i]);
     }

@@ -110,7 +110,7 @@ std::optional<T> peek(Options options, const char* name) {
 
 }  // namespace
 
-ZephraGrid plot_zephra_grid(const std::vector<RoseGroup>& groups, GridSpec spec) {
+ZephraGrid plot_zephra_grid(std::vector<RoseGroup> groups, GridSpec spec) {
     const RoseMode draw = modeNamed(spec.kind);
     if (groups.empty()) throw InvalidValueError(msg::kNoGroup);
 
@@ -139,8 +139,12 @@ ZephraGrid plot_zephra_grid(const std::vector<RoseGroup>& groups, GridSpec spec)
         const QRectF rect(left / figW, bottom / figH, side / figW, side / figH);
         std::shared_ptr<ZephraAxes> ax =
             ZephraAxes::from_ax({}, grid.figure, {}, {}, rect, spec.area);
+        const std::size_t samples = groups[k].var.size();
         draw(*ax, groups[k].direction, groups[k].var, spec.drawing);
-        ax->setTitle(QStringLiteral("%1 (n = %2)").arg(groups[k].name).arg(groups[k].var.size()),
+        // The group's samples go once its rose is drawn.
+        groups[k].direction = std::vector<double>();
+        groups[k].var = std::vector<double>();
+        ax->setTitle(QStringLiteral("%1 (n = %2)").arg(groups[k].name).arg(samples),
                      chart::textStyle(kPanelTitlePt));
         grid.roses.push_back(std::move(ax));
     }

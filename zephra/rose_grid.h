@@ -54,6 +54,7 @@ struct ZephraGrid {
 /// included) and with one legend beside the grid, made from the first rose. Throws
 /// InvalidValueError without a group, GeneralError for an unknown kind; and what the drawing
 /// and the legend throw.
-ZephraGrid plot_zephra_grid(const std::vector<RoseGroup>& groups, GridSpec spec = {});
+/// The groups' samples move into the roses.
+ZephraGrid plot_zephra_grid(std::vector<RoseGroup> groups, GridSpec spec = {});
 
 }  // namespace zephra

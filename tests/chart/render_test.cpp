@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include "chart/errors.h"
 #include "chart/export/jpeg_writer.h"
@@ -256,6 +257,42 @@ TEST(Save, AFailedSaveLeavesNothingBehind) {
         QFile f(keep);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), QByteArray("old")) << c.name;
+    }
+}
+
+// Strips are painted on the calling thread, in order, while the ones before are written;
+// the file holds every row where it belongs.
+TEST(Save, StripsArePaintedHereInOrderAndWrittenAsOneImage) {
+    QTemporaryDir dir;
+    const int width = 300, height = 2100;  // five strips, the last one shorter
+    // Smooth within a strip (JPEG keeps it), a step from strip to strip.
+    const auto shade = [&](int y) { return qRgb(y * 255 / height, (y / 512) * 50, 255 - y / 9); };
+    for (const char* name : {"rows.png", "rows.jpg"}) {
+        const QString path = dir.filePath(name);
+        std::vector<int> painted;
+        bool elsewhere = false;
+        const std::thread::id caller = std::this_thread::get_id();
+        const StripPainter paint = [&](QImage& strip, int y0) {
+            painted.push_back(y0);
+            elsewhere |= std::this_thread::get_id() != caller;
+            for (int r = 0; r < strip.height(); ++r)
+                std::fill_n(reinterpret_cast<QRgb*>(strip.scanLine(r)), width, shade(y0 + r));
+        };
+        if (QString(name).endsWith(".png"))
+            writePngStrips(path, width, height, kDpi, paint);
+        else
+            writeJpegStrips(path, width, height, kDpi, 100, paint);
+        EXPECT_EQ(painted, (std::vector<int>{0, 512, 1024, 1536, 2048})) << name;
+        EXPECT_FALSE(elsewhere) << name;
+        const QImage back(path);
+        ASSERT_EQ(back.size(), QSize(width, height)) << name;
+        const int tolerance = QString(name).endsWith(".png") ? 0 : 12;
+        for (int y = 0; y < height; y += 7) {
+            const QRgb want = shade(y), got = back.pixel(width / 2, y);
+            EXPECT_LE(std::abs(qRed(got) - qRed(want)), tolerance) << name << " row " << y;
+            EXPECT_LE(std::abs(qGreen(got) - qGreen(want)), tolerance) << name << " row " << y;
+            EXPECT_LE(std::abs(qBlue(got) - qBlue(want)), tolerance) << name << " row " << y;
+        }
     }
 }
 

@@ -11,8 +11,8 @@
 #include "app/progress_line.h"
 #include "chart/style/color_maps.h"
 #include "run/chart_canvas.h"
+#include "run/chart_kind.h"
 #include "run/column_choice.h"
-#include "run/plot_kind.h"
 #include "run/run_controller.h"
 #include "run/run_failure.h"
 #include "run/run_messages.h"
@@ -23,6 +23,13 @@ namespace {
 
 constexpr int kMinDpi = 100, kMaxDpi = 3000;
 constexpr int kMinInches = 1, kMaxInches = 20;
+
+// "Line, Point, ..., Histogram or WindRose": every kind's text, the last after "or".
+QString kindList() {
+    QStringList texts = run::chart_kind_texts();
+    const QString last = texts.takeLast();
+    return texts.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+}
 
 // The run's messages on standard error, one a line, at once (the window's pauses are for the
 // eye), and with `progress` a bar below them on a terminal (ProgressLine). Quiet keeps only
@@ -52,10 +59,9 @@ private:
 
 struct Options {
     QCommandLineOption kind{{"k", "kind"},
-                            "Chart kind: Line, Point, Bar, Box, Scatter, Histogram or WindRose "
-                            "(any case).",
+                            "Chart kind: " + kindList() + " (any case).",
                             "kind",
-                            "Line"};
+                            run::chart_kind_text(run::ChartKind::Line)};
     QCommandLineOption title{{"t", "title"}, "Chart title (label markup applies).", "text"};
     QCommandLineOption xlabel{"xlabel", "X-axis label (label markup applies).", "text"};
     QCommandLineOption ylabel{"ylabel", "Y-axis label (label markup applies).", "text"};
@@ -164,7 +170,7 @@ std::optional<UsageError> windRoseOptions(const QCommandLineParser& p, const Opt
                      p.isSet(o.blowto) || p.isSet(o.colormap) || p.isSet(o.style) ||
                      p.isSet(o.by) || p.isSet(o.rmax) || p.isSet(o.table) || p.isSet(o.tableValues);
     if (!any) return std::nullopt;
-    if (r.plot_type != run::plot_kind_text(run::PlotKind::WindRose))
+    if (r.plot_type != run::chart_kind_text(run::ChartKind::WindRose))
         return UsageError{QStringLiteral("Error!! Wind-rose options need --kind WindRose"),
                           QStringLiteral("--sectors, --bins, --calm, --blowto, --colormap, "
                                          "--style, --by, --rmax, --table and --table-values")};
@@ -305,14 +311,12 @@ std::optional<UsageError> toRequest(const QCommandLineParser& p, const Options& 
 
     // Any case names a kind; another text goes to the run, which refuses it by name.
     r.plot_type = p.value(o.kind);
-    for (int k = 0; k <= static_cast<int>(run::PlotKind::WindRose); ++k) {
-        const QString name = run::plot_kind_text(static_cast<run::PlotKind>(k));
+    for (const QString& name : run::chart_kind_texts())
         if (r.plot_type.compare(name, Qt::CaseInsensitive) == 0) r.plot_type = name;
-    }
-    if (!run::plot_kind_from_text(r.plot_type))
+    if (!run::chart_kind_from_text(r.plot_type))
         return UsageError{run::message_text(run::Message::UnknownKind),
-                          quoted(r.plot_type) +
-                              " is not one of Line, Point, Bar, Box, Scatter, Histogram, WindRose"};
+                          quoted(r.plot_type) + " is not one of " +
+                              run::chart_kind_texts().join(QStringLiteral(", "))};
 
     bool ok = false;
     const int dpi = p.value(o.dpi).trimmed().toInt(&ok);
@@ -347,7 +351,7 @@ std::optional<UsageError> toRequest(const QCommandLineParser& p, const Options& 
                                              "commas"),
                               quoted(p.value(o.columns))};
         r.columns = *columns;
-        const run::PlotKind k = *run::plot_kind_from_text(r.plot_type);
+        const run::ChartKind k = *run::chart_kind_from_text(r.plot_type);
         try {
             run::check_column_count(k, static_cast<int>(r.columns.size()));
         } catch (const run::RunFailure& e) {

@@ -3,22 +3,9 @@
 #include <QString>
 #include <QStringList>
 
-#include "run/plot_kind.h"
 #include "run/run_request.h"
 
 namespace app {
-
-/// The chart kinds, in the order of the PLOT-TYPE selector (indexes 0 to 6).
-/// A run tells the kinds apart by comparing the selector's text with these.
-namespace PlotKind {
-inline const QString Line = run::plot_kind_text(run::PlotKind::Line);
-inline const QString Point = run::plot_kind_text(run::PlotKind::Point);
-inline const QString Bar = run::plot_kind_text(run::PlotKind::Bar);
-inline const QString Box = run::plot_kind_text(run::PlotKind::Box);
-inline const QString Scatter = run::plot_kind_text(run::PlotKind::Scatter);
-inline const QString Histogram = run::plot_kind_text(run::PlotKind::Histogram);
-inline const QString WindRose = run::plot_kind_text(run::PlotKind::WindRose);
-}  // namespace PlotKind
 
 // Process-wide values. Written on the main thread only: at start-up, and
 // File_Path / init_dir afterwards by Window::BrowseFile.
@@ -38,7 +25,8 @@ extern const QString DropD_Path;         // the same arrow, as checked for exist
 /// Computed once at start-up (see compute_asset_flags) and only read afterwards.
 extern run::AssetFlags asset_flags;
 
-/// Items of the selectors: PLOT-TYPE, RESOLUTION (dpi), both FIGURE-SIZE (inches).
+/// Items of the selectors: PLOT-TYPE (the texts of run::chart_kinds(), in order; the run
+/// reads the chosen one back as its kind), RESOLUTION (dpi), both FIGURE-SIZE (inches).
 extern const QStringList Plot_types_opt;
 extern const QStringList Resolutions_opt;
 extern const QStringList Fig_sizes;

@@ -1,4 +1,5 @@
-// KORVANE: start-up. Each numbered step runs on the main thread, in this order.
+// KORVANE: start-up, on the main thread: the chart defaults, then either one chart from the
+// command line or the window with its run controller.
 #include <QApplication>
 #include <QDir>
 
@@ -30,9 +31,9 @@ extern "C" const char* __lsan_default_options() {
 }
 
 int main(int argc, char** argv) {
-    // 1. Bold default font weight, axis labels included, for every chart of the process.
+    // Bold default font weight, axis labels included, for every chart of the process; the
+    // wind-rose library registers its plot area under the projection name "zephra".
     run::set_bold_chart_defaults();
-    //    The wind-rose library registers its plot area under the projection name "zephra".
     zephra::initialise();
 
     // With arguments: one chart from the command line, without the window; unless they ask
@@ -41,43 +42,38 @@ int main(int argc, char** argv) {
     if (!app::wants_window(argc, argv, chosen)) return app::run_command_line(argc, argv);
     const bool byWindowFlag = app::has_command_line(argc);
 
-    // 2. On Windows the taskbar groups the program under its own identity.
+    // On Windows the taskbar groups the program under its own identity.
 #ifdef _WIN32
     SetCurrentProcessExplicitAppUserModelID(
         L"KORVANE data processing tool, developed by the KORVANE team");
 #endif
 
-    // 3. No file chosen yet; the file dialog first opens in the working directory. Started
-    //    with --window, as the menu entry does, the working directory is the one that holds
-    //    the images, no place for the user's files: the dialog opens in the home folder, or
-    //    in the folder of the file given (step 8).
+    // No file chosen yet; the file dialog first opens in the working directory. Started with
+    // --window, as the menu entry does, the working directory is the one that holds the
+    // images, no place for the user's files: the dialog opens in the home folder, or in the
+    // folder of the file given to the window below.
     app::File_Path.clear();
     app::init_dir = byWindowFlag ? QDir::homePath() : QDir::currentPath();
 
-    // 4. The asset paths are constants of app/globals.cpp.
-
-    // 5. The asset flags, once: assets that appear or vanish later count from the next start.
+    // The asset flags, once: assets that appear or vanish later count from the next start.
     app::asset_flags = app::compute_asset_flags();
 
-    // 6. The option lists are constants of app/globals.cpp.
-
-    // 7.
     QApplication application(argc, argv);
 
-    // 8. The window shows itself; a file given with --window is chosen as if in the dialog.
+    // The window shows itself; a file given with --window is chosen as if in the dialog.
     app::Window window;
     if (!chosen.isEmpty()) window.choose_file(chosen);
 
-    // 9. The one shared ChartCanvas (fig, ax), after the window; R U N hands its request
-    //    to the run controller, which draws into the canvas one run at a time.
+    // The one shared ChartCanvas (fig, ax), after the window; R U N hands its request to the
+    // run controller, which draws into the canvas one run at a time.
     run::ChartCanvas canvas;
     run::RunController controller(run::RunServices::system(&window, app::asset_flags, &canvas));
     window.startRun = [&controller](const run::RunRequest& request) {
         controller.btn_run(request);
     };
 
-    // 10. The exit code is the event loop's. A run still under way when the window
-    //     closes finishes first (image written, folder opened), before the window goes.
+    // The exit code is the event loop's. A run still under way when the window closes
+    // finishes first (image written, folder opened), before the window goes.
     const int code = application.exec();
     controller.wait();
     return code;

@@ -23,7 +23,7 @@ public:
 
 struct Example {
     const char* name;
-    run::PlotKind kind;
+    run::ChartKind kind;
     const char* file;
     const char* title;
     const char* xLabel;
@@ -31,28 +31,28 @@ struct Example {
 };
 
 const Example kExamples[] = {
-    {"line", run::PlotKind::Line, "air_quality_hourly.csv", "Hourly air quality, January 2024",
+    {"line", run::ChartKind::Line, "air_quality_hourly.csv", "Hourly air quality, January 2024",
      "Date", "Concentration (ug/m3)"},
-    {"point", run::PlotKind::Point, "air_quality_hourly.csv", "Hourly air quality, January 2024",
+    {"point", run::ChartKind::Point, "air_quality_hourly.csv", "Hourly air quality, January 2024",
      "Date", "Concentration (ug/m3)"},
-    {"bar", run::PlotKind::Bar, "stations.csv", "Station means 2023", "Station", "ug/m3"},
-    {"scatter", run::PlotKind::Scatter, "air_quality_hourly.csv", "PM2.5 against PM10",
+    {"bar", run::ChartKind::Bar, "stations.csv", "Station means 2023", "Station", "ug/m3"},
+    {"scatter", run::ChartKind::Scatter, "air_quality_hourly.csv", "PM2.5 against PM10",
      "PM10 (ug/m3)", "PM2.5 (ug/m3)"},
-    {"histogram", run::PlotKind::Histogram, "air_quality_hourly.csv",
+    {"histogram", run::ChartKind::Histogram, "air_quality_hourly.csv",
      "Distribution of hourly values", "Value", "Hours"},
-    {"box", run::PlotKind::Box, "air_quality_hourly.csv", "Hourly values, January 2024", "",
+    {"box", run::ChartKind::Box, "air_quality_hourly.csv", "Hourly values, January 2024", "",
      "Value"},
     // Files as exporters write them: Windows-1252 with semicolons and decimal commas, local
     // times with their UTC offsets, a column of years.
-    {"spreadsheet_line", run::PlotKind::Line, "spreadsheet_semicolon.csv",
+    {"spreadsheet_line", run::ChartKind::Line, "spreadsheet_semicolon.csv",
      "Kerbside station, 4-10 March 2024", "", "Concentration"},
-    {"logger_line", run::PlotKind::Line, "logger_utc_offset.csv",
+    {"logger_line", run::ChartKind::Line, "logger_utc_offset.csv",
      "Logger across the change to summer time", "Time (UTC)", "Temperature (DEG_C) / RH (%)"},
-    {"annual_line", run::PlotKind::Line, "annual_means.csv", "Annual means 1990-2023", "Year",
+    {"annual_line", run::ChartKind::Line, "annual_means.csv", "Annual means 1990-2023", "Year",
      "Concentration (ug/m3)"},
-    {"annual_bar", run::PlotKind::Bar, "annual_means.csv", "Annual means 1990-2023", "Year",
+    {"annual_bar", run::ChartKind::Bar, "annual_means.csv", "Annual means 1990-2023", "Year",
      "Concentration (ug/m3)"},
-    {"windrose", run::PlotKind::WindRose, "wind_hourly.csv", "Hourly wind, January 2024", "",
+    {"windrose", run::ChartKind::WindRose, "wind_hourly.csv", "Hourly wind, January 2024", "",
      "Wind speed (m/s)"},
 };
 
@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     QuietSink sink;
     int failures = 0;
     for (const Example& e : kExamples) {
-        const bool rose = e.kind == run::PlotKind::WindRose;
+        const bool rose = e.kind == run::ChartKind::WindRose;
         const std::vector<Size> sizes = rose ? std::vector<Size>{{8, 8, 100}, {8, 8, 1000}}
                                              : std::vector<Size>{{10, 5, 100}, {6, 4, 600}};
         for (const Size size : sizes) {
@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
                 o.dpi = size.dpi;
                 if (rose) {
                     const auto ax1 = run::draw_wind_rose(t, s.Plot_title, s.Y_lab, sink);
-                    chart::currentFigure()->save(path, o);
+                    ax1->figure()->save(path, o);
                     ax1->cla();
                 } else {
                     run::draw_cartesian_chart(e.kind, t, s, canvas, sink);

@@ -12,13 +12,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
-#include <iterator>
 #include <string_view>
 
 #include "chart/errors.h"
 #include "chart/figure.h"
 #include "run/cartesian_chart.h"
 #include "run/chart_canvas.h"
+#include "run/chart_kind.h"
 #include "run/input_table.h"
 #include "run/label_markup.h"
 #include "run/run_failure.h"
@@ -35,10 +35,6 @@ public:
     void note(const QString&) override {}
 };
 
-constexpr run::PlotKind kKinds[] = {
-    run::PlotKind::Line,    run::PlotKind::Point,     run::PlotKind::Bar,     run::PlotKind::Box,
-    run::PlotKind::Scatter, run::PlotKind::Histogram, run::PlotKind::WindRose};
-
 // The chart drawn at 2 x 2 inches and a low resolution: every layout step and artist runs, on
 // an image of a few thousand pixels.
 void render(const chart::Figure& figure) {
@@ -49,15 +45,15 @@ void render(const chart::Figure& figure) {
 }
 
 // One run of `kind` on `text`; the errors a run reports end it as they would a run.
-void drawKind(run::PlotKind kind, std::string_view text, const QString& title,
+void drawKind(run::ChartKind kind, std::string_view text, const QString& title,
               run::ChartCanvas& canvas) {
     Quiet sink;
     try {
         run::InputTable t =
             run::to_input_table(table::parseCsv(text, "fuzz", run::read_options(kind)));
-        if (kind == run::PlotKind::WindRose) {
+        if (kind == run::ChartKind::WindRose) {
             const auto ax = run::draw_wind_rose(t, title, title, sink);
-            render(*chart::currentFigure());
+            render(*ax->figure());
             ax->cla();
             return;
         }
@@ -95,7 +91,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static run::ChartCanvas canvas;
     if (size == 0) return 0;
-    const run::PlotKind kind = kKinds[data[0] % std::size(kKinds)];
+    const run::ChartKind kind = run::chart_kinds()[data[0] % run::chart_kinds().size()].kind;
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
     const std::string_view header = text.substr(0, std::min(text.find('\n'), std::size_t{200}));
     const QString title = run::string_conveter_func(

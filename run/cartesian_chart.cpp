@@ -92,7 +92,7 @@ void reshapeByDate(InputTable& t, MessageSink& sink) {
 
 // With `spend`, the table being drawn, the series' values move into the chart instead of
 // being copied: a large file's columns are not held twice.
-void drawByDate(PlotKind kind, const InputTable& t, chart::CartesianAxes& ax,
+void drawByDate(ChartKind kind, const InputTable& t, chart::CartesianAxes& ax,
                 InputTable* spend = nullptr) {
     const table::Column* index = t.index();
     if (index == nullptr || index->kind() != table::Kind::DateTimes)
@@ -121,7 +121,7 @@ void drawByDate(PlotKind kind, const InputTable& t, chart::CartesianAxes& ax,
     for (std::size_t k = 0; k < t.columnCount(); ++k) {
         const table::Column& c = t.column(k);
         chart::Options o{{opt::label, nameOf(c)}};
-        if (kind == PlotKind::Point) {
+        if (kind == ChartKind::Point) {
             o.set(opt::marker, QStringLiteral("o"));
             o.set(opt::markersize, 1.5);
             o.set(opt::linestyle, QStringLiteral("none"));
@@ -175,7 +175,7 @@ void drawBoxes(const InputTable& t, chart::CartesianAxes& ax, InputTable* spend)
     chart::boxplot(ax, series);
 }
 
-void decorate(PlotKind kind, const InputTable& t, const ChartSettings& s,
+void decorate(ChartKind kind, const InputTable& t, const ChartSettings& s,
               chart::CartesianAxes& ax) {
     chart::TextStyle labelStyle;
     labelStyle.sizePt = 12.0;
@@ -195,7 +195,7 @@ void decorate(PlotKind kind, const InputTable& t, const ChartSettings& s,
     if (s.y_max.contain) ax.setHigh(AxisId::Y, s.y_max.value);
 
     // A single series needs no legend; Scatter keeps column 0 and both drawn columns.
-    if (t.columnCount() < 2 && kind != PlotKind::Box) ax.removeLegend();
+    if (t.columnCount() < 2 && kind != ChartKind::Box) ax.removeLegend();
 
     chart::TextStyle titleStyle;
     titleStyle.sizePt = 14.0;
@@ -205,52 +205,52 @@ void decorate(PlotKind kind, const InputTable& t, const ChartSettings& s,
 
 }  // namespace
 
-void reshape_table(PlotKind kind, InputTable& t, MessageSink& sink) {
+void reshape_table(ChartKind kind, InputTable& t, MessageSink& sink) {
     if (t.columnCount() == 0) throw RunFailure(Message::NoData);
     switch (kind) {
-        case PlotKind::Line:
-        case PlotKind::Point:
+        case ChartKind::Line:
+        case ChartKind::Point:
             sink.update_message(message_text(Message::Processing));
             reshapeByDate(t, sink);
             break;
-        case PlotKind::Bar:
+        case ChartKind::Bar:
             t.setIndex(0);
             break;
-        case PlotKind::Histogram:
-        case PlotKind::Box:
+        case ChartKind::Histogram:
+        case ChartKind::Box:
             t.removeColumn(0);
             break;
-        case PlotKind::Scatter:
+        case ChartKind::Scatter:
             break;
-        case PlotKind::WindRose:
+        case ChartKind::WindRose:
             throw RunFailure(Message::UnknownKind);
     }
 }
 
 namespace {
 
-void drawTable(PlotKind kind, const InputTable& t, const ChartSettings& s, ChartCanvas& canvas,
+void drawTable(ChartKind kind, const InputTable& t, const ChartSettings& s, ChartCanvas& canvas,
                InputTable* spend) {
     chart::CartesianAxes& ax = *canvas.ax;
     canvas.fig->setSizeInches(s.X_size, s.Y_size);
     switch (kind) {
-        case PlotKind::Line:
-        case PlotKind::Point:
+        case ChartKind::Line:
+        case ChartKind::Point:
             drawByDate(kind, t, ax, spend);
             break;
-        case PlotKind::Bar:
+        case ChartKind::Bar:
             drawBars(t, ax, spend);
             break;
-        case PlotKind::Scatter:
+        case ChartKind::Scatter:
             drawScatter(t, ax, spend);
             break;
-        case PlotKind::Histogram:
+        case ChartKind::Histogram:
             drawHistograms(t, ax, spend);
             break;
-        case PlotKind::Box:
+        case ChartKind::Box:
             drawBoxes(t, ax, spend);
             break;
-        case PlotKind::WindRose:
+        case ChartKind::WindRose:
             throw RunFailure(Message::UnknownKind);
     }
     decorate(kind, t, s, ax);
@@ -258,12 +258,12 @@ void drawTable(PlotKind kind, const InputTable& t, const ChartSettings& s, Chart
 
 }  // namespace
 
-void draw_table(PlotKind kind, const InputTable& t, const ChartSettings& s, ChartCanvas& canvas) {
+void draw_table(ChartKind kind, const InputTable& t, const ChartSettings& s, ChartCanvas& canvas) {
     drawTable(kind, t, s, canvas, nullptr);
 }
 
-void draw_cartesian_chart(PlotKind kind, InputTable& t, const ChartSettings& s, ChartCanvas& canvas,
-                          MessageSink& sink, bool spend) {
+void draw_cartesian_chart(ChartKind kind, InputTable& t, const ChartSettings& s,
+                          ChartCanvas& canvas, MessageSink& sink, bool spend) {
     reshape_table(kind, t, sink);
     sink.update_message(message_text(Message::Plotting));
     drawTable(kind, t, s, canvas, spend ? &t : nullptr);

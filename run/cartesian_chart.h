@@ -4,9 +4,9 @@
 
 #include "chart/plot/plot.h"
 #include "run/chart_canvas.h"
+#include "run/chart_kind.h"
 #include "run/input_table.h"
 #include "run/message_sink.h"
-#include "run/plot_kind.h"
 #include "run/run_values.h"
 
 namespace run {
@@ -30,18 +30,18 @@ struct ChartSettings {
 /// last row, sort by date and make it the row index; Bar makes column 0 the row index;
 /// Histogram and Box drop column 0; Scatter keeps the table. How the dates were read, where
 /// their values left the day/month order open, goes to the sink's note. Throws RunFailure.
-void reshape_table(PlotKind kind, InputTable& t, MessageSink& sink);
+void reshape_table(ChartKind kind, InputTable& t, MessageSink& sink);
 
 /// Draws the reshaped table into the canvas at the chosen size and decorates it (labels,
 /// grids, y-limits, legend rule, title). Throws RunFailure; the canvas may then hold a
 /// partial drawing, which the caller clears.
-void draw_table(PlotKind kind, const InputTable& t, const ChartSettings& s, ChartCanvas& canvas);
+void draw_table(ChartKind kind, const InputTable& t, const ChartSettings& s, ChartCanvas& canvas);
 
 /// The whole Cartesian step: reshape, "Plotting the data", draw and decorate. With `spend`,
 /// for a caller that is done with the table: the data columns' values move into the chart
 /// rather than being copied (the table's data columns are left without values), and Bar
 /// takes the row index out of the table for its category names.
-void draw_cartesian_chart(PlotKind kind, InputTable& t, const ChartSettings& s, ChartCanvas& canvas,
-                          MessageSink& sink, bool spend = false);
+void draw_cartesian_chart(ChartKind kind, InputTable& t, const ChartSettings& s,
+                          ChartCanvas& canvas, MessageSink& sink, bool spend = false);
 
 }  // namespace run

@@ -60,12 +60,12 @@ std::string columnList(const std::vector<QString>& names) {
 
 }  // namespace
 
-void check_column_count(PlotKind kind, int count) {
+void check_column_count(ChartKind kind, int count) {
     if (count == 0 || count == 2) return;
     const std::string given =
         std::to_string(count) + (count == 1 ? " column" : " columns") + " chosen, not two";
-    if (kind == PlotKind::WindRose) throw RunFailure(Message::WindRoseColumns, given);
-    if (kind == PlotKind::Scatter) throw RunFailure(Message::ScatterColumns, given);
+    if (const std::optional<Message> failure = chart_kind_row(kind).notTwoColumns)
+        throw RunFailure(*failure, given);
 }
 
 std::vector<std::size_t> find_columns(const QStringList& inputs, const QStringList& wanted) {

@@ -4,15 +4,15 @@
 #include <cstddef>
 #include <vector>
 
+#include "run/chart_kind.h"
 #include "run/input_table.h"
-#include "run/plot_kind.h"
 #include "table/csv.h"
 
 namespace run {
 
 /// Throws RunFailure (WindRoseColumns, ScatterColumns) when `count` chosen columns are not
 /// the two a wind rose (direction, value) or a scatter chart (x, y) draws; 0 chooses none.
-void check_column_count(PlotKind kind, int count);
+void check_column_count(ChartKind kind, int count);
 
 /// The positions, in the table that reading and joining `inputs` gives (columns in order of
 /// first appearance), of the columns `wanted` names, in that order. Each is a header name as

@@ -68,7 +68,7 @@ void check_inputs(const QStringList& inputs) {
     }
 }
 
-void check_outputs(const RunRequest& request, PlotKind kind, const QStringList& inputs) {
+void check_outputs(const RunRequest& request, ChartKind kind, const QStringList& inputs) {
     // The image: a file name must name a format; a folder, chosen or the input's, must take it.
     const QString& output = request.output;
     const bool imageNamed = !output.isEmpty() && !names_folder(output);
@@ -81,7 +81,7 @@ void check_outputs(const RunRequest& request, PlotKind kind, const QStringList& 
         check_folder(output.isEmpty() ? input_folder_path(request.File_Path) : output);
     }
 
-    const QString table = kind == PlotKind::WindRose ? request.wind.table : QString();
+    const QString table = kind == ChartKind::WindRose ? request.wind.table : QString();
     if (!table.isEmpty()) {
         if (QFileInfo(table).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) != 0)
             throw RunFailure(Message::UnknownFormat,

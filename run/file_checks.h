@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "run/plot_kind.h"
+#include "run/chart_kind.h"
 #include "run/run_request.h"
 
 namespace run {
@@ -17,7 +17,7 @@ void check_inputs(const QStringList& inputs);
 /// written; a folder, or the input's folder when no output is chosen, must exist and take new
 /// files. The frequency table (WindRose only): a .csv name that can be written. Neither may be
 /// the same file as an input or as the other, by name, through a link or as a hard link.
-void check_outputs(const RunRequest& request, PlotKind kind, const QStringList& inputs);
+void check_outputs(const RunRequest& request, ChartKind kind, const QStringList& inputs);
 
 /// True when `a` and `b` are one file: both exist and have the same device and inode, or
 /// neither exists and a write to either lands at the same place.

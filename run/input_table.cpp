@@ -16,32 +16,6 @@ InputTable read_input_table(const QStringList& paths, table::FirstColumn first_c
     return read_input_table(paths, options);
 }
 
-table::ReadOptions read_options(PlotKind kind) {
-    using table::Keep;
-    table::ReadOptions options;
-    const bool by_date = kind == PlotKind::Line || kind == PlotKind::Point;
-    options.firstColumn = by_date ? table::FirstColumn::DateTimes : table::FirstColumn::SameTexts;
-    switch (kind) {
-        case PlotKind::Line:
-        case PlotKind::Point:
-        case PlotKind::Bar:
-            break;
-        case PlotKind::Box:
-        case PlotKind::Histogram:
-            options.keep = {Keep::Nothing};
-            break;
-        case PlotKind::Scatter:
-            options.keep = {Keep::Nothing, Keep::Values, Keep::Values};
-            options.others = Keep::Nothing;
-            break;
-        case PlotKind::WindRose:
-            options.keep = {Keep::Notes, Keep::Values, Keep::Values};
-            options.others = Keep::Notes;
-            break;
-    }
-    return options;
-}
-
 namespace {
 
 // A value as a note shows it: on one line, and cut short when long.

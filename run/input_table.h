@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "run/message_sink.h"
-#include "run/plot_kind.h"
 #include "table/csv.h"
 #include "table/table.h"
 
@@ -35,12 +34,6 @@ InputTable read_input_table(const QStringList& paths,
 /// first with its line (and file, when there are several).
 InputTable read_input_table(const QStringList& paths, const table::ReadOptions& options,
                             MessageSink* sink = nullptr);
-
-/// How a run of `kind` reads its input: Line and Point column 0 as date-times, the others
-/// as texts held as date-times where they fit; every column for Line, Point and Bar, only
-/// the drawn ones for Box, Histogram (columns 1..) and Scatter (columns 1 and 2), and for
-/// WindRose its two columns with notes of the others, whose missing values drop rows.
-table::ReadOptions read_options(PlotKind kind);
 
 /// A column of numbers read from texts, some of which were not numbers.
 struct LeftOut {

@@ -10,12 +10,12 @@
 
 #include "chart/export/save_target.h"
 #include "run/cartesian_chart.h"
+#include "run/chart_kind.h"
 #include "run/column_choice.h"
 #include "run/file_checks.h"
 #include "run/input_table.h"
 #include "run/label_markup.h"
 #include "run/output_path.h"
-#include "run/plot_kind.h"
 #include "run/run_failure.h"
 #include "run/run_values.h"
 #include "run/wind_rose_run.h"
@@ -168,7 +168,7 @@ QString RunController::process(RunRequest request, bool& drawing) {
         throw RunFailure(Message::YMaxNotNumber, quotedText(request.y_max) + " is not a number");
 
     // The selectors are checked before the input is read, which may take long.
-    const std::optional<PlotKind> kind = plot_kind_from_text(request.plot_type);
+    const std::optional<ChartKind> kind = chart_kind_from_text(request.plot_type);
     if (!kind)
         throw RunFailure(Message::UnknownKind,
                          quotedText(request.plot_type) + " is not a plot type");
@@ -197,7 +197,7 @@ QString RunController::process(RunRequest request, bool& drawing) {
     table::ReadOptions reading = read_options(*kind);
     if (!chosen.empty()) keep_only(reading, chosen);
     // A report's period and the roses by period read column 0's date-times.
-    if (*kind == PlotKind::WindRose && (request.wind.report || request.wind.by)) {
+    if (*kind == ChartKind::WindRose && (request.wind.report || request.wind.by)) {
         reading.keep.at(0) = table::Keep::Values;
         reading.firstColumn = table::FirstColumn::DateTimes;
     }
@@ -209,7 +209,7 @@ QString RunController::process(RunRequest request, bool& drawing) {
     set_bold_chart_defaults();
 
     ChartCanvas& canvas = *m_services.canvas;
-    const bool cartesian = *kind != PlotKind::WindRose;
+    const bool cartesian = chart_kind_row(*kind).cartesian;
     std::shared_ptr<chart::Figure> figure = canvas.fig;
     std::shared_ptr<zephra::ZephraAxes> ax1;
     std::string frequencyCsv;
@@ -238,7 +238,7 @@ QString RunController::process(RunRequest request, bool& drawing) {
                 : request.Y_lab;
         ax1 = draw_wind_rose(table, request.Plot_title, legendTitle, sink, request.wind,
                              request.wind.table.isEmpty() ? nullptr : &frequencyCsv);
-        figure = chart::currentFigure();
+        figure = ax1->figure();
     }
 
     // The local time is taken after drawing.

@@ -37,7 +37,7 @@ struct RunRequest {
     QString Y_lab;
     QString y_min;
     QString y_max;
-    QString plot_type;  // one of the PlotKind texts
+    QString plot_type;  // one of the ChartKind texts
     QString res_dpi;    // digits, from the RESOLUTION selector
     int X_size = 10;    // inches, 1..20
     int Y_size = 5;     // inches, 1..20

@@ -11,6 +11,7 @@
 #include "table/date_time.h"
 #include "table/parse_error.h"
 #include "zephra/frequency_table.h"
+#include "zephra/rose_modes.h"
 #include "zephra/rose_summary.h"
 
 namespace run {
@@ -266,10 +267,7 @@ std::shared_ptr<zephra::ZephraAxes> draw_wind_rose(InputTable& t, const QString&
 
     std::shared_ptr<zephra::ZephraAxes> ax1 =
         zephra::ZephraAxes::from_ax({}, {}, options.rmax, {}, {}, areaOptions(options));
-    if (table)  // the samples are still wanted: the rose gets a copy
-        ax1->bar(s.direction, s.var, drawingOptions(options));
-    else
-        ax1->bar(std::move(s.direction), std::move(s.var), drawingOptions(options));
+    zephra::bar(*ax1, s.direction, s.var, drawingOptions(options));
     // Value edges above every value count nothing: an empty rose is no chart.
     if (!anyCounted(*ax1))
         throw RunFailure(Message::NoData, "no value reaches the first value edge");
@@ -284,7 +282,6 @@ std::shared_ptr<zephra::ZephraAxes> draw_wind_rose(InputTable& t, const QString&
         *table = zephra::frequency_table(s.direction, s.var, spec);
     }
     ax1->set_legend(legendOptions(options, Y_lab));
-    ax1->setThetaTickLabels({"E", "N-E", "N", "N-W", "W", "S-W", "S", "S-E"});
     ax1->setTitle(Plot_title, chart::textStyle(14, chart::FontWeight::Bold));
     if (options.report)
         ax1->set_footnote({{opt::text, zephra::footnoteText(ax1->summary, facts)},

@@ -13,11 +13,11 @@
 namespace run {
 
 /// The "WindRose" kind: a wind rose of column 1 (directions, compass degrees) by column 2
-/// (values) in a new figure, which becomes the current figure, with the legend titled
-/// `Y_lab`, compass labels and `Plot_title`. Rows with a missing value in any column, a
-/// direction outside 0 to 360 or a value below 0 are left out first, and `sink` notes how many
-/// for each reason. Throws RunFailure with too few columns, and NoData when no row is left or
-/// nothing is counted; and what the library throws. Gives the plot area, whose figure the run
+/// (values) in a new figure (the area's figure(), also made the current figure), with the
+/// legend titled `Y_lab`, the area's compass labels and `Plot_title`. Rows with a missing value in
+/// any column, a direction outside 0 to 360 or a value below 0 are left out first, and `sink` notes
+/// how many for each reason. Throws RunFailure with too few columns, and NoData when no row is left
+/// or nothing is counted; and what the library throws. Gives the plot area, whose figure the run
 /// saves.
 /// `options` change the sectors, value bins, calm limit, direction, colours and outer ring as
 /// they say, and `report` draws the rose for a report (whose footnote gives the period column 0
@@ -25,7 +25,7 @@ namespace run {
 /// the frequency table of the samples drawn (zephra::frequency_table, by the rose's classes and
 /// sectors, in percent or counts as `options` say, the classes carrying the unit of column 2's
 /// name) goes there.
-/// The values of columns 1 and 2 move into the chart: `t` is spent.
+/// The values of columns 1 and 2 move out of `t`, which is spent.
 std::shared_ptr<zephra::ZephraAxes> draw_wind_rose(InputTable& t, const QString& Plot_title,
                                                    const QString& Y_lab, MessageSink& sink,
                                                    const WindRoseOptions& options = {},

@@ -5,31 +5,17 @@
 #include "chart/plot/polar_items.h"
 #include "zephra/errors.h"
 #include "zephra/plot_prep.h"
+#include "zephra/rose_modes.h"
 
 namespace zephra {
 
 namespace {
 
-enum class Mode { Contour, Contourf, Box, Bar };
-
-std::shared_ptr<ZephraAxes> rose(Mode mode, const std::vector<double>& direction,
+std::shared_ptr<ZephraAxes> rose(RoseMode mode, const std::vector<double>& direction,
                                  const std::vector<double>& var, std::shared_ptr<ZephraAxes> ax,
                                  std::optional<double> rmax, Options options) {
     std::shared_ptr<ZephraAxes> area = ZephraAxes::from_ax(std::move(ax), nullptr, rmax);
-    switch (mode) {
-        case Mode::Contour:
-            area->contour(direction, var, std::move(options));
-            break;
-        case Mode::Contourf:
-            area->contourf(direction, var, std::move(options));
-            break;
-        case Mode::Box:
-            area->box(direction, var, std::move(options));
-            break;
-        case Mode::Bar:
-            area->bar(direction, var, std::move(options));
-            break;
-    }
+    mode(*area, direction, var, std::move(options));
     area->set_legend();
     return area;
 }
@@ -63,26 +49,26 @@ std::shared_ptr<ZephraAxes> zpcontour(const std::vector<double>& direction,
                                       const std::vector<double>& var,
                                       std::shared_ptr<ZephraAxes> ax, std::optional<double> rmax,
                                       Options options) {
-    return rose(Mode::Contour, direction, var, std::move(ax), rmax, std::move(options));
+    return rose(&contour, direction, var, std::move(ax), rmax, std::move(options));
 }
 
 std::shared_ptr<ZephraAxes> zpcontourf(const std::vector<double>& direction,
                                        const std::vector<double>& var,
                                        std::shared_ptr<ZephraAxes> ax, std::optional<double> rmax,
                                        Options options) {
-    return rose(Mode::Contourf, direction, var, std::move(ax), rmax, std::move(options));
+    return rose(&contourf, direction, var, std::move(ax), rmax, std::move(options));
 }
 
 std::shared_ptr<ZephraAxes> zpbox(const std::vector<double>& direction,
                                   const std::vector<double>& var, std::shared_ptr<ZephraAxes> ax,
                                   std::optional<double> rmax, Options options) {
-    return rose(Mode::Box, direction, var, std::move(ax), rmax, std::move(options));
+    return rose(&box, direction, var, std::move(ax), rmax, std::move(options));
 }
 
 std::shared_ptr<ZephraAxes> zpbar(const std::vector<double>& direction,
                                   const std::vector<double>& var, std::shared_ptr<ZephraAxes> ax,
                                   std::optional<double> rmax, Options options) {
-    return rose(Mode::Bar, direction, var, std::move(ax), rmax, std::move(options));
+    return rose(&bar, direction, var, std::move(ax), rmax, std::move(options));
 }
 
 std::shared_ptr<ZephraAxes> zpscatter(const std::vector<double>& direction,

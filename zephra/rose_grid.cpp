@@ -11,12 +11,11 @@
 #include "zephra/constants.h"
 #include "zephra/errors.h"
 #include "zephra/plot_prep.h"
+#include "zephra/rose_modes.h"
 
 namespace zephra {
 
 namespace {
-
-const std::vector<std::string> kGridKinds{"contour", "contourf", "box", "bar"};
 
 // The cell of a rose, inches: the rose with room for its compass labels around it and its
 // title above.
@@ -46,16 +45,13 @@ int defaultColumns(std::size_t n) {
     return static_cast<int>(std::ceil(std::sqrt(1.5 * static_cast<double>(n))));
 }
 
-// Draws one rose of the grid with the grid's kind; the group's samples move into it.
-void drawKind(ZephraAxes& ax, const std::string& kind, RoseGroup& g, Options options) {
-    if (kind == "bar")
-        ax.bar(std::move(g.direction), std::move(g.var), std::move(options));
-    else if (kind == "box")
-        ax.box(std::move(g.direction), std::move(g.var), std::move(options));
-    else if (kind == "contour")
-        ax.contour(std::move(g.direction), std::move(g.var), std::move(options));
-    else
-        ax.contourf(std::move(g.direction), std::move(g.var), std::move(options));
+// The drawing mode of a kind's name; GeneralError for another name.
+RoseMode modeNamed(const std::string& kind) {
+    for (const NamedRoseMode& mode : ROSE_MODES)
+        if (kind == mode.name) return mode.draw;
+    std::vector<std::string> kinds;
+    for (const NamedRoseMode& mode : ROSE_MODES) kinds.emplace_back(mode.name);
+    throw GeneralError(msg::unknownKindMessage(kind, kinds));
 }
 
 // Value edges spread over the values of every group, when they are not given as a list.
@@ -115,8 +111,7 @@ std::optional<T> peek(Options options, const char* name) {
 }  // namespace
 
 ZephraGrid plot_zephra_grid(std::vector<RoseGroup> groups, GridSpec spec) {
-    if (std::find(kGridKinds.begin(), kGridKinds.end(), spec.kind) == kGridKinds.end())
-        throw GeneralError(msg::unknownKindMessage(spec.kind, kGridKinds));
+    const RoseMode draw = modeNamed(spec.kind);
     if (groups.empty()) throw InvalidValueError(msg::kNoGroup);
 
     const std::size_t n = groups.size();
@@ -145,7 +140,10 @@ ZephraGrid plot_zephra_grid(std::vector<RoseGroup> groups, GridSpec spec) {
         std::shared_ptr<ZephraAxes> ax =
             ZephraAxes::from_ax({}, grid.figure, {}, {}, rect, spec.area);
         const std::size_t samples = groups[k].var.size();
-        drawKind(*ax, spec.kind, groups[k], spec.drawing);
+        draw(*ax, groups[k].direction, groups[k].var, spec.drawing);
+        // The group's samples go once its rose is drawn.
+        groups[k].direction = std::vector<double>();
+        groups[k].var = std::vector<double>();
         ax->setTitle(QStringLiteral("%1 (n = %2)").arg(groups[k].name).arg(samples),
                      chart::textStyle(kPanelTitlePt));
         grid.roses.push_back(std::move(ax));

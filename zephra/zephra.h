@@ -1,8 +1,9 @@
 #pragma once
 
 // The wind-rose chart library. Its public names are gathered in zephra/api.h; beside them come
-// the sector histogram, the preparation shared by every wind-rose drawing, the geometry of its
-// modes, legend texts, statistical sector input and the distribution plot's data.
+// the sector histogram, the preparation shared by every wind-rose drawing, the drawing modes as
+// free functions and their geometry, legend texts, statistical sector input and the
+// distribution plot's data.
 
 #include "zephra/api.h"
 #include "zephra/distribution.h"
@@ -11,4 +12,5 @@
 #include "zephra/legend_labels.h"
 #include "zephra/plot_prep.h"
 #include "zephra/rose_geometry.h"
+#include "zephra/rose_modes.h"
 #include "zephra/statistical_input.h"

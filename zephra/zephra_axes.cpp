@@ -17,6 +17,7 @@
 #include "zephra/legend_labels.h"
 #include "zephra/plot_prep.h"
 #include "zephra/rose_marks.h"
+#include "zephra/rose_modes.h"
 #include "zephra/statistical_input.h"
 
 namespace zephra {
@@ -26,9 +27,7 @@ namespace {
 const QStringList kCompassLabels{"E", "N-E", "N", "N-W", "W", "S-W", "S", "S-E"};
 const std::vector<double> kThetaAngles{0, 45, 90, 135, 180, 225, 270, 315};
 constexpr double kRingLabelAngleDeg = 67.5;
-constexpr double kDefaultOpening = 0.8;
 constexpr int kDefaultEdges = 6;
-constexpr int kDefaultSectors = 16;
 constexpr double kLegendEntryPt = 8.0;
 constexpr double kLegendBorderPad = -0.1;
 constexpr double kHandleSide = 0.2;
@@ -166,6 +165,7 @@ std::shared_ptr<ZephraAxes> ZephraAxes::from_ax(std::shared_ptr<ZephraAxes> ax,
     if (theta_labels) options.set(opt::theta_labels, *theta_labels);
     ZephraAxes& made =
         fig->addAxes<ZephraAxes>(rect.value_or(QRectF(0.1, 0.1, 0.8, 0.8)), std::move(options));
+    made.m_figure = fig;
     return std::shared_ptr<ZephraAxes>(std::move(fig), &made);
 }
 
@@ -323,7 +323,7 @@ PlotPrep ZephraAxes::_init_plot(const std::vector<double>& direction,
     PlotPrep prep;
     prep.edges = valueEdges(options, *val);
     prep.nbins = prep.edges.size();
-    prep.nsector = options.take<int>({opt::nsector}).value_or(kDefaultSectors);
+    prep.nsector = options.take<int>({opt::nsector}).value_or(NSECTOR_DEFAULT);
     prep.colors = binColors(options, prep.nbins);
     prep.angles = sectorAngles(prep.nsector);
     const bool normed = options.take<bool>({opt::normed}).value_or(false);
@@ -390,7 +390,7 @@ QColor ZephraAxes::calmColor() const {
     return c;
 }
 
-void ZephraAxes::addResultantArrow() {
+void ZephraAxes::_mark_resultant() {
     if (!summary.resultant) return;
     const double bearing = summary.blowto ? *summary.resultant + 180.0 : *summary.resultant;
     // From the calm disc's edge when its share is written at the centre.
@@ -405,84 +405,24 @@ void ZephraAxes::addResultantArrow() {
 }
 
 void ZephraAxes::bar(std::vector<double> direction, std::vector<double> var, Options options) {
-    drawCells(std::move(direction), std::move(var), std::move(options), Mode::Bar);
+    zephra::bar(*this, direction, var, std::move(options));
 }
 
 void ZephraAxes::box(std::vector<double> direction, std::vector<double> var, Options options) {
-    drawCells(std::move(direction), std::move(var), std::move(options), Mode::Box);
-}
-
-void ZephraAxes::drawCells(std::vector<double> direction, std::vector<double> var, Options options,
-                           Mode mode) {
-    PlotPrep prep = _init_plot(std::move(direction), std::move(var), std::move(options));
-    Options& rest = prep.options;
-    discard(rest, {opt::facecolor, opt::fc});
-    std::optional<QString> edge;
-    if (rest.has({opt::edgecolor})) {
-        if (!rest.holds<QString>({opt::edgecolor})) throw InvalidValueError(msg::kEdgecolorNotText);
-        edge = rest.take<QString>({opt::edgecolor});
-    }
-    const std::vector<double> widths =
-        mode == Mode::Bar ? barWidths(prep.nbins, prep.nsector,
-                                      rest.take<double>({opt::opening}).value_or(kDefaultOpening))
-                          : boxWidths(prep.nbins);
-    // A wedge narrower than those of the default rose gets an edge thinner in proportion, so
-    // that at every radius the edge takes no more of a wedge than it does there on the default
-    // rose: 36 or 360 sectors show their colours, 16 sectors look as they always have. An edge
-    // width the caller gives is kept.
-    const double defaultWedge = barWidths(1, kDefaultSectors, kDefaultOpening).front();
-    const bool edgeWidthGiven = rest.has({opt::linewidth, opt::lw});
-    const double start = _calm_circle();
-    for (const SectorCell& cell : sectorCells(_info.table, prep.angles, widths, start)) {
-        std::optional<double> edgePt;
-        if (edge && !edgeWidthGiven && std::abs(cell.width) < defaultWedge)
-            edgePt = chart::PatchStyle{}.edgeWidthPt * std::abs(cell.width) / defaultWedge;
-        const chart::Artist& drawn = addCell(cell, prep.colors[cell.bin], edge, edgePt, rest);
-        if (cell.sector == 0) patches_list.push_back(&drawn);
-    }
-    _update();
-    addResultantArrow();
+    zephra::box(*this, direction, var, std::move(options));
 }
 
 void ZephraAxes::contour(const std::vector<double>& direction, const std::vector<double>& var,
                          Options options) {
-    drawRings(direction, var, std::move(options), /*filled=*/false);
+    zephra::contour(*this, direction, var, std::move(options));
 }
 
 void ZephraAxes::contourf(const std::vector<double>& direction, const std::vector<double>& var,
                           Options options) {
-    drawRings(direction, var, std::move(options), /*filled=*/true);
-}
-
-void ZephraAxes::drawRings(const std::vector<double>& direction, const std::vector<double>& var,
-                           Options options, bool filled) {
-    PlotPrep prep = _init_plot(direction, var, std::move(options));
-    Options& rest = prep.options;
-    if (filled) discard(rest, {opt::facecolor, opt::fc, opt::edgecolor, opt::ec});
-    const double start = _calm_circle();
-    const Rings rings = contourRings(_info.table, prep.angles, start);
-    for (std::size_t i = 0; i < prep.nbins; ++i) {
-        const int zorder = ZBASE + static_cast<int>(prep.nbins - i);
-        for (const chart::Artist* item :
-             addRing(rings.angles, rings.radii[i], prep.colors[i], zorder, filled, rest))
-            patches_list.push_back(item);
-    }
-    _update();
-    addResultantArrow();
+    zephra::contourf(*this, direction, var, std::move(options));
 }
 
 // --- the chart layer ------------------------------------------------------------------------
-
-const chart::Artist& ZephraAxes::addCell(const SectorCell& cell, const QColor& face,
-                                         const std::optional<QString>& edge,
-                                         std::optional<double> edgePt, const Options& rest) {
-    chart::Options o = toChart(rest, "a rectangle");
-    o.set(opt::facecolor, face);
-    if (edge) o.set(opt::edgecolor, *edge);
-    if (edgePt) o.set(opt::linewidth, *edgePt);
-    o.set(opt::zorder, cell.zorder);
-    return chart::rectangle(*this, cell.theta0, cell.r0, cell.width, cell.height, std::move(o));
-}
 
 void ZephraAxes::addCalmDisc(double radius) {
     if (m_calmLook.color)
@@ -491,28 +431,6 @@ void ZephraAxes::addCalmDisc(double radius) {
         chart::disc(
             *this, QPointF(0, 0), radius,
             {{chart::opt::color, CALM_CIRCLE_COLOR}, {chart::opt::alpha, CALM_CIRCLE_ALPHA}});
-}
-
-std::vector<const chart::Artist*> ZephraAxes::addRing(const std::vector<double>& angles,
-                                                      const std::vector<double>& radii,
-                                                      const QColor& color, int zorder, bool filled,
-                                                      const Options& rest) {
-    if (!filled && rest.has({opt::color, opt::c})) throw InvalidArgumentError(msg::kContourColor);
-    chart::Options o = toChart(rest, filled ? "a polygon" : "a line");
-    o.set(opt::zorder, zorder);
-    if (filled) {
-        // The polygon closes from the pole back to the ring's first point.
-        std::vector<double> theta = angles, r = radii;
-        theta.push_back(0.0);
-        r.push_back(0.0);
-        o.set(opt::facecolor, color);
-        o.set(opt::edgecolor, color);
-        const std::vector<chart::Polygon*> made = chart::fill(*this, theta, r, std::move(o));
-        return {made.begin(), made.end()};
-    }
-    o.set(opt::color, color);
-    const std::vector<chart::Line2D*> made = chart::plot(*this, angles, radii, std::move(o));
-    return {made.begin(), made.end()};
 }
 
 void ZephraAxes::setRings(const RadialGrid& grid, double angleDeg, const Options& textOptions) {

@@ -55,7 +55,8 @@ public:
     /// `ax` unchanged when given. Otherwise a new area at `rect` (default 0.1, 0.1, 0.8, 0.8)
     /// in `fig`, or in a new figure of FIGSIZE_DEFAULT inches at DPI_DEFAULT with white face
     /// and edge that becomes the current figure. The returned pointer shares the ownership of
-    /// the figure: the figure lasts while the area is held.
+    /// the figure: the figure lasts while the area is held. A new area knows its figure
+    /// (figure()).
     static std::shared_ptr<ZephraAxes> from_ax(std::shared_ptr<ZephraAxes> ax = {},
                                                std::shared_ptr<chart::Figure> fig = {},
                                                std::optional<double> rmax = {},
@@ -147,6 +148,12 @@ public:
 
     /// Draws the calm disc when there are calms; returns the radius stacking starts at.
     double _calm_circle();
+    /// Draws the resultant direction of the last drawing's samples as a thin arrow from the
+    /// centre (the calm disc's edge when it is labelled) to near the rim, when the drawing
+    /// asked for it (`resultant`); the modes call it after _update().
+    void _mark_resultant();
+
+    // The drawing modes: each calls the free function of its name (zephra/rose_modes.h).
 
     /// Stacked wedges: every sector x value bin a ring piece `opening` (0.8) of the sector wide,
     /// centred on the sector; face colours from the bins, `edgecolor` (a text) for every edge,
@@ -193,26 +200,16 @@ public:
     double radii_angle() const { return m_radiiAngle; }
     /// The step between rings of the last setting out; 0 for rings at fifths.
     double ring_step() const;
+    /// The figure from_ax() made the area in or was given; null for an area made otherwise
+    /// (Figure::addAxes, a projection) or whose figure is gone.
+    std::shared_ptr<chart::Figure> figure() const { return m_figure.lock(); }
 
 private:
-    enum class Mode { Bar, Box };
-    void drawCells(std::vector<double> direction, std::vector<double> var, Options options,
-                   Mode mode);
-    void drawRings(const std::vector<double>& direction, const std::vector<double>& var,
-                   Options options, bool filled);
-
     // The calls into the chart layer's drawing, kept together.
-    const chart::Artist& addCell(const SectorCell& cell, const QColor& face,
-                                 const std::optional<QString>& edge, std::optional<double> edgePt,
-                                 const Options& rest);
     void addCalmDisc(double radius);
-    std::vector<const chart::Artist*> addRing(const std::vector<double>& angles,
-                                              const std::vector<double>& radii, const QColor& color,
-                                              int zorder, bool filled, const Options& rest);
     void setRings(const RadialGrid& grid, double angleDeg, const Options& textOptions);
     void takeRingOptions(Options& options);
     QColor calmColor() const;
-    void addResultantArrow();
 
     // How the rings are set out (set_rings()).
     struct RingSpec {
@@ -237,6 +234,8 @@ private:
     CalmLook m_calmLook;
     // Swatches of the current legend; never added to the area.
     std::vector<std::unique_ptr<chart::Rectangle>> m_legendHandles;
+    // The figure from_ax() put the area in; it owns the area, so it is not held here.
+    std::weak_ptr<chart::Figure> m_figure;
 };
 
 /// Attaches to `area` a legend of `entries` set out as the options say (`loc`, `title`,

@@ -11,13 +11,14 @@
 #include "qt_print.h"
 #include "run/cartesian_chart.h"
 #include "run/chart_canvas.h"
+#include "run/chart_kind.h"
 #include "run/input_table.h"
 #include "run/run_failure.h"
 #include "run/wind_rose_run.h"
 
 namespace {
 
-using run::PlotKind;
+using run::ChartKind;
 
 class NullSink : public run::MessageSink {
 public:
@@ -35,16 +36,16 @@ struct Outcome {
     QStringList messages;
 };
 
-Outcome draw(PlotKind kind, run::InputTable t) {
+Outcome draw(ChartKind kind, run::InputTable t) {
     Outcome out;
     NullSink sink;
     chart::SaveOptions o;
     o.dpi = 60;
     o.tight = false;
     try {
-        if (kind == PlotKind::WindRose) {
+        if (kind == ChartKind::WindRose) {
             const auto ax = run::draw_wind_rose(t, "Rose", "WS", sink);
-            out.image = chart::currentFigure()->render(o);
+            out.image = ax->figure()->render(o);
             out.frequencies = ax->_info.table;
         } else {
             run::ChartCanvas canvas;
@@ -95,9 +96,9 @@ TEST(ReadOptions, RunsThatSkipColumnsDrawTheSameCharts) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(f.csv);
         file.close();
-        for (const PlotKind kind :
-             {PlotKind::Box, PlotKind::Histogram, PlotKind::Scatter, PlotKind::WindRose}) {
-            SCOPED_TRACE(std::string(f.name) + " " + run::plot_kind_text(kind).toStdString());
+        for (const ChartKind kind :
+             {ChartKind::Box, ChartKind::Histogram, ChartKind::Scatter, ChartKind::WindRose}) {
+            SCOPED_TRACE(std::string(f.name) + " " + run::chart_kind_text(kind).toStdString());
             const Outcome all =
                 draw(kind, run::read_input_table({path}, table::FirstColumn::SameTexts));
             for (const unsigned pieces : {0u, 3u}) {

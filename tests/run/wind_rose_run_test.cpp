@@ -38,8 +38,9 @@ TEST(WindRoseRun, DrawsTheRoseOfTheCompleteRows) {
 
     EXPECT_EQ(sink.messages, QStringList{"Plotting the data"});
     EXPECT_EQ(t.rowCount(), 3u);
-    // A new figure of 8 x 8 inches at 80 dpi, current, holding only this area.
-    const auto fig = chart::currentFigure();
+    // A new figure of 8 x 8 inches at 80 dpi, the area's and current, holding only this area.
+    const auto fig = ax1->figure();
+    EXPECT_EQ(fig, chart::currentFigure());
     EXPECT_EQ(fig->sizeInches(), QSizeF(8, 8));
     EXPECT_EQ(fig->dpi(), 80);
     ASSERT_EQ(fig->axes().size(), 1u);

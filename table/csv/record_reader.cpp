@@ -8,39 +8,10 @@
 
 namespace table::csv {
 
-bool RecordReader::next() {
-    m_fields.clear();
-    const char* const end = m_text.data() + m_text.size();
-    while (m_pos < m_text.size()) {
-        const char* start = m_text.data() + m_pos;
-        m_recordLine = m_line;
-        const char* nl = nullptr;
-        if (!splitPlainLine(start, end, nl)) {
-            splitQuoted();
-            return true;
-        }
-        m_pos = static_cast<std::size_t>((nl ? nl + 1 : end) - m_text.data());
-        ++m_line;
-        // One field of blanks only, no separator: a blank line.
-        if (m_fields.size() == 1 && m_fields.front().empty()) {
-            m_fields.clear();
-            continue;
-        }
-        return true;
-    }
-    return false;
-}
-
 std::string_view RecordReader::trimmed(std::string_view s) const {
     while (!s.empty() && blank(s.front())) s.remove_prefix(1);
     while (!s.empty() && blank(s.back())) s.remove_suffix(1);
     return s;
-}
-
-void RecordReader::addTrimmed(const char* fs, const char* fe) {
-    while (fs < fe && blank(*fs)) ++fs;
-    while (fe > fs && blank(fe[-1])) --fe;
-    m_fields.emplace_back(fs, static_cast<std::size_t>(fe - fs));
 }
 
 // Splits the line that starts at `start` into trimmed fields, in one pass that finds its
@@ -97,6 +68,29 @@ bool RecordReader::splitPlainLine(const char* start, const char* end, const char
     if (contentEnd > fieldStart && contentEnd[-1] == '\r') --contentEnd;
     addTrimmed(fieldStart, contentEnd);
     return true;
+}
+
+bool RecordReader::next() {
+    m_fields.clear();
+    const char* const end = m_text.data() + m_text.size();
+    while (m_pos < m_text.size()) {
+        const char* start = m_text.data() + m_pos;
+        m_recordLine = m_line;
+        const char* nl = nullptr;
+        if (!splitPlainLine(start, end, nl)) {
+            splitQuoted();
+            return true;
+        }
+        m_pos = static_cast<std::size_t>((nl ? nl + 1 : end) - m_text.data());
+        ++m_line;
+        // One field of blanks only, no separator: a blank line.
+        if (m_fields.size() == 1 && m_fields.front().empty()) {
+            m_fields.clear();
+            continue;
+        }
+        return true;
+    }
+    return false;
 }
 
 // The raw text from `from` to the next separator or line end, for a message.

@@ -43,8 +43,15 @@ private:
     // A space, or a tab where tabs do not separate (m_tab is then a second space).
     bool blank(char c) const { return c == ' ' || c == m_tab; }
     std::string_view trimmed(std::string_view s) const;
-    void addTrimmed(const char* fs, const char* fe);
-    bool splitPlainLine(const char* start, const char* end, const char*& nl);
+    // Called for every field of a plain line: kept inline in the scanning loop.
+    [[gnu::always_inline]] void addTrimmed(const char* fs, const char* fe) {
+        while (fs < fe && blank(*fs)) ++fs;
+        while (fe > fs && blank(fe[-1])) --fe;
+        m_fields.emplace_back(fs, static_cast<std::size_t>(fe - fs));
+    }
+    // The fast path of next(), kept inline there.
+    [[gnu::always_inline]] inline bool splitPlainLine(const char* start, const char* end,
+                                                      const char*& nl);
     std::string_view rawField(std::size_t from) const;
     [[noreturn]] void fail(std::size_t line, const char* reason, std::string_view value) const;
     void splitQuoted();

@@ -1,6 +1,7 @@
 // The reader's entry points: a text's mark and dialect settled, its header read, its rows
 // read in pieces or in one, and the reading started over where its outcome asks.
 #include <algorithm>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "table/csv/rows.h"
 #include "table/csv/source.h"
 #include "table/csv/window.h"
+#include "table/errors.h"
 #include "table/parse_error.h"
 
 namespace table {
@@ -181,9 +183,10 @@ Table readCsv(const std::string& path, const ReadOptions& options) {
     return readFile(path, options, nullptr);
 }
 
-Table readAndJoin(const std::vector<std::string>& paths, const ReadOptions& options,
-                  std::vector<std::size_t>* rowsPerFile) {
-    if (paths.empty()) throw ParseError("input", 0, "no files to read");
+namespace {
+
+Table readAndJoinFiles(const std::vector<std::string>& paths, const ReadOptions& options,
+                       std::vector<std::size_t>* rowsPerFile) {
     std::vector<Table> tables;
     tables.reserve(paths.size());
     // The names of the joined table so far, in order of first appearance (join): what to keep
@@ -215,7 +218,7 @@ Table readAndJoin(const std::vector<std::string>& paths, const ReadOptions& opti
         if (!same) {
             ReadOptions plain = options;
             plain.firstColumn = FirstColumn::AsWritten;
-            return readAndJoin(paths, plain, rowsPerFile);
+            return readAndJoinFiles(paths, plain, rowsPerFile);
         }
     }
     if (rowsPerFile) {
@@ -223,6 +226,18 @@ Table readAndJoin(const std::vector<std::string>& paths, const ReadOptions& opti
         for (const Table& t : tables) rowsPerFile->push_back(t.rowCount());
     }
     return join(std::move(tables));
+}
+
+}  // namespace
+
+Table readAndJoin(const std::vector<std::string>& paths, const ReadOptions& options,
+                  std::vector<std::size_t>* rowsPerFile) {
+    if (paths.empty()) throw ParseError("input", 0, "no files to read");
+    try {
+        return readAndJoinFiles(paths, options, rowsPerFile);
+    } catch (const std::bad_alloc&) {
+        throw OutOfMemoryError(paths);
+    }
 }
 
 std::size_t lineOfRow(const std::string& path, std::size_t row) {

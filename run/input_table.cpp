@@ -1,7 +1,6 @@
 #include "run/input_table.h"
 
 #include <QFile>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -67,22 +66,11 @@ InputTable read_input_table(const QStringList& paths, const table::ReadOptions& 
                             MessageSink* sink) {
     std::vector<LeftOut> left;
     std::vector<std::size_t> rows_per_file;
-    InputTable t;
-    try {
-        std::vector<std::string> files;
-        files.reserve(static_cast<size_t>(paths.size()));
-        for (const QString& p : paths) files.push_back(QFile::encodeName(p).toStdString());
-        t = to_input_table(table::readAndJoin(files, options, &rows_per_file),
-                           sink ? &left : nullptr);
-    } catch (const InputError&) {
-        throw;
-    } catch (const std::bad_alloc&) {
-        // Running out of memory on a huge file means the same to the user as a reader
-        // error: the input cannot be used.
-        throw InputError("not enough memory to read " + paths.join(", ").toStdString());
-    } catch (const std::exception& e) {
-        throw InputError(e.what());
-    }
+    std::vector<std::string> files;
+    files.reserve(static_cast<size_t>(paths.size()));
+    for (const QString& p : paths) files.push_back(QFile::encodeName(p).toStdString());
+    InputTable t =
+        to_input_table(table::readAndJoin(files, options, &rows_per_file), sink ? &left : nullptr);
     for (const LeftOut& l : left)
         sink->note(left_out_note(l, place_of(paths, rows_per_file, l.values.firstRow)));
     return t;

@@ -17,16 +17,17 @@ namespace run {
 /// run asks which rows are missing).
 using InputTable = table::Table;
 
-/// Any failure to read or join the input files; what() says why, for developers.
+/// A failure to convert the table read (to_input_table); what() says why, for developers.
 class InputError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
 /// Reads every path in list order as CSV, joins them by column name, converts columns
-/// 1.. to numbers and gives their names the label markup. Throws InputError on any fault
-/// (no partial table). `first_column`: what column 0 may come back as where it fits
-/// (table::FirstColumn); any other column 0 comes as written.
+/// 1.. to numbers and gives their names the label markup. Throws the reader's table::Error
+/// on a fault of the files, running out of memory for them included, and InputError on a
+/// fault of the conversion (no partial table). `first_column`: what column 0 may come back as where
+/// it fits (table::FirstColumn); any other column 0 comes as written.
 InputTable read_input_table(const QStringList& paths,
                             table::FirstColumn first_column = table::FirstColumn::AsWritten);
 /// The same with every reading option (table::ReadOptions). With a `sink`, each column

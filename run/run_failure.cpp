@@ -4,7 +4,7 @@
 
 #include "chart/errors.h"
 #include "run/input_table.h"
-#include "table/parse_error.h"
+#include "table/errors.h"
 #include "zephra/errors.h"
 
 namespace run {
@@ -17,7 +17,9 @@ Failure failure_of(std::exception_ptr error) {
         return {e.id(), e.reason()};
     } catch (const InputError& e) {
         return {Message::InvalidInput, e.what()};
-    } catch (const table::ParseError& e) {
+    } catch (const table::Error& e) {
+        // Whatever stops the reading, running out of memory on a huge file included
+        // (table::OutOfMemoryError), means the same to the user: the input cannot be used.
         return {Message::InvalidInput, e.what()};
     } catch (const chart::ExportError& e) {
         return {Message::WriteFailed, e.what()};

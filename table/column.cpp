@@ -292,8 +292,8 @@ void Column::append(const Column& other) {
         }
     }
     if (m_kind != Kind::Texts || other.m_kind == Kind::Unread)
-        throw std::invalid_argument(std::string("cannot append ") + kindName(other.m_kind) +
-                                    " to a column of " + kindName(m_kind));
+        throw ColumnError(std::string("cannot append ") + kindName(other.m_kind) +
+                          " to a column of " + kindName(m_kind));
     const std::size_t n = other.size();
     for (std::size_t i = 0; i < n; ++i) appendText(other.toText(i));
 }

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "table/errors.h"
+
 namespace table {
 
 /// What a column holds.
@@ -92,7 +94,7 @@ public:
     void appendMissing(std::size_t count);
     /// Appends every row of `other`, which must be of the same kind, or of any kind but
     /// Unread when this column holds texts (its cells join as toText());
-    /// std::invalid_argument otherwise. Unread columns keep notes when both have them.
+    /// ColumnError otherwise. Unread columns keep notes when both have them.
     void append(const Column& other);
 
     /// A new column (same name and kind) holding rows[0], rows[1], ... of this one.

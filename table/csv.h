@@ -92,8 +92,10 @@ Table readCsv(const std::string& path, const ReadOptions& options = {});
 /// opened, holds no header or its header is malformed.
 std::vector<std::string> readHeader(const std::string& path);
 
-/// Reads every file in list order (readCsv) and joins them (join). Any failure throws
-/// ParseError and no table is returned. An empty list is an error too. With several files,
+/// Reads every file in list order (readCsv) and joins them (join). Any failure throws a
+/// table::Error and no table is returned: ParseError for a file, ColumnError for files whose
+/// columns cannot be joined, OutOfMemoryError when the files are too large to read. An
+/// empty list is an error too (ParseError). With several files,
 /// column 0 comes back as date-times only when it does so from every file under one name.
 /// `rowsPerFile`, when given, receives the number of rows each file gave.
 Table readAndJoin(const std::vector<std::string>& paths, const ReadOptions& options = {},

@@ -44,7 +44,7 @@ ParseError::ParseError(const std::string& source, std::size_t line, const std::s
 
 ParseError::ParseError(const std::string& source, std::size_t line, std::size_t column,
                        const std::string& reason, const std::string& value)
-    : std::runtime_error(compose(source, line, column, reason, shown(value))),
+    : Error(compose(source, line, column, reason, shown(value))),
       m_source(source),
       m_line(line),
       m_column(column),

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <cstddef>
-#include <stdexcept>
 #include <string>
+
+#include "table/errors.h"
 
 namespace table {
 
@@ -10,7 +11,7 @@ namespace table {
 /// what() is a complete message: "<source>: line <n>, column <c>: <reason>: '<value>'",
 /// each part only when known. line() and column() are 1-based, 0 when not known; value()
 /// is the offending field (control bytes shown as \xNN, long values cut), or empty.
-class ParseError : public std::runtime_error {
+class ParseError : public Error {
 public:
     ParseError(const std::string& source, std::size_t line, const std::string& reason);
     ParseError(const std::string& source, std::size_t line, std::size_t column,

@@ -36,7 +36,7 @@ std::vector<std::size_t> lastOfEach(std::size_t rows, Get get) {
 }
 
 [[noreturn]] void throwUnread(const Column& c) {
-    throw std::invalid_argument("column '" + c.name() + "' was not read");
+    throw ColumnError("column '" + c.name() + "' was not read");
 }
 
 }  // namespace
@@ -59,7 +59,7 @@ Column& Table::column(std::size_t pos) {
 
 const Column& Table::column(const std::string& name) const {
     const auto pos = find(name);
-    if (!pos) throw std::invalid_argument("no column named '" + name + "'");
+    if (!pos) throw ColumnError("no column named '" + name + "'");
     return m_columns[*pos];
 }
 
@@ -72,9 +72,8 @@ std::optional<std::size_t> Table::find(const std::string& name) const {
 void Table::checkLength(const Column& column) const {
     const bool empty = m_columns.empty() && !m_index && m_rows == 0;
     if (!empty && column.size() != rowCount())
-        throw std::invalid_argument("column '" + column.name() + "' has " +
-                                    std::to_string(column.size()) + " rows, the table " +
-                                    std::to_string(rowCount()));
+        throw ColumnError("column '" + column.name() + "' has " + std::to_string(column.size()) +
+                          " rows, the table " + std::to_string(rowCount()));
 }
 
 void Table::addColumn(Column column) {
@@ -91,9 +90,8 @@ void Table::insertColumn(std::size_t pos, Column column) {
 void Table::replaceColumn(std::size_t pos, Column column) {
     checkPos(pos, m_columns.size());
     if (column.size() != rowCount())
-        throw std::invalid_argument("column '" + column.name() + "' has " +
-                                    std::to_string(column.size()) + " rows, the table " +
-                                    std::to_string(rowCount()));
+        throw ColumnError("column '" + column.name() + "' has " + std::to_string(column.size()) +
+                          " rows, the table " + std::to_string(rowCount()));
     m_columns[pos] = std::move(column);
 }
 
@@ -116,7 +114,7 @@ void Table::toNumbers(std::size_t pos, NotNumbers* left) {
         case Kind::Numbers:
             return;
         case Kind::DateTimes:
-            throw std::invalid_argument("column '" + c.name() + "' holds date-times");
+            throw ColumnError("column '" + c.name() + "' holds date-times");
         case Kind::Unread:
             if (c.hasNotes())
                 for (std::uint8_t& n : c.notes())
@@ -369,7 +367,7 @@ Table join(std::vector<Table> tables) {
     std::vector<std::string> names;
     std::unordered_map<std::string, Kind> kinds;
     for (const Table& t : tables) {
-        if (t.index()) throw std::invalid_argument("cannot join tables with a row index");
+        if (t.index()) throw ColumnError("cannot join tables with a row index");
         for (const Column& c : t.columns()) {
             const auto it = kinds.find(c.name());
             if (it == kinds.end()) {
@@ -377,8 +375,8 @@ Table join(std::vector<Table> tables) {
                 kinds.emplace(c.name(), c.kind());
             } else if (it->second != c.kind()) {
                 if (it->second == Kind::Unread || c.kind() == Kind::Unread)
-                    throw std::invalid_argument("cannot join column '" + c.name() +
-                                                "' read in one table and not in another");
+                    throw ColumnError("cannot join column '" + c.name() +
+                                      "' read in one table and not in another");
                 it->second = Kind::Texts;
             }
         }

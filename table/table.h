@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "table/column.h"
+#include "table/errors.h"
 
 namespace table {
 
@@ -18,8 +19,7 @@ struct NotNumbers {
 
 /// An ordered list of named columns of equal length, rows numbered 0..rowCount()-1, and an
 /// optional row index column kept apart from the columns. A value type.
-/// Column positions out of range throw std::out_of_range; unknown names throw
-/// std::invalid_argument.
+/// Column positions out of range throw std::out_of_range; unknown names throw ColumnError.
 class Table {
 public:
     Table() = default;
@@ -35,7 +35,7 @@ public:
     std::optional<std::size_t> find(const std::string& name) const;
 
     /// Adds a column at the end (or at `pos`); its length must match rowCount() unless the
-    /// table has no columns yet (std::invalid_argument otherwise).
+    /// table has no columns yet (ColumnError otherwise).
     void addColumn(Column column);
     void insertColumn(std::size_t pos, Column column);
     /// Replaces the column at `pos`; the length must match.
@@ -46,7 +46,7 @@ public:
 
     /// Converts the column to numbers: a text that reads as a number (readNumber) keeps it,
     /// every other text becomes missing (told in `left`, when given). Numbers stay; date-times
-    /// throw std::invalid_argument. An Unread column stays unread; with notes, a value that is not
+    /// throw ColumnError. An Unread column stays unread; with notes, a value that is not
     /// a number becomes missing, as it would among read values.
     void toNumbers(std::size_t pos, NotNumbers* left = nullptr);
     /// Converts the column to date-times (parseDateTimes, which may leave a `note`; throws
@@ -54,7 +54,7 @@ public:
     /// their digits, so that whole numbers can be years or compact dates.
     void toDateTimes(std::size_t pos, std::string* note = nullptr);
 
-    /// The next three throw std::invalid_argument for an Unread column.
+    /// The next three throw ColumnError for an Unread column.
     /// Keeps, for each value of the column, only the last row holding it (all missing
     /// values count as one value); the remaining rows keep their order.
     void dropDuplicates(std::size_t pos);
@@ -89,8 +89,8 @@ private:
 /// those of all tables matched by name, in order of first appearance; a table lacking a
 /// column gives missing values there. A column that is texts in any table becomes texts
 /// (numbers and date-times joining it as text); numbers meeting date-times become texts.
-/// Unread columns join only with Unread columns (std::invalid_argument otherwise).
-/// Row indexes are not joined (std::invalid_argument if any table has one). Pass the tables
+/// Unread columns join only with Unread columns (ColumnError otherwise).
+/// Row indexes are not joined (ColumnError if any table has one). Pass the tables
 /// with std::move to let the result take over the first table's columns without a copy.
 Table join(std::vector<Table> tables);
 

@@ -41,7 +41,7 @@ Cleaned clean(const std::vector<double>& direction, const std::vector<double>& v
 /// present, in order, with every column and the row labels: those of the row index, or for a
 /// table without one the row numbers in `df`, which become the result's row index (a column
 /// of numbers with no name). Infinite values count as present, negative ones stay. An unknown
-/// column name fails in the table (std::invalid_argument).
+/// column name fails in the table (table::ColumnError).
 table::Table clean_df(const table::Table& df, const std::string& var = VAR_DEFAULT,
                       const std::string& direction = DIR_DEFAULT);
 

@@ -60,7 +60,7 @@ ZephraPlot plot_zephra_np(const std::vector<double>& direction, const std::vecto
 
 /// plot_zephra_np with the column `var_name` of `df` as the values and `direction_name` as
 /// the directions (the table itself is not cleaned). A missing column fails in the table
-/// (std::invalid_argument) before anything is drawn; a column that does not hold numbers is
+/// (table::ColumnError) before anything is drawn; a column that does not hold numbers is
 /// an InvalidValueError.
 ZephraPlot plot_zephra_df(const table::Table& df, const std::string& kind = "contour",
                           const std::string& var_name = VAR_DEFAULT,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "qt_print.h"
+#include "table/parse_error.h"
 
 namespace {
 
@@ -106,12 +107,12 @@ TEST_F(InputTableTest, EveryReadingFaultIsOneError) {
     };
     for (const auto& c : cases) {
         const QString bad = write("bad.csv", c.csv);
-        EXPECT_THROW(run::read_input_table({bad}), run::InputError) << c.name;
+        EXPECT_THROW(run::read_input_table({bad}), table::ParseError) << c.name;
         // One bad file spoils the whole list.
         const QString good = write("good.csv", "Date,a\nx,1\n");
-        EXPECT_THROW(run::read_input_table({good, bad}), run::InputError) << c.name;
+        EXPECT_THROW(run::read_input_table({good, bad}), table::ParseError) << c.name;
     }
-    EXPECT_THROW(run::read_input_table({write("dir.csv", "x") + ".missing"}), run::InputError);
+    EXPECT_THROW(run::read_input_table({write("dir.csv", "x") + ".missing"}), table::ParseError);
 }
 
 // Values that are not numbers are left out, and standard error says so once a column.

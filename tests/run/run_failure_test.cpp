@@ -6,6 +6,7 @@
 
 #include "chart/errors.h"
 #include "run/input_table.h"
+#include "table/errors.h"
 #include "table/parse_error.h"
 #include "zephra/errors.h"
 
@@ -27,6 +28,12 @@ TEST(RunFailure, EveryErrorMapsToOneMessageAndKeepsItsText) {
          Message::InvalidInput, "in.csv: line 2: bad"},
         {"a table parse error", std::make_exception_ptr(table::ParseError("in.csv", 4, "bad")),
          Message::InvalidInput, "in.csv: line 4: bad"},
+        {"files that cannot be joined",
+         std::make_exception_ptr(table::ColumnError("cannot join tables with a row index")),
+         Message::InvalidInput, "cannot join tables with a row index"},
+        {"files too large to read",
+         std::make_exception_ptr(table::OutOfMemoryError({"a.csv", "b.csv"})),
+         Message::InvalidInput, "not enough memory to read a.csv, b.csv"},
         {"an unknown drawing option", std::make_exception_ptr(chart::OptionError("unknown: lw2")),
          Message::DrawFailed, "unknown: lw2"},
         {"saving", std::make_exception_ptr(chart::ExportError("disk full")), Message::WriteFailed,

@@ -267,7 +267,7 @@ TEST(TableOps, JoinUnitesKindsAndKeepsRowCountsWithoutColumns) {
     t.addColumn(Column::numbers("only", {1, 2, 3}));
     t.removeColumn(0);
     EXPECT_EQ(t.rowCount(), 3u);
-    EXPECT_THROW(t.addColumn(Column::numbers("short", {1})), std::invalid_argument);
+    EXPECT_THROW(t.addColumn(Column::numbers("short", {1})), table::ColumnError);
 }
 
 // An unread column is never read as values; its notes follow the rows through every step
@@ -284,10 +284,10 @@ TEST(TableOps, UnreadColumnsFollowTheRowsButGiveNoValues) {
     EXPECT_THROW(t.column(2).missingCount(), std::logic_error);
     EXPECT_THROW(t.column(1).numbers(), std::logic_error);
     EXPECT_THROW(t.column(1).toText(0), std::logic_error);
-    EXPECT_THROW(t.toDateTimes(1), std::invalid_argument);
-    EXPECT_THROW(t.sortBy(1), std::invalid_argument);
-    EXPECT_THROW(t.dropDuplicates(2), std::invalid_argument);
-    EXPECT_THROW(Column::texts("t", {"a"}).append(Column::unread("u", 1)), std::invalid_argument);
+    EXPECT_THROW(t.toDateTimes(1), table::ColumnError);
+    EXPECT_THROW(t.sortBy(1), table::ColumnError);
+    EXPECT_THROW(t.dropDuplicates(2), table::ColumnError);
+    EXPECT_THROW(Column::texts("t", {"a"}).append(Column::unread("u", 1)), table::ColumnError);
 
     Table join = table::join({t, t});
     EXPECT_EQ(join.column(1).notes(),
@@ -295,7 +295,7 @@ TEST(TableOps, UnreadColumnsFollowTheRowsButGiveNoValues) {
     EXPECT_EQ(join.column(2).size(), 8u);
     Table other;
     other.addColumn(Column::numbers("gust", {1}));
-    EXPECT_THROW(table::join({t, other}), std::invalid_argument);
+    EXPECT_THROW(table::join({t, other}), table::ColumnError);
 
     Table withoutNotes = t;
     EXPECT_THROW(withoutNotes.dropMissingRows(), std::logic_error);

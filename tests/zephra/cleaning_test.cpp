@@ -73,7 +73,7 @@ TEST(CleanDf, KeepsInfiniteValuesRowsAndLabels) {
     ASSERT_NE(kept.index(), nullptr);
     EXPECT_THAT(kept.index()->numbers(), ElementsAre(0, 3));
     EXPECT_EQ(named.index(), nullptr);
-    EXPECT_THROW(zephra::clean_df(named), std::invalid_argument);
+    EXPECT_THROW(zephra::clean_df(named), table::ColumnError);
 }
 
 }  // namespace

@@ -239,8 +239,8 @@ TEST(PlotZephra, FromATableOrTwoArrays) {
 
     const ZephraPlot pdf = plot_zephra_df(t, "pdf", "gust");
     EXPECT_TRUE(pdf.params);
-    expectError<std::invalid_argument>([&] { plot_zephra_df(t, "bar", "wind"); },
-                                       "no column named 'wind'");
+    expectError<table::ColumnError>([&] { plot_zephra_df(t, "bar", "wind"); },
+                                    "no column named 'wind'");
     expectError<zephra::InvalidValueError>([&] { plot_zephra_df(t, "bar", "site"); },
                                            "column 'site' does not hold numbers");
     expectError<zephra::InvalidValueError>([&] { plot_zephra(t, std::vector<double>{1}); },

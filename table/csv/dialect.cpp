@@ -1,0 +1,167 @@
+#include "table/csv/dialect.h"
+
+#include <unordered_set>
+
+#include "table/text_encoding.h"
+
+namespace table::csv {
+namespace {
+
+bool startsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+// The field separator, from the first non-blank line.
+char detectSeparator(std::string_view text) {
+    std::size_t i = 0;
+    for (;;) {
+        std::size_t e = i;
+        while (e < text.size() && (isBlank(text[e]) || text[e] == '\r')) ++e;
+        if (e < text.size() && text[e] == '\n') {
+            i = e + 1;
+            continue;
+        }
+        i = e;  // the header's first character, blanks skipped
+        break;
+    }
+    std::size_t commas = 0, semicolons = 0, tabs = 0, pendingTabs = 0;
+    bool quoted = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (!quoted) {
+            if (c == '\n' || c == '\r') break;
+            commas += c == ',';
+            semicolons += c == ';';
+            // Tabs count between fields, not as blanks at the end of the line.
+            if (c == '\t') {
+                ++pendingTabs;
+            } else if (c != ' ') {
+                tabs += pendingTabs;
+                pendingTabs = 0;
+            }
+        }
+    }
+    if (commas > 0) return ',';
+    if (semicolons == 0 && tabs == 0) return ',';
+    return semicolons >= tabs ? ';' : '\t';
+}
+
+std::vector<std::string> distinctNames(const std::vector<std::string>& fields) {
+    std::unordered_set<std::string> original(fields.begin(), fields.end());
+    std::unordered_set<std::string> used;
+    std::vector<std::string> names;
+    for (const std::string& f : fields) {
+        std::string name = f;
+        if (used.count(name)) {
+            for (int k = 1;; ++k) {
+                std::string candidate = name + "." + std::to_string(k);
+                if (!used.count(candidate) && !original.count(candidate)) {
+                    name = std::move(candidate);
+                    break;
+                }
+            }
+        }
+        used.insert(name);
+        names.push_back(std::move(name));
+    }
+    return names;
+}
+
+}  // namespace
+
+Unmarked withoutMark(std::string_view text) {
+    Unmarked out;
+    if (startsWith(text, "\xFF\xFE") || startsWith(text, "\xFE\xFF")) {
+        Utf16Reading utf16 = utf16ToUtf8(text.substr(2), text[0] == '\xFE');
+        out.utf16 = true;
+        out.converted = std::move(utf16.text);
+        out.fault = utf16.fault;
+        return out;
+    }
+    if (startsWith(text, "\xEF\xBB\xBF")) text.remove_prefix(3);
+    out.rest = text;
+    return out;
+}
+
+Dialect dialectOf(std::string_view text) {
+    Dialect dialect;
+    dialect.separator = detectSeparator(text);
+    dialect.decimalComma = dialect.separator == ';';
+    return dialect;
+}
+
+std::size_t lineOf(std::string_view text, std::size_t offset) {
+    std::size_t line = 1;
+    for (std::size_t i = 0; i < offset && i < text.size(); ++i) line += text[i] == '\n';
+    return line;
+}
+
+std::string asUtf8(std::string_view raw, const Dialect& d) {
+    if (d.encoding == Encoding::Utf8) return std::string(raw);
+    std::string out;
+    appendWindows1252AsUtf8(out, raw);
+    return out;
+}
+
+std::pair<std::size_t, std::string_view> fieldAt(std::string_view text, std::size_t offset,
+                                                 char sep) {
+    std::size_t start = offset;
+    while (start > 0 && text[start - 1] != '\n') --start;
+    std::size_t column = 1, fieldStart = start;
+    bool quoted = false;
+    for (std::size_t i = start; i < offset; ++i) {
+        if (text[i] == '"') {
+            quoted = !quoted;
+        } else if (text[i] == sep && !quoted) {
+            ++column;
+            fieldStart = i + 1;
+        }
+    }
+    std::size_t end = offset;
+    while (end < text.size() && text[end] != '\n' && !(text[end] == sep && !quoted)) {
+        if (text[end] == '"') quoted = !quoted;
+        ++end;
+    }
+    if (end > fieldStart && text[end - 1] == '\r') --end;
+    return {column, text.substr(fieldStart, end - fieldStart)};
+}
+
+std::size_t utf8Length(const unsigned char* s, std::size_t i, std::size_t size) {
+    const unsigned c = s[i];
+    std::size_t len = 0;
+    unsigned cp = 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+        len = 2;
+        cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        len = 3;
+        cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        len = 4;
+        cp = c & 0x07;
+    } else {
+        return 0;
+    }
+    if (i + len > size) return 0;
+    for (std::size_t k = 1; k < len; ++k) {
+        const unsigned cc = s[i + k];
+        if ((cc & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (cc & 0x3F);
+    }
+    if ((len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) || cp > 0x10FFFF ||
+        (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return len;
+}
+
+std::vector<std::string> headerNames(const std::vector<std::string_view>& fields,
+                                     const Dialect& dialect) {
+    std::vector<std::string> header;
+    header.reserve(fields.size());
+    for (std::string_view f : fields) header.push_back(asUtf8(f, dialect));
+    return distinctNames(header);
+}
+
+}  // namespace table::csv

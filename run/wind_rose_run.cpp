@@ -273,13 +273,13 @@ std::shared_ptr<zephra::ZephraAxes> draw_wind_rose(InputTable& t, const QString&
         throw RunFailure(Message::NoData, "no value reaches the first value edge");
     noteCut(*ax1, options.rmax, sink);
     if (table) {
-        zephra::TableSpec spec = zephra::table_spec(*ax1);
-        spec.calm_limit = options.calmLimit;
-        spec.blowto = options.blowto;
-        spec.values =
+        zephra::TableShape shape = zephra::table_shape(*ax1);
+        shape.calm_limit = options.calmLimit;
+        shape.blowto = options.blowto;
+        shape.values =
             options.tableCounts ? zephra::TableValues::Counts : zephra::TableValues::Percent;
-        spec.units = valueUnit.toStdString();
-        *table = zephra::frequency_table(s.direction, s.var, spec);
+        shape.units = valueUnit.toStdString();
+        *table = zephra::frequency_table(s.direction, s.var, shape);
     }
     ax1->set_legend(legendOptions(options, Y_lab));
     ax1->setTitle(Plot_title, chart::textStyle(14, chart::FontWeight::Bold));
@@ -306,12 +306,12 @@ zephra::ZephraGrid draw_wind_rose_grid(InputTable& t, const QString& Plot_title,
                          "--by " + periodName.toStdString() +
                              " needs date-times in column 0: " + s.notTimes.toStdString());
 
-    zephra::GridSpec spec;
-    spec.area = areaOptions(options);
-    if (options.rmax) spec.area.set(opt::rmax, *options.rmax);
-    spec.drawing = drawingOptions(options);
-    spec.legend = legendOptions(options, Y_lab);
-    spec.title = Plot_title;
+    zephra::GridPlan plan;
+    plan.area = areaOptions(options);
+    if (options.rmax) plan.area.set(opt::rmax, *options.rmax);
+    plan.drawing = drawingOptions(options);
+    plan.legend = legendOptions(options, Y_lab);
+    plan.title = Plot_title;
     if (options.report) {
         zephra::RoseSummary all = zephra::summarise(s.var);
         all.blowto = options.blowto;
@@ -322,12 +322,12 @@ zephra::ZephraGrid draw_wind_rose_grid(InputTable& t, const QString& Plot_title,
             all.calmLimit = options.calmLimit;
             all.calmShare = 100.0 * static_cast<double>(calms) / static_cast<double>(s.var.size());
         }
-        spec.footnote = zephra::footnoteText(all, footnoteFacts(s, Y_lab));
+        plan.footnote = zephra::footnoteText(all, footnoteFacts(s, Y_lab));
     }
     std::vector<zephra::RoseGroup> groups =
         zephra::group_by_period(s.times, s.direction, s.var, period);
     s = WindSamples{};  // the groups hold the samples now, and then the roses
-    zephra::ZephraGrid grid = zephra::plot_zephra_grid(std::move(groups), std::move(spec));
+    zephra::ZephraGrid grid = zephra::plot_zephra_grid(std::move(groups), std::move(plan));
     if (std::none_of(grid.roses.begin(), grid.roses.end(),
                      [](const auto& ax) { return anyCounted(*ax); }))
         throw RunFailure(Message::NoData, "no value reaches the first value edge");

@@ -4,7 +4,7 @@
 // the table of plot kinds, the figure defaults, the three plot-area names, the cleaning
 // functions, the one-call plot functions and one convenience function per plot kind, then the
 // frequency table of samples by the classes and sectors of a rose (frequency_table,
-// write_frequency_table, table_spec).
+// write_frequency_table, table_shape).
 // `using namespace zephra::api;` brings in exactly these. initialise() registers ZephraAxes as
 // the projection "zephra"; call it once at start-up. The named options, result types and
 // errors the functions use are in the headers included here.
@@ -29,7 +29,7 @@ using zephra::frequency_table;
 using zephra::plot_zephra;
 using zephra::plot_zephra_df;
 using zephra::plot_zephra_np;
-using zephra::table_spec;
+using zephra::table_shape;
 using zephra::WindAxes;
 using zephra::WindAxesFactory;
 using zephra::write_frequency_table;

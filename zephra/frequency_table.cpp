@@ -132,22 +132,22 @@ std::string sectorName(int j, int nsector) {
     return number(j * 360.0 / nsector) + " deg";
 }
 
-TableSpec table_spec(const ZephraAxes& ax) {
+TableShape table_shape(const ZephraAxes& ax) {
     const SectorHistogram& h = ax._info;
     if (h.table.empty() || h.table.front().empty() || h.bins.size() < 2)
         throw InvalidValueError(kNoDrawing);
-    TableSpec spec;
-    spec.edges.assign(h.bins.begin(), h.bins.end() - 1);  // without the closing +infinity
-    spec.nsector = static_cast<int>(h.table.front().size());
-    return spec;
+    TableShape shape;
+    shape.edges.assign(h.bins.begin(), h.bins.end() - 1);  // without the closing +infinity
+    shape.nsector = static_cast<int>(h.table.front().size());
+    return shape;
 }
 
 std::string frequency_table(const std::vector<double>& direction, const std::vector<double>& var,
-                            const TableSpec& spec) {
-    checkHistogramArguments(direction, var, spec.edges, spec.nsector);
-    const auto nsector = static_cast<std::size_t>(spec.nsector);
-    const std::size_t nclass = spec.edges.size();
-    const double w = 360.0 / spec.nsector;
+                            const TableShape& shape) {
+    checkHistogramArguments(direction, var, shape.edges, shape.nsector);
+    const auto nsector = static_cast<std::size_t>(shape.nsector);
+    const std::size_t nclass = shape.edges.size();
+    const double w = 360.0 / shape.nsector;
     std::vector<double> dirEdges(nsector + 2);
     for (std::size_t k = 0; k < dirEdges.size(); ++k)
         dirEdges[k] = -w / 2 + static_cast<double>(k) * w;
@@ -159,17 +159,17 @@ std::string frequency_table(const std::vector<double>& direction, const std::vec
     Tally calms;
     for (std::size_t k = 0; k < var.size(); ++k) {
         const double v = var[k];
-        if (spec.calm_limit && !(v > *spec.calm_limit)) {
+        if (shape.calm_limit && !(v > *shape.calm_limit)) {
             calms.add(v);
             continue;
         }
         double d = direction[k];
-        if (spec.blowto) {
+        if (shape.blowto) {
             d += 180.0;
             if (d >= 360.0) d -= 360.0;
         }
         const std::optional<std::size_t> j = sectorOf(d, dirEdges);
-        const std::optional<std::size_t> i = classOf(v, spec.edges);
+        const std::optional<std::size_t> i = classOf(v, shape.edges);
         if (!j || !i) continue;
         ++cells[*j][*i];
         sectors[*j].add(v);
@@ -177,7 +177,7 @@ std::string frequency_table(const std::vector<double>& direction, const std::vec
     Tally all = calms;
     for (const Tally& t : sectors) all.add(t);
 
-    const bool percent = spec.values == TableValues::Percent;
+    const bool percent = shape.values == TableValues::Percent;
     // The rows' totals (the sectors, then the calms) and each sector's cells, as printed.
     std::vector<std::int64_t> rowCounts;
     for (const Tally& t : sectors) rowCounts.push_back(t.count);
@@ -192,22 +192,22 @@ std::string frequency_table(const std::vector<double>& direction, const std::vec
         return percent ? hundredths(v) : std::to_string(v);
     };
 
-    std::string csv = spec.blowto ? "Direction (to)" : "Direction";
-    std::vector<double> closed = spec.edges;
+    std::string csv = shape.blowto ? "Direction (to)" : "Direction";
+    std::vector<double> closed = shape.edges;
     closed.push_back(std::numeric_limits<double>::infinity());
-    for (const std::string& label : get_labels(closed, spec.decimal_places, spec.units))
+    for (const std::string& label : get_labels(closed, shape.decimal_places, shape.units))
         csv += ',' + field(label);
     csv += ",Total,Count,Mean,Max\n";
     std::vector<std::int64_t> classTotals(nclass, 0);
     for (std::size_t j = 0; j < nsector; ++j) {
-        csv += field(sectorName(static_cast<int>(j), spec.nsector));
+        csv += field(sectorName(static_cast<int>(j), shape.nsector));
         for (std::size_t i = 0; i < nclass; ++i) {
             csv += ',' + cell(printed[j][i]);
             classTotals[i] += printed[j][i];
         }
         csv += ',' + cell(rowTotals[j]) + sectors[j].cells() + '\n';
     }
-    if (spec.calm_limit)
+    if (shape.calm_limit)
         csv += "Calm" + std::string(nclass, ',') + ',' + cell(rowTotals[nsector]) + calms.cells() +
                '\n';
     csv += "Total";
@@ -218,8 +218,8 @@ std::string frequency_table(const std::vector<double>& direction, const std::vec
 }
 
 void write_frequency_table(const std::vector<double>& direction, const std::vector<double>& var,
-                           const TableSpec& spec, const QString& path) {
-    chart::saveBytes(path, frequency_table(direction, var, spec));
+                           const TableShape& shape, const QString& path) {
+    chart::saveBytes(path, frequency_table(direction, var, shape));
 }
 
 }  // namespace zephra

@@ -21,7 +21,7 @@ enum class TableValues {
 };
 
 /// How samples are tabulated: the classes and sectors of a rose, and the form of the table.
-struct TableSpec {
+struct TableShape {
     std::vector<double> edges;         ///< lower edges of the value classes, the last open
     int nsector = 16;                  ///< direction sectors, as the rose counts them
     std::optional<double> calm_limit;  ///< values at or below it are calm
@@ -33,7 +33,7 @@ struct TableSpec {
 
 /// The classes and sectors of the last drawing on `ax` (its value edges and sector count), the
 /// other fields at their defaults. Throws InvalidValueError when the area holds no drawing.
-TableSpec table_spec(const ZephraAxes& ax);
+TableShape table_shape(const ZephraAxes& ax);
 
 /// The frequency table of the samples (direction[k] in compass degrees, var[k]) as CSV text
 /// (comma-separated, "\n" line ends), counted as the rose counts them (histogram(), calms as
@@ -52,13 +52,13 @@ TableSpec table_spec(const ZephraAxes& ax);
 /// or with a NaN are left out, as in the rose. Throws InvalidValueError for arrays of different
 /// lengths, no edges, edges that decrease, or nsector below 1.
 std::string frequency_table(const std::vector<double>& direction, const std::vector<double>& var,
-                            const TableSpec& spec);
+                            const TableShape& shape);
 
 /// Writes frequency_table() to `path`, through a file without a name in the same folder that
 /// takes the name (replacing an earlier file) only when complete. Throws InvalidValueError as
 /// frequency_table does, and chart::ExportError (leaving nothing behind) when the file cannot be
 /// written.
 void write_frequency_table(const std::vector<double>& direction, const std::vector<double>& var,
-                           const TableSpec& spec, const QString& path);
+                           const TableShape& shape, const QString& path);
 
 }  // namespace zephra

@@ -110,27 +110,27 @@ std::optional<T> peek(Options options, const char* name) {
 
 }  // namespace
 
-ZephraGrid plot_zephra_grid(std::vector<RoseGroup> groups, GridSpec spec) {
-    const RoseMode draw = modeNamed(spec.kind);
+ZephraGrid plot_zephra_grid(std::vector<RoseGroup> groups, GridPlan plan) {
+    const RoseMode draw = modeNamed(plan.kind);
     if (groups.empty()) throw InvalidValueError(msg::kNoGroup);
 
     const std::size_t n = groups.size();
-    const int columns = spec.columns > 0 ? spec.columns : defaultColumns(n);
+    const int columns = plan.columns > 0 ? plan.columns : defaultColumns(n);
     const int rows = static_cast<int>((n + static_cast<std::size_t>(columns) - 1) /
                                       static_cast<std::size_t>(columns));
     const double cellW =
-        spec.panelIn > 0 ? spec.panelIn : std::min(kDefaultPanelIn, kWidestGridIn / columns);
+        plan.panelIn > 0 ? plan.panelIn : std::min(kDefaultPanelIn, kWidestGridIn / columns);
     const double side = cellW - 2 * kSideMarginIn;
     const double cellH = side + kTopMarginIn + kBottomMarginIn;
-    const double titleIn = spec.title.isEmpty() ? 0.0 : kTitleBandIn;
-    const double footIn = spec.footnote.isEmpty() ? 0.0 : kFootBandIn;
+    const double titleIn = plan.title.isEmpty() ? 0.0 : kTitleBandIn;
+    const double footIn = plan.footnote.isEmpty() ? 0.0 : kFootBandIn;
     const double figW = columns * cellW + kLegendColumnIn;
     const double figH = rows * cellH + titleIn + footIn;
 
     ZephraGrid grid;
     grid.figure = chart::newFigure(figW, figH, DPI_DEFAULT, Qt::white, Qt::white);
-    const std::optional<double> givenRmax = peek<double>(spec.area, opt::rmax);
-    shareValueEdges(spec.drawing, groups);
+    const std::optional<double> givenRmax = peek<double>(plan.area, opt::rmax);
+    shareValueEdges(plan.drawing, groups);
 
     for (std::size_t k = 0; k < n; ++k) {
         const int r = static_cast<int>(k) / columns, c = static_cast<int>(k) % columns;
@@ -138,9 +138,9 @@ ZephraGrid plot_zephra_grid(std::vector<RoseGroup> groups, GridSpec spec) {
         const double bottom = footIn + (rows - 1 - r) * cellH + kBottomMarginIn;
         const QRectF rect(left / figW, bottom / figH, side / figW, side / figH);
         std::shared_ptr<ZephraAxes> ax =
-            ZephraAxes::from_ax({}, grid.figure, {}, {}, rect, spec.area);
+            ZephraAxes::from_ax({}, grid.figure, {}, {}, rect, plan.area);
         const std::size_t samples = groups[k].var.size();
-        draw(*ax, groups[k].direction, groups[k].var, spec.drawing);
+        draw(*ax, groups[k].direction, groups[k].var, plan.drawing);
         // The group's samples go once its rose is drawn.
         groups[k].direction = std::vector<double>();
         groups[k].var = std::vector<double>();
@@ -148,25 +148,25 @@ ZephraGrid plot_zephra_grid(std::vector<RoseGroup> groups, GridSpec spec) {
                      chart::textStyle(kPanelTitlePt));
         grid.roses.push_back(std::move(ax));
     }
-    shareRadialScale(grid.roses, givenRmax, peek<double>(spec.area, opt::ring_steps),
+    shareRadialScale(grid.roses, givenRmax, peek<double>(plan.area, opt::ring_steps),
                      side < kSmallRoseIn);
 
     // The title, the footnote and the legend stand around the cells of the roses.
     const QRectF cells(0.0, footIn / figH, columns * cellW / figW, rows * cellH / figH);
     GridFrame& frame = grid.figure->addAxes<GridFrame>(cells);
     grid.frame = &frame;
-    if (!spec.title.isEmpty())
-        frame.setTitle(spec.title, chart::textStyle(kGridTitlePt, chart::FontWeight::Bold));
-    if (!spec.footnote.isEmpty()) {
+    if (!plan.title.isEmpty())
+        frame.setTitle(plan.title, chart::textStyle(kGridTitlePt, chart::FontWeight::Bold));
+    if (!plan.footnote.isEmpty()) {
         const chart::Theme theme = chart::Theme::current();
         chart::TextStyle s = chart::textStyle(kFootnotePt, chart::FontWeight::Normal);
         s.valign = chart::VAlign::Top;
-        const QString wrapped = chart::wrapToWidth(spec.footnote, columns * cellW, kFootnotePt,
+        const QString wrapped = chart::wrapToWidth(plan.footnote, columns * cellW, kFootnotePt,
                                                    chart::FontWeight::Normal, theme.fontFamily);
         frame.add(
             std::make_unique<chart::TextArtist>(0.5, 0.0, wrapped, s, chart::Coords::AxesFraction));
     }
-    Options legend = spec.legend;
+    Options legend = plan.legend;
     legend.setDefault({opt::loc}, QStringLiteral("outside right"));
     const LegendEntries entries = grid.roses.front()->legend_entries(legend);
     attachRoseLegend(frame, entries, std::move(legend), frame.handles).setFontSize(kLegendEntryPt);

@@ -16,7 +16,7 @@
 namespace zephra {
 
 /// How a grid of roses is drawn.
-struct GridSpec {
+struct GridPlan {
     std::string kind = "bar";  ///< "bar", "box", "contour" or "contourf"
     /// Given to every rose's area (ZephraAxes options: rmax, theta_labels, ring_steps, ...).
     Options area;
@@ -55,6 +55,6 @@ struct ZephraGrid {
 /// InvalidValueError without a group, GeneralError for an unknown kind; and what the drawing
 /// and the legend throw.
 /// The groups' samples move into the roses.
-ZephraGrid plot_zephra_grid(std::vector<RoseGroup> groups, GridSpec spec = {});
+ZephraGrid plot_zephra_grid(std::vector<RoseGroup> groups, GridPlan plan = {});
 
 }  // namespace zephra

@@ -114,14 +114,14 @@ void ZephraAxes::takeRingOptions(Options& options) {
     if (options.holds<QString>({opt::ring_steps})) {
         const QString steps = *options.take<QString>({opt::ring_steps});
         if (steps == QLatin1String(kFifths))
-            m_rings.steps = RingSpec::Steps::Fifths;
+            m_rings.steps = RingPlan::Steps::Fifths;
         else if (steps == QLatin1String(kRound))
-            m_rings.steps = RingSpec::Steps::Round;
+            m_rings.steps = RingPlan::Steps::Round;
         else
             throw InvalidValueError(msg::kRingSteps);
     } else if (auto every = options.take<double>({opt::ring_steps})) {
         if (!(*every > 0) || !std::isfinite(*every)) throw InvalidValueError(msg::kRingSteps);
-        m_rings.steps = RingSpec::Steps::Every;
+        m_rings.steps = RingPlan::Steps::Every;
         m_rings.every = *every;
     }
     if (auto units = options.take<QString>({opt::ring_units})) m_rings.units = *units;
@@ -142,11 +142,11 @@ void ZephraAxes::set_rmax(double rmax) {
 
 double ZephraAxes::ring_step() const {
     switch (m_rings.steps) {
-        case RingSpec::Steps::Fifths:
+        case RingPlan::Steps::Fifths:
             return 0.0;
-        case RingSpec::Steps::Round:
+        case RingPlan::Steps::Round:
             return roundRingStep(m_rmax.value_or(0.0));
-        case RingSpec::Steps::Every:
+        case RingPlan::Steps::Every:
             return m_rings.every;
     }
     return 0.0;
@@ -200,7 +200,7 @@ void ZephraAxes::set_radii_angle(Options options) {
 
     const double outer = rmax();
     RadialGrid grid;
-    if (m_rings.steps == RingSpec::Steps::Fifths) {
+    if (m_rings.steps == RingPlan::Steps::Fifths) {
         grid = radialGrid(outer);
     } else {
         // Rings measure the stacks: counted from the calm disc's edge.
@@ -216,13 +216,13 @@ void ZephraAxes::_update() {
     if (!m_rmax || *m_rmax == 0.0) {
         const double largest = largestSectorTotal(_info.table);
         switch (m_rings.steps) {
-            case RingSpec::Steps::Fifths:
+            case RingPlan::Steps::Fifths:
                 m_rmax = largest;
                 break;
-            case RingSpec::Steps::Round:
+            case RingPlan::Steps::Round:
                 m_rmax = roundUpToStep(largest, roundRingStep(largest));
                 break;
-            case RingSpec::Steps::Every:
+            case RingPlan::Steps::Every:
                 m_rmax = roundUpToStep(largest, m_rings.every);
                 break;
         }

@@ -212,7 +212,7 @@ private:
     QColor calmColor() const;
 
     // How the rings are set out (set_rings()).
-    struct RingSpec {
+    struct RingPlan {
         enum class Steps { Fifths, Round, Every } steps = Steps::Fifths;
         double every = 0.0;  // the step of Every
         QString units;
@@ -230,7 +230,7 @@ private:
     QStringList m_thetaLabels;
     std::vector<double> m_thetaAngles;
     double m_radiiAngle = 67.5;
-    RingSpec m_rings;
+    RingPlan m_rings;
     CalmLook m_calmLook;
     // Swatches of the current legend; never added to the area.
     std::vector<std::unique_ptr<chart::Rectangle>> m_legendHandles;

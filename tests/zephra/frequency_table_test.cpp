@@ -12,7 +12,7 @@
 
 namespace {
 
-using zephra::TableSpec;
+using zephra::TableShape;
 using zephra::TableValues;
 
 TEST(FrequencyTable, SectorsAreNamedForTheDirectionOfTheirCentre) {
@@ -42,12 +42,12 @@ const std::vector<double> kDir{0, 10, 350, 90, 100, 180, 200, 270, 260, 45};
 const std::vector<double> kVar{1, 3, 5, 1.5, 2, 0.3, 4, 0.5, 2.5, 1};
 
 TEST(FrequencyTable, HandCountedSamplesInPercentAndCounts) {
-    TableSpec spec;
-    spec.edges = {0, 2, 4};
-    spec.nsector = 4;
-    spec.calm_limit = 0.5;
-    spec.units = "m/s";
-    EXPECT_EQ(zephra::frequency_table(kDir, kVar, spec),
+    TableShape shape;
+    shape.edges = {0, 2, 4};
+    shape.nsector = 4;
+    shape.calm_limit = 0.5;
+    shape.units = "m/s";
+    EXPECT_EQ(zephra::frequency_table(kDir, kVar, shape),
               "Direction,[0.0 : 2.0) m/s,[2.0 : 4.0) m/s,[4.0 : inf) m/s,Total,Count,Mean,Max\n"
               "N,10.00,10.00,10.00,30.00,3,3.00,5\n"
               "E,20.00,10.00,0.00,30.00,3,1.50,2\n"
@@ -56,10 +56,10 @@ TEST(FrequencyTable, HandCountedSamplesInPercentAndCounts) {
               "Calm,,,,20.00,2,0.40,0.5\n"
               "Total,30.00,30.00,20.00,100.00,10,2.08,5\n");
 
-    spec.values = TableValues::Counts;
-    spec.blowto = true;
-    spec.units.clear();
-    EXPECT_EQ(zephra::frequency_table(kDir, kVar, spec),
+    shape.values = TableValues::Counts;
+    shape.blowto = true;
+    shape.units.clear();
+    EXPECT_EQ(zephra::frequency_table(kDir, kVar, shape),
               "Direction (to),[0.0 : 2.0),[2.0 : 4.0),[4.0 : inf),Total,Count,Mean,Max\n"
               "N,0,0,1,1,1,4.00,4\n"
               "E,0,1,0,1,1,2.50,2.5\n"
@@ -69,10 +69,10 @@ TEST(FrequencyTable, HandCountedSamplesInPercentAndCounts) {
               "Total,3,3,2,10,10,2.08,5\n");
 
     // Without a calm limit there is no Calm row; a sector with nothing has no Mean or Max.
-    spec = TableSpec{};
-    spec.edges = {0};
-    spec.nsector = 2;
-    EXPECT_EQ(zephra::frequency_table({10, 20, 30}, {1, 2, 3}, spec),
+    shape = TableShape{};
+    shape.edges = {0};
+    shape.nsector = 2;
+    EXPECT_EQ(zephra::frequency_table({10, 20, 30}, {1, 2, 3}, shape),
               "Direction,[0.0 : inf),Total,Count,Mean,Max\n"
               "N,100.00,100.00,3,2.00,3\n"
               "S,0.00,0.00,0,,\n"
@@ -81,15 +81,15 @@ TEST(FrequencyTable, HandCountedSamplesInPercentAndCounts) {
 
 TEST(FrequencyTable, TakesTheClassesAndSectorsOfADrawingAndRefusesNone) {
     zephra::ZephraAxes ax;
-    EXPECT_THROW(zephra::table_spec(ax), zephra::InvalidValueError);
+    EXPECT_THROW(zephra::table_shape(ax), zephra::InvalidValueError);
     ax.bar(kDir, kVar, {{"nsector", 8}, {"bins", std::vector<double>{0, 2, 4}}});
-    const TableSpec spec = zephra::table_spec(ax);
-    EXPECT_EQ(spec.edges, (std::vector<double>{0, 2, 4}));
-    EXPECT_EQ(spec.nsector, 8);
-    TableSpec bad = spec;
+    const TableShape shape = zephra::table_shape(ax);
+    EXPECT_EQ(shape.edges, (std::vector<double>{0, 2, 4}));
+    EXPECT_EQ(shape.nsector, 8);
+    TableShape bad = shape;
     bad.edges.clear();
     EXPECT_THROW(zephra::frequency_table(kDir, kVar, bad), zephra::InvalidValueError);
-    EXPECT_THROW(zephra::frequency_table(kDir, {1, 2}, spec), zephra::InvalidValueError);
+    EXPECT_THROW(zephra::frequency_table(kDir, {1, 2}, shape), zephra::InvalidValueError);
 }
 
 // The table's cells as numbers, row by row (the first cell, the name, left out; empty cells 0);
@@ -142,15 +142,17 @@ TEST(FrequencyTable, RowsAndColumnsAddUpAndAgreeWithTheRose) {
             dir.push_back(k % 9 == 0 ? 360.0 : std::round(direction(random)));
             var.push_back(std::round(speed(random) * 10) / 10);
         }
-        TableSpec spec;
-        spec.edges = c.edges;
-        spec.nsector = c.nsector;
-        spec.calm_limit = c.calm;
-        spec.blowto = c.blowto;
-        spec.values = TableValues::Counts;
-        const auto counts = cellsOf(zephra::frequency_table(dir, var, spec), c.edges.size(), false);
-        spec.values = TableValues::Percent;
-        const auto percent = cellsOf(zephra::frequency_table(dir, var, spec), c.edges.size(), true);
+        TableShape shape;
+        shape.edges = c.edges;
+        shape.nsector = c.nsector;
+        shape.calm_limit = c.calm;
+        shape.blowto = c.blowto;
+        shape.values = TableValues::Counts;
+        const auto counts =
+            cellsOf(zephra::frequency_table(dir, var, shape), c.edges.size(), false);
+        shape.values = TableValues::Percent;
+        const auto percent =
+            cellsOf(zephra::frequency_table(dir, var, shape), c.edges.size(), true);
 
         // The rose's count of the samples that are not calm.
         std::vector<double> keptDir, keptVar;

@@ -119,22 +119,29 @@ QRectF Figure::contentBox(double dpi) const {
     return contentBox(dpi, unprepared);
 }
 
-QRectF Figure::contentBox(double dpi, Prepared& prep) const {
-    const QSizeF size = sizePx(dpi);
-    if (m_axes.empty()) return QRectF(QPointF(0, 0), size);
+const std::vector<QRectF>& Figure::extentsOf(double dpi, Prepared& prep) const {
+    if (prep.extents.size() == m_axes.size()) return prep.extents;
     const Theme theme = Theme::current();
     const auto& laid = prep.layouts;
-    QRectF r;
+    prep.extents.clear();
     for (std::size_t i = 0; i < m_axes.size(); ++i) {
-        const FigureContext ctx{size,
+        const FigureContext ctx{sizePx(dpi),
                                 dpi,
                                 theme,
                                 QRectF(-1e9, -1e9, 2e9, 2e9),
                                 i < laid.size() ? laid[i].get() : nullptr,
                                 &prep.cache};
-        const QRectF e = m_axes[i]->deviceExtent(ctx);
-        if (!e.isEmpty()) r = r.isNull() ? e : r.united(e);
+        prep.extents.push_back(m_axes[i]->deviceExtent(ctx));
     }
+    return prep.extents;
+}
+
+QRectF Figure::contentBox(double dpi, Prepared& prep) const {
+    const QSizeF size = sizePx(dpi);
+    if (m_axes.empty()) return QRectF(QPointF(0, 0), size);
+    QRectF r;
+    for (const QRectF& e : extentsOf(dpi, prep))
+        if (!e.isEmpty()) r = r.isNull() ? e : r.united(e);
     return r.isNull() ? QRectF(QPointF(0, 0), size) : r;
 }
 
@@ -184,12 +191,10 @@ void Figure::paint(QPainter& p, double dpi, const QRectF& clip, Prepared& prep) 
     // With several plot areas (a grid of roses, subplots), a strip paints only those that
     // reach into it. Their extents bound what they draw; the margin covers smoothing and pens.
     const double margin = std::max(8.0, kCullMarginIn * dpi);
-    const QRectF everything(-1e9, -1e9, 2e9, 2e9);
     for (std::size_t i = 0; i < m_axes.size(); ++i) {
         const AxesLayout* layout = i < laid.size() ? laid[i].get() : nullptr;
         if (m_axes.size() > 1) {
-            const QRectF e = m_axes[i]->deviceExtent(
-                FigureContext{sizePx(dpi), dpi, theme, everything, layout, &prep.cache});
+            const QRectF& e = extentsOf(dpi, prep)[i];
             if (!e.isEmpty() && !e.adjusted(-margin, -margin, margin, margin).intersects(clip))
                 continue;
         }

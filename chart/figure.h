@@ -108,10 +108,13 @@ private:
     struct Prepared {
         ArtistCache cache;
         std::vector<std::shared_ptr<const AxesLayout>> layouts;
+        std::vector<QRectF> extents;  ///< each plot area's, once asked for (extentsOf())
     };
     // Prepares every plot area's artists, then lays the areas out, for a save at `dpi`.
     void prepare(double dpi, Prepared& out) const;
     QRectF contentBox(double dpi, Prepared& prep) const;
+    // Each plot area's device extent at `dpi`, worked out once per preparation.
+    const std::vector<QRectF>& extentsOf(double dpi, Prepared& prep) const;
     QRect outputRect(const SaveOptions& opts, Prepared& prep) const;
     void paint(QPainter& p, double dpi, const QRectF& clip, Prepared& prep) const;
     template <class T>

@@ -42,75 +42,74 @@ std::pair<table::Table, std::string> read(std::string_view text,
     }
 }
 
-// Read in pieces, or with column 0 as date-times, the text gives what one plain reading and
-// the date-time conversion give.
-void checkReadingsAgree(std::string_view text) {
-    table::ReadOptions one;
-    one.pieces = 1;
-    const auto [plain, fault] = read(text, one);
+// Each input takes one of the variants of a check, chosen by bits of its length: a reading
+// costs more than the fuzzer's own work, and mutations change lengths all the time, so every
+// variant is reached while an input costs four readings rather than six.
+bool lengthBit(std::string_view text, unsigned bit) {
+    return ((text.size() >> bit) & 1) != 0;
+}
+
+// Read in pieces, or with column 0 as date-times, the text gives what one plain reading
+// (`plain`, or its `fault`) and the date-time conversion give.
+void checkReadingsAgree(std::string_view text, const table::Table& plain,
+                        const std::string& fault) {
     table::ReadOptions pieces;
     pieces.pieces = 3;
     const auto [split, splitFault] = read(text, pieces);
     check(fault == splitFault && (!fault.empty() || same(plain, split)));
     if (!fault.empty() || plain.columnCount() == 0) return;
-    for (const auto first : {table::FirstColumn::DateTimes, table::FirstColumn::SameTexts}) {
-        pieces.firstColumn = first;
-        const auto [dated, datedFault] = read(text, pieces);
-        check(datedFault.empty() && dated.columnCount() == plain.columnCount());
-        if (dated.column(0).kind() != table::Kind::DateTimes) {
-            check(same(dated, plain));
-            continue;
-        }
-        for (std::size_t c = 1; c < plain.columnCount(); ++c)
-            check(sameCells(dated.column(c), plain.column(c)));
-        if (first == table::FirstColumn::SameTexts) {
-            check(sameCells(dated.column(0), plain.column(0)));
-        } else {
-            table::Table converted = plain;
-            converted.toDateTimes(0);
-            check(sameCells(dated.column(0), converted.column(0)));
-        }
+    const auto first =
+        lengthBit(text, 1) ? table::FirstColumn::SameTexts : table::FirstColumn::DateTimes;
+    pieces.firstColumn = first;
+    const auto [dated, datedFault] = read(text, pieces);
+    check(datedFault.empty() && dated.columnCount() == plain.columnCount());
+    if (dated.column(0).kind() != table::Kind::DateTimes) {
+        check(same(dated, plain));
+        return;
+    }
+    for (std::size_t c = 1; c < plain.columnCount(); ++c)
+        check(sameCells(dated.column(c), plain.column(c)));
+    if (first == table::FirstColumn::SameTexts) {
+        check(sameCells(dated.column(0), plain.column(0)));
+    } else {
+        table::Table converted = plain;
+        converted.toDateTimes(0);
+        check(sameCells(dated.column(0), converted.column(0)));
     }
 }
 
-// Read with some columns left unread (the pattern taken from the text's length), the text
-// gives the same fault, the same kept columns, and notes that say what the full reading says.
-void checkSkippingAgrees(std::string_view text) {
-    table::ReadOptions all;
-    all.pieces = 1;
-    const auto [plain, fault] = read(text, all);
+// Read with some columns left unread (the pattern and the pieces taken from the text's length), the
+// text gives the same fault, the same kept columns, and notes that say what the full reading says.
+void checkSkippingAgrees(std::string_view text, const table::Table& plain,
+                         const std::string& fault) {
     const table::Keep kinds[] = {table::Keep::Values, table::Keep::Notes, table::Keep::Nothing};
     table::ReadOptions some;
     for (std::size_t c = 0, k = text.size(); c < 4; ++c, k /= 3) some.keep.push_back(kinds[k % 3]);
     some.others = kinds[text.size() % 2 + 1];
-    for (const unsigned pieces : {1u, 3u}) {
-        some.pieces = pieces;
-        const auto [skipped, skippedFault] = read(text, some);
-        check(fault == skippedFault);
-        if (!fault.empty()) continue;
-        check(skipped.columnCount() == plain.columnCount() &&
-              skipped.rowCount() == plain.rowCount());
-        for (std::size_t c = 0; c < plain.columnCount(); ++c) {
-            const table::Keep keep = c < some.keep.size() ? some.keep[c] : some.others;
-            const table::Column &x = plain.column(c), &y = skipped.column(c);
-            check(x.name() == y.name());
-            if (keep == table::Keep::Values) {
-                check(x.kind() == y.kind() && sameCells(x, y));
-                continue;
-            }
-            check(y.kind() == table::Kind::Unread && y.size() == x.size());
-            check(y.hasNotes() == (keep == table::Keep::Notes));
-            if (!y.hasNotes()) continue;
-            table::Table numbers;  // the column alone: a copy of the table a column is square
-            numbers.addColumn(x);
-            numbers.toNumbers(0);
-            const table::Column& n = numbers.column(0);
-            for (std::size_t r = 0; r < x.size(); ++r) {
-                const std::uint8_t note = y.notes()[r];
-                check(((note & table::kNoteMissing) != 0) == x.isMissing(r));
-                check(((note & (table::kNoteMissing | table::kNoteNotNumber)) != 0) ==
-                      n.isMissing(r));
-            }
+    some.pieces = lengthBit(text, 2) ? 3 : 1;
+    const auto [skipped, skippedFault] = read(text, some);
+    check(fault == skippedFault);
+    if (!fault.empty()) return;
+    check(skipped.columnCount() == plain.columnCount() && skipped.rowCount() == plain.rowCount());
+    for (std::size_t c = 0; c < plain.columnCount(); ++c) {
+        const table::Keep keep = c < some.keep.size() ? some.keep[c] : some.others;
+        const table::Column &x = plain.column(c), &y = skipped.column(c);
+        check(x.name() == y.name());
+        if (keep == table::Keep::Values) {
+            check(x.kind() == y.kind() && sameCells(x, y));
+            continue;
+        }
+        check(y.kind() == table::Kind::Unread && y.size() == x.size());
+        check(y.hasNotes() == (keep == table::Keep::Notes));
+        if (!y.hasNotes()) continue;
+        table::Table numbers;  // the column alone: a copy of the table a column is square
+        numbers.addColumn(x);
+        numbers.toNumbers(0);
+        const table::Column& n = numbers.column(0);
+        for (std::size_t r = 0; r < x.size(); ++r) {
+            const std::uint8_t note = y.notes()[r];
+            check(((note & table::kNoteMissing) != 0) == x.isMissing(r));
+            check(((note & (table::kNoteMissing | table::kNoteNotNumber)) != 0) == n.isMissing(r));
         }
     }
 }
@@ -119,14 +118,13 @@ void checkSkippingAgrees(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    checkReadingsAgree(text);
-    checkSkippingAgrees(text);
-    table::Table t;
-    try {
-        t = table::parseCsv(text, "fuzz");
-    } catch (const table::ParseError&) {
-        return 0;
-    }
+    // One plain reading serves every check: a text this small is read in one piece anyway.
+    table::ReadOptions one;
+    one.pieces = 1;
+    auto [t, fault] = read(text, one);
+    checkReadingsAgree(text, t, fault);
+    checkSkippingAgrees(text, t, fault);
+    if (!fault.empty()) return 0;
     check(t.columnCount() > 0);
     const std::size_t rows = t.rowCount();
     for (const auto& c : t.columns()) {

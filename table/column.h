@@ -86,7 +86,7 @@ public:
     void appendNumber(double value) { m_numbers.push_back(value); }
     void appendTime(std::int64_t micros) { m_times.push_back(micros); }
     void appendText(std::string_view text) {
-        if (m_offsets.empty()) m_offsets.push_back(0);  // a moved-from column
+        if (m_offsets.empty()) m_offsets.push_back(0);  // no text yet
         m_chars.append(text.data(), text.size());
         m_offsets.push_back(m_chars.size());
     }
@@ -115,8 +115,9 @@ private:
     std::vector<double> m_numbers;
     std::vector<std::int64_t> m_times;
     // Texts live back to back in one buffer; row i is [m_offsets[i], m_offsets[i + 1]).
+    // Empty until the first text, so that a column that holds none allocates nothing.
     std::string m_chars;
-    std::vector<std::uint64_t> m_offsets{0};
+    std::vector<std::uint64_t> m_offsets;
     // Unread: the row count, and the notes when m_hasNotes.
     std::size_t m_unreadRows = 0;
     bool m_hasNotes = false;

@@ -1,5 +1,6 @@
 #include "table/csv/dialect.h"
 
+#include <unordered_map>
 #include <unordered_set>
 
 #include "table/text_encoding.h"
@@ -49,16 +50,22 @@ char detectSeparator(std::string_view text) {
 }
 
 std::vector<std::string> distinctNames(const std::vector<std::string>& fields) {
-    std::unordered_set<std::string> original(fields.begin(), fields.end());
+    const std::unordered_set<std::string> original(fields.begin(), fields.end());
     std::unordered_set<std::string> used;
+    // The suffix to try next for each repeated name: the ones below it are taken for good, as
+    // names are only ever added, so n copies of one name cost n tries, not n squared.
+    std::unordered_map<std::string, int> nextSuffix;
     std::vector<std::string> names;
+    names.reserve(fields.size());
     for (const std::string& f : fields) {
         std::string name = f;
         if (used.count(name)) {
-            for (int k = 1;; ++k) {
-                std::string candidate = name + "." + std::to_string(k);
+            int& k = nextSuffix.try_emplace(f, 1).first->second;
+            for (;; ++k) {
+                std::string candidate = f + "." + std::to_string(k);
                 if (!used.count(candidate) && !original.count(candidate)) {
                     name = std::move(candidate);
+                    ++k;
                     break;
                 }
             }

@@ -61,7 +61,8 @@ std::vector<GoodCase> dialectCases() {
         {"blanks around fields, quoted ones kept", "a,b,c\n x , \"y\" ,\" z \"\n",
          "a[T]:x | b[T]:y | c[T]: z "},
         {"missing texts", "a\nx\nNA\n\"\"\n", "a[T]:x;~;~"},
-        {"repeated header names", "a,a,b,a.1\n1,2,3,4\n", "a[N]:1 | a.2[N]:2 | b[N]:3 | a.1[N]:4"},
+        {"repeated header names", "a,a,b,a.1,a\n1,2,3,4,5\n",
+         "a[N]:1 | a.2[N]:2 | b[N]:3 | a.1[N]:4 | a.3[N]:5"},
         {"a quote inside an unquoted field is a character", "a\nsay \"x\"\n", "a[T]:say \"x\""},
         {"UTF-8 names and values",
          "Temp (\xC2\xB0"

@@ -10,6 +10,15 @@
 
 namespace base {
 
+/// Work (values read, points reduced) below which a thread costs more to start than it saves.
+constexpr std::size_t kWorkWorthAThread = std::size_t{1} << 16;
+
+/// The `threads` argument of forEachIndex for calls that together do `work`: the calling
+/// thread alone for small work, else `most` (0: one per core).
+inline unsigned threadsFor(std::size_t work, unsigned most = 0) {
+    return work < kWorkWorthAThread ? 1u : most;
+}
+
 /// Calls fn(i) for every i in [0, n) on at most `threads` threads (0: one per core), the
 /// calling thread among them; returns when every call has ended. Indices are handed out in
 /// increasing order, one at a time, to whichever thread is free, so a slow one does not hold

@@ -2,6 +2,7 @@
 
 #include <QRectF>
 #include <QString>
+#include <cstddef>
 #include <optional>
 
 #include "chart/style/styles.h"
@@ -44,6 +45,9 @@ public:
     /// strip works it out again. The figure calls it for every artist of a save, for several
     /// at once on different threads; the default has nothing to prepare.
     virtual void prepare(const DrawContext& drawn, const DrawContext* counted) const;
+    /// How many values prepare() walks: the figure prepares several artists at once only when
+    /// their work together is worth a thread.
+    virtual std::size_t prepareWork() const { return 0; }
     virtual void draw(QPainter& p, const DrawContext& ctx) const = 0;
     /// Data extent for autoscaling; none for artists that take no part in it.
     virtual std::optional<DataBounds> dataBounds() const { return std::nullopt; }

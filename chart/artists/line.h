@@ -24,6 +24,7 @@ public:
 
     /// Reduces the line for both views in one walk over its points.
     void prepare(const DrawContext& drawn, const DrawContext* counted) const override;
+    std::size_t prepareWork() const override { return m_x->size(); }
     void draw(QPainter& p, const DrawContext& ctx) const override;
     std::optional<DataBounds> dataBounds() const override;
     QRectF deviceExtent(const DrawContext& ctx) const override;

@@ -19,8 +19,11 @@ void Axes::prepare(const FigureContext&) const {}
 
 void Axes::prepareArtists(const DrawContext& drawn, const DrawContext* counted) const {
     // The artists only read the contexts, and the cache takes what each one makes.
+    std::size_t work = 0;
+    for (const auto& a : m_artists) work += a->prepareWork();
     base::forEachIndex(
-        m_artists.size(), [&](std::size_t k) { m_artists[k]->prepare(drawn, counted); }, 2);
+        m_artists.size(), [&](std::size_t k) { m_artists[k]->prepare(drawn, counted); },
+        base::threadsFor(work, 2));
 }
 
 std::shared_ptr<const AxesLayout> Axes::layout(const FigureContext&) const {

@@ -16,8 +16,9 @@ BoxPlot& boxplot(CartesianAxes& ax, const std::vector<Series>& series, Options o
     return plotItem(ax, o, kBoxPlot, [&](const PatchStyle& style) {
         // The series are independent: their statistics are worked out on all cores at once.
         std::vector<numeric::BoxStats> stats(series.size());
-        base::forEachIndex(series.size(),
-                           [&](std::size_t i) { stats[i] = numeric::boxStats(series[i].values); });
+        base::forEachIndex(
+            series.size(), [&](std::size_t i) { stats[i] = numeric::boxStats(series[i].values); },
+            base::threadsFor(valueCount(series)));
         std::vector<BoxPlot::Box> boxes;
         QStringList names;
         for (std::size_t i = 0; i < series.size(); ++i) {

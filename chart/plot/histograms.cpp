@@ -43,20 +43,25 @@ std::vector<BarSet*> hist(CartesianAxes& ax, const std::vector<Series>& series, 
     ItemSpec<PatchStyle> taken = takeItem(o, kHistogram);
     // The edges depend on the joint finite range alone: each series stands in by its extremes.
     // The series are independent: their extremes and counts are worked out on all cores.
+    const unsigned threads = base::threadsFor(valueCount(series));
     std::vector<std::vector<double>> ranges(series.size());
-    base::forEachIndex(series.size(), [&](std::size_t i) {
-        double lo, hi;
-        if (numeric::finiteRange(series[i].values, lo, hi)) ranges[i] = {lo, hi};
-    });
+    base::forEachIndex(
+        series.size(),
+        [&](std::size_t i) {
+            double lo, hi;
+            if (numeric::finiteRange(series[i].values, lo, hi)) ranges[i] = {lo, hi};
+        },
+        threads);
     std::vector<std::vector<double>> extremes;
     for (auto& r : ranges)
         if (!r.empty()) extremes.push_back(std::move(r));
     const std::vector<double> edges =
         centredOnSingleValue(numeric::histogramEdges(extremes, bins), series);
     std::vector<std::vector<std::int64_t>> allCounts(series.size());
-    base::forEachIndex(series.size(), [&](std::size_t i) {
-        allCounts[i] = numeric::histogramCounts(series[i].values, edges);
-    });
+    base::forEachIndex(
+        series.size(),
+        [&](std::size_t i) { allCounts[i] = numeric::histogramCounts(series[i].values, edges); },
+        threads);
     std::vector<BarSet*> out;
     for (std::size_t k = 0; k < series.size(); ++k) {
         const Series& s = series[k];

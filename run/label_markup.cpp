@@ -2,6 +2,7 @@
 
 #include <array>
 #include <utility>
+#include <vector>
 
 namespace run {
 
@@ -26,10 +27,17 @@ const std::array<std::pair<const char*, const char*>, 11> kReplacements{{
 }  // namespace
 
 QString string_conveter_func(const QString& get_str) {
+    // Made once: a file of many columns converts every name.
+    static const std::vector<std::pair<QString, QString>> replacements = [] {
+        std::vector<std::pair<QString, QString>> out;
+        for (const auto& [from, to] : kReplacements)
+            out.emplace_back(QString::fromUtf8(from), QString::fromUtf8(to));
+        return out;
+    }();
     QString text = get_str;
-    for (const auto& [from, to] : kReplacements) {
+    for (const auto& [from, to] : replacements) {
         // QString::replace scans left to right without overlaps and is case-sensitive.
-        text.replace(QString::fromUtf8(from), QString::fromUtf8(to));
+        text.replace(from, to);
     }
     return text;
 }

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QTransform>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <list>
 #include <optional>
@@ -54,6 +55,8 @@ struct MeasuringFont {
     double pixelSize;
     QRawFont raw;
     std::unordered_map<quint64, double> advances;  // key: glyph << 32 | next glyph (or kNone)
+    // The font's ascent, descent and leading at the measuring resolution, once asked for.
+    std::optional<std::array<double, 3>> lineMetrics;
 
     static constexpr quint64 kNone = 0xffffffffu;
     static constexpr std::size_t kMostPairs = std::size_t{1} << 16;
@@ -90,12 +93,22 @@ MeasuringFont& measuringFont(const QFont& font, double pixelSize) {
     QRawFont raw = QRawFont::fromFont(font);
     if (raw.isValid()) raw.setPixelSize(pixelSize);
     if (cache.size() >= 64) cache.pop_back();
-    cache.push_front({font, pixelSize, raw, {}});
+    cache.push_front({font, pixelSize, raw, {}, std::nullopt});
     return cache.front();
 }
 
 QRawFont rawFont(const QFont& font, double pixelSize) {
     return measuringFont(font, pixelSize).raw;
+}
+
+// The ascent, descent and leading of `font` (of `sizePt`) at the measuring resolution.
+std::array<double, 3> lineMetrics(const QFont& font, double sizePt) {
+    MeasuringFont& ref = measuringFont(font, sizePt * kMeasureDpi / 72.0);
+    if (!ref.lineMetrics) {
+        const QFontMetricsF fm(font, measuringDevice());
+        ref.lineMetrics = {fm.ascent(), fm.descent(), fm.leading()};
+    }
+    return *ref.lineMetrics;
 }
 
 // The glyphs of `text` and their advances at the reference resolution; none when the font
@@ -167,20 +180,24 @@ TextLayout::TextLayout(const QString& text, double sizePt, FontWeight weight, co
                        double dpi) {
     ++textWork().layouts;
     if (text.isEmpty() || !(sizePt > 0) || !std::isfinite(sizePt)) return;
-    QPaintDevice* dev = measuringDevice();
-    const QFont normal = makeFont(family, sizePt, weight, dpi);
-    const QFont script = makeFont(family, sizePt * kScriptScale, weight, dpi);
-    const QFontMetricsF fmN(normal, dev), fmS(script, dev);
     const double k = dpi / kMeasureDpi;  // measured pixels -> drawing pixels
+    // A font and its metrics in drawing pixels; the script font is made only for a text that
+    // has scripts.
     struct Metrics {
-        const QFontMetricsF& fm;
+        QFont font;
         double k;
-        double ascent() const { return fm.ascent() * k; }
-        double descent() const { return fm.descent() * k; }
-        double leading() const { return fm.leading() * k; }
-        double horizontalAdvance(const QString& s) const { return fm.horizontalAdvance(s) * k; }
+        std::array<double, 3> lines;
+        Metrics(QFont f, double sizePt, double scale)
+            : font(std::move(f)), k(scale), lines(lineMetrics(font, sizePt)) {}
+        double ascent() const { return lines[0] * k; }
+        double descent() const { return lines[1] * k; }
+        double leading() const { return lines[2] * k; }
+        double horizontalAdvance(const QString& s) const {
+            return QFontMetricsF(font, measuringDevice()).horizontalAdvance(s) * k;
+        }
     };
-    const Metrics fmNormal{fmN, k}, fmScript{fmS, k};
+    const Metrics fmNormal(makeFont(family, sizePt, weight, dpi), sizePt, k);
+    std::optional<Metrics> fmScript;
     const double em = sizePt * dpi / 72.0;
     m_emPx = em;
     // Lines ('\n') stack downwards, each at least the normal font's height apart; the first
@@ -192,11 +209,14 @@ TextLayout::TextLayout(const QString& text, double sizePt, FontWeight weight, co
         const std::size_t first = m_pieces.size();
         for (const TextRun& r : parseMathText(lines[li])) {
             const bool small = r.script != Script::None;
-            const Metrics& fm = small ? fmScript : fmNormal;
+            if (small && !fmScript)
+                fmScript.emplace(makeFont(family, sizePt * kScriptScale, weight, dpi),
+                                 sizePt * kScriptScale, k);
+            const Metrics& fm = small ? *fmScript : fmNormal;
             const double dy = r.script == Script::Sub   ? kSubDrop * em
                               : r.script == Script::Sup ? -kSupRise * em
                                                         : 0.0;
-            const QFont& font = small ? script : normal;
+            const QFont& font = fm.font;
             double advance = 0;
             QGlyphRun glyphs =
                 glyphRun(r.text, font, (small ? kScriptScale : 1.0) * sizePt, dpi, advance);
@@ -225,13 +245,14 @@ double TextLayout::widthOf(const QString& text, double sizePt, FontWeight weight
     ++textWork().layouts;
     if (text.isEmpty() || !(sizePt > 0) || !std::isfinite(sizePt)) return 0.0;
     const QFont normal = makeFont(family, sizePt, weight, dpi);
-    const QFont script = makeFont(family, sizePt * kScriptScale, weight, dpi);
+    std::optional<QFont> script;  // made only for a text that has scripts
     double width = 0;
     for (const QString& line : text.split(QLatin1Char('\n'))) {
         double x = 0;
         for (const TextRun& r : parseMathText(line)) {
             const bool small = r.script != Script::None;
-            const QFont& font = small ? script : normal;
+            if (small && !script) script = makeFont(family, sizePt * kScriptScale, weight, dpi);
+            const QFont& font = small ? *script : normal;
             const std::optional<MeasuredRun> measured =
                 measureRun(r.text, font, (small ? kScriptScale : 1.0) * sizePt);
             x += measured ? runAdvance(*measured, dpi)

@@ -136,26 +136,29 @@ double runAdvance(const MeasuredRun& run, double dpi) {
     return x * (dpi / kMeasureDpi);
 }
 
-// The glyphs of `text` placed by their unhinted advances at the reference resolution, scaled
-// to `dpi`: drawn so, a text keeps its proportions at every dpi. Empty when the font lacks a
-// glyph.
-QGlyphRun glyphRun(const QString& text, const QFont& font, double sizePt, double dpi,
-                   double& advancePx) {
-    const std::optional<MeasuredRun> measured = measureRun(text, font, sizePt);
+// The glyphs of `text` and their places by their unhinted advances at the reference
+// resolution, scaled to `dpi`: drawn so, a text keeps its proportions at every dpi. No glyphs
+// when the font lacks one.
+struct PlacedGlyphs {
+    QVector<quint32> ids;
+    QVector<QPointF> positions;
+    double advancePx = 0;
+};
+
+PlacedGlyphs placeGlyphs(const QString& text, const QFont& font, double sizePt, double dpi) {
+    std::optional<MeasuredRun> measured = measureRun(text, font, sizePt);
     if (!measured) return {};
     const double k = dpi / kMeasureDpi;
-    QVector<QPointF> pos(measured->ids.size());
+    PlacedGlyphs out;
+    out.positions.resize(measured->ids.size());
     double x = 0;
-    for (int i = 0; i < pos.size(); ++i) {
-        pos[i] = QPointF(x * k, 0);
+    for (int i = 0; i < out.positions.size(); ++i) {
+        out.positions[i] = QPointF(x * k, 0);
         x += measured->advances[static_cast<std::size_t>(i)];
     }
-    QGlyphRun run;
-    run.setRawFont(rawFont(font, sizePt * dpi / 72.0));
-    run.setGlyphIndexes(measured->ids);
-    run.setPositions(pos);
-    advancePx = runAdvance(*measured, dpi);
-    return run;
+    out.advancePx = runAdvance(*measured, dpi);
+    out.ids = std::move(measured->ids);
+    return out;
 }
 
 QTransform rotation(double deg) {
@@ -217,11 +220,14 @@ TextLayout::TextLayout(const QString& text, double sizePt, FontWeight weight, co
                               : r.script == Script::Sup ? -kSupRise * em
                                                         : 0.0;
             const QFont& font = fm.font;
-            double advance = 0;
-            QGlyphRun glyphs =
-                glyphRun(r.text, font, (small ? kScriptScale : 1.0) * sizePt, dpi, advance);
-            if (glyphs.glyphIndexes().isEmpty()) advance = fm.horizontalAdvance(r.text);
-            m_pieces.push_back({r.text, font, std::move(glyphs), x, dy, li});
+            const double runPt = (small ? kScriptScale : 1.0) * sizePt;
+            PlacedGlyphs glyphs = placeGlyphs(r.text, font, runPt, dpi);
+            const double advance =
+                glyphs.ids.isEmpty() ? fm.horizontalAdvance(r.text) : glyphs.advancePx;
+            std::optional<QRawFont> drawFont;
+            if (!glyphs.ids.isEmpty()) drawFont = rawFont(font, runPt * dpi / 72.0);
+            m_pieces.push_back({r.text, font, std::move(glyphs.ids), std::move(glyphs.positions),
+                                std::move(drawFont), x, dy, li});
             x += advance;
             ascent = std::max(ascent, fm.ascent() - dy);
             descent = std::max(descent, fm.descent() + dy);
@@ -318,8 +324,12 @@ void TextLayout::draw(QPainter& p, QPointF anchor, const TextStyle& style) const
     if (style.halo) drawHalo(p, *style.halo, svg, shift);
     for (const Piece& piece : m_pieces) {
         const double indent = (m_width - m_lineWidths[piece.line]) * shift;
-        if (!piece.glyphs.glyphIndexes().isEmpty() && !svg) {
-            p.drawGlyphRun(QPointF(piece.x + indent, piece.dy), piece.glyphs);
+        if (!piece.glyphs.isEmpty() && !svg) {
+            QGlyphRun run;
+            run.setRawFont(*piece.drawFont);
+            run.setGlyphIndexes(piece.glyphs);
+            run.setPositions(piece.positions);
+            p.drawGlyphRun(QPointF(piece.x + indent, piece.dy), run);
             continue;
         }
         p.setFont(piece.font);
@@ -334,12 +344,11 @@ void TextLayout::drawHalo(QPainter& p, const QColor& color, bool svg, double shi
     QPainterPath outline;
     for (const Piece& piece : m_pieces) {
         const QPointF at(piece.x + (m_width - m_lineWidths[piece.line]) * shift, piece.dy);
-        if (!piece.glyphs.glyphIndexes().isEmpty() && !svg) {
-            const QRawFont raw = piece.glyphs.rawFont();
-            const QVector<quint32> ids = piece.glyphs.glyphIndexes();
-            const QVector<QPointF> pos = piece.glyphs.positions();
-            for (int i = 0; i < ids.size(); ++i)
-                outline.addPath(raw.pathForGlyph(ids[i]).translated(at + pos[i]));
+        if (!piece.glyphs.isEmpty() && !svg) {
+            const QRawFont& raw = *piece.drawFont;
+            for (int i = 0; i < piece.glyphs.size(); ++i)
+                outline.addPath(
+                    raw.pathForGlyph(piece.glyphs[i]).translated(at + piece.positions[i]));
         } else {
             outline.addText(at, piece.font, piece.text);
         }

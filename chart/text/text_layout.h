@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QFont>
-#include <QGlyphRun>
 #include <QPointF>
+#include <QRawFont>
 #include <QRectF>
+#include <QVector>
+#include <optional>
 
 #include "chart/style/styles.h"
 #include "chart/text/math_text.h"
@@ -50,10 +52,14 @@ private:
     struct Piece {
         QString text;
         QFont font;
-        QGlyphRun glyphs;  // placed glyphs; empty = drawn as text with font fallback
-        double x;          // pen position from the text's left edge
-        double dy;         // baseline shift from the first line's baseline, pixels, down positive
-        int line;          // index into m_lineWidths
+        // The placed glyphs, made into a glyph run only when drawn (most layouts are only
+        // measured); no glyphs = drawn as text with font fallback.
+        QVector<quint32> glyphs;
+        QVector<QPointF> positions;
+        std::optional<QRawFont> drawFont;  // the font the glyphs are drawn in
+        double x;                          // pen position from the text's left edge
+        double dy;  // baseline shift from the first line's baseline, pixels, down positive
+        int line;   // index into m_lineWidths
     };
     QPointF origin(const TextStyle& style) const;  // baseline start relative to the anchor
     // The halo band under the glyphs; the painter stands at the text's origin. `shift` aligns

@@ -42,24 +42,22 @@ std::pair<table::Table, std::string> read(std::string_view text,
     }
 }
 
-// Each input takes one of the variants of a check, chosen by bits of its length: a reading
-// costs more than the fuzzer's own work, and mutations change lengths all the time, so every
-// variant is reached while an input costs four readings rather than six.
-bool lengthBit(std::string_view text, unsigned bit) {
-    return ((text.size() >> bit) & 1) != 0;
-}
-
-// Read in pieces, or with column 0 as date-times, the text gives what one plain reading
-// (`plain`, or its `fault`) and the date-time conversion give.
-void checkReadingsAgree(std::string_view text, const table::Table& plain,
-                        const std::string& fault) {
+// Read in three pieces, the text gives the table or the fault of one plain reading (`plain`,
+// or its `fault`).
+void checkPiecesAgree(std::string_view text, const table::Table& plain, const std::string& fault) {
     table::ReadOptions pieces;
     pieces.pieces = 3;
     const auto [split, splitFault] = read(text, pieces);
     check(fault == splitFault && (!fault.empty() || same(plain, split)));
+}
+
+// Read in pieces with column 0 as date-times (`first`), the text gives what the plain reading
+// and the date-time conversion give.
+void checkDatesAgree(std::string_view text, const table::Table& plain, const std::string& fault,
+                     table::FirstColumn first) {
     if (!fault.empty() || plain.columnCount() == 0) return;
-    const auto first =
-        lengthBit(text, 1) ? table::FirstColumn::SameTexts : table::FirstColumn::DateTimes;
+    table::ReadOptions pieces;
+    pieces.pieces = 3;
     pieces.firstColumn = first;
     const auto [dated, datedFault] = read(text, pieces);
     check(datedFault.empty() && dated.columnCount() == plain.columnCount());
@@ -78,15 +76,16 @@ void checkReadingsAgree(std::string_view text, const table::Table& plain,
     }
 }
 
-// Read with some columns left unread (the pattern and the pieces taken from the text's length), the
-// text gives the same fault, the same kept columns, and notes that say what the full reading says.
-void checkSkippingAgrees(std::string_view text, const table::Table& plain,
-                         const std::string& fault) {
+// Read in `pieces` with some columns left unread (the pattern taken from the text's length),
+// the text gives the same fault, the same kept columns, and notes that say what the full
+// reading says.
+void checkSkippingAgrees(std::string_view text, const table::Table& plain, const std::string& fault,
+                         unsigned pieces) {
     const table::Keep kinds[] = {table::Keep::Values, table::Keep::Notes, table::Keep::Nothing};
     table::ReadOptions some;
     for (std::size_t c = 0, k = text.size(); c < 4; ++c, k /= 3) some.keep.push_back(kinds[k % 3]);
     some.others = kinds[text.size() % 2 + 1];
-    some.pieces = lengthBit(text, 2) ? 3 : 1;
+    some.pieces = pieces;
     const auto [skipped, skippedFault] = read(text, some);
     check(fault == skippedFault);
     if (!fault.empty()) return;
@@ -118,12 +117,28 @@ void checkSkippingAgrees(std::string_view text, const table::Table& plain,
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    // One plain reading serves every check: a text this small is read in one piece anyway.
+    // One plain reading serves the check and what follows: a text this small is read in one
+    // piece anyway.
     table::ReadOptions one;
     one.pieces = 1;
     auto [t, fault] = read(text, one);
-    checkReadingsAgree(text, t, fault);
-    checkSkippingAgrees(text, t, fault);
+    // Each input takes one of the checks, chosen by its length: a reading costs more than the
+    // fuzzer's own work, and mutations change lengths all the time, so every check is reached
+    // while an input costs two readings rather than six.
+    switch (size % 5) {
+        case 0:
+            checkPiecesAgree(text, t, fault);
+            break;
+        case 1:
+            checkDatesAgree(text, t, fault, table::FirstColumn::DateTimes);
+            break;
+        case 2:
+            checkDatesAgree(text, t, fault, table::FirstColumn::SameTexts);
+            break;
+        default:
+            checkSkippingAgrees(text, t, fault, size % 5 == 3 ? 1 : 3);
+            break;
+    }
     if (!fault.empty()) return 0;
     check(t.columnCount() > 0);
     const std::size_t rows = t.rowCount();

@@ -56,7 +56,7 @@ struct MeasuringFont {
     QRawFont raw;
     std::unordered_map<quint64, double> advances;  // key: glyph << 32 | next glyph (or kNone)
     // The font's ascent, descent and leading at the measuring resolution, once asked for.
-    std::optional<std::array<double, 3>> lineMetrics;
+    std::optional<std::array<double, 3>> lines;
 
     static constexpr quint64 kNone = 0xffffffffu;
     static constexpr std::size_t kMostPairs = std::size_t{1} << 16;
@@ -104,11 +104,11 @@ QRawFont rawFont(const QFont& font, double pixelSize) {
 // The ascent, descent and leading of `font` (of `sizePt`) at the measuring resolution.
 std::array<double, 3> lineMetrics(const QFont& font, double sizePt) {
     MeasuringFont& ref = measuringFont(font, sizePt * kMeasureDpi / 72.0);
-    if (!ref.lineMetrics) {
+    if (!ref.lines) {
         const QFontMetricsF fm(font, measuringDevice());
-        ref.lineMetrics = {fm.ascent(), fm.descent(), fm.leading()};
+        ref.lines = {fm.ascent(), fm.descent(), fm.leading()};
     }
-    return *ref.lineMetrics;
+    return *ref.lines;
 }
 
 // The glyphs of `text` and their advances at the reference resolution; none when the font

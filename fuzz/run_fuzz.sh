@@ -14,14 +14,8 @@ cd "$out"
 for target in csv_fuzz pipeline_fuzz; do
     mkdir -p "corpus/$target"
     echo "== $target for $seconds s"
-    # The chart's font and glyph caches grow with every new text, which the fuzzer's leak check
-    # after each input takes for a possible leak and answers by running the input again; for
-    # the whole way to an image, leaks are reported when the run ends, with where they were
-    # allocated, and the run fails.
-    leaks=1
-    [ "$target" = pipeline_fuzz ] && leaks=0
     QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         "fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-        -max_len=4096 -print_final_stats=1 -detect_leaks=$leaks -dict="$root/fuzz/csv.dict" \
+        -max_len=4096 -print_final_stats=1 -dict="$root/fuzz/csv.dict" \
         "corpus/$target" "$root/fuzz/corpus"
 done

@@ -136,31 +136,6 @@ double runAdvance(const MeasuredRun& run, double dpi) {
     return x * (dpi / kMeasureDpi);
 }
 
-// The glyphs of `text` and their places by their unhinted advances at the reference
-// resolution, scaled to `dpi`: drawn so, a text keeps its proportions at every dpi. No glyphs
-// when the font lacks one.
-struct PlacedGlyphs {
-    QVector<quint32> ids;
-    QVector<QPointF> positions;
-    double advancePx = 0;
-};
-
-PlacedGlyphs placeGlyphs(const QString& text, const QFont& font, double sizePt, double dpi) {
-    std::optional<MeasuredRun> measured = measureRun(text, font, sizePt);
-    if (!measured) return {};
-    const double k = dpi / kMeasureDpi;
-    PlacedGlyphs out;
-    out.positions.resize(measured->ids.size());
-    double x = 0;
-    for (int i = 0; i < out.positions.size(); ++i) {
-        out.positions[i] = QPointF(x * k, 0);
-        x += measured->advances[static_cast<std::size_t>(i)];
-    }
-    out.advancePx = runAdvance(*measured, dpi);
-    out.ids = std::move(measured->ids);
-    return out;
-}
-
 QTransform rotation(double deg) {
     QTransform t;
     t.rotate(-deg);  // counter-clockwise on a y-down device
@@ -168,6 +143,28 @@ QTransform rotation(double deg) {
 }
 
 }  // namespace
+
+// The glyphs of `text` placed by their unhinted advances at the reference resolution, scaled
+// to `dpi`, with the font they are drawn in: drawn so, a text keeps its proportions at every
+// dpi. None when the font lacks a glyph; `advancePx` is then left as it was.
+std::optional<TextLayout::Glyphs> TextLayout::placeGlyphs(const QString& text, const QFont& font,
+                                                          double sizePt, double dpi,
+                                                          double& advancePx) {
+    std::optional<MeasuredRun> measured = measureRun(text, font, sizePt);
+    if (!measured) return std::nullopt;
+    const double k = dpi / kMeasureDpi;
+    Glyphs out;
+    out.positions.resize(measured->ids.size());
+    double x = 0;
+    for (int i = 0; i < out.positions.size(); ++i) {
+        out.positions[i] = QPointF(x * k, 0);
+        x += measured->advances[static_cast<std::size_t>(i)];
+    }
+    out.ids = std::move(measured->ids);
+    out.font = rawFont(font, sizePt * dpi / 72.0);
+    advancePx = runAdvance(*measured, dpi);
+    return out;
+}
 
 QFont TextLayout::makeFont(const QString& family, double sizePt, FontWeight weight, double dpi) {
     (void)dpi;  // the point size becomes pixels through the device's resolution
@@ -220,14 +217,11 @@ TextLayout::TextLayout(const QString& text, double sizePt, FontWeight weight, co
                               : r.script == Script::Sup ? -kSupRise * em
                                                         : 0.0;
             const QFont& font = fm.font;
-            const double runPt = (small ? kScriptScale : 1.0) * sizePt;
-            PlacedGlyphs glyphs = placeGlyphs(r.text, font, runPt, dpi);
-            const double advance =
-                glyphs.ids.isEmpty() ? fm.horizontalAdvance(r.text) : glyphs.advancePx;
-            std::optional<QRawFont> drawFont;
-            if (!glyphs.ids.isEmpty()) drawFont = rawFont(font, runPt * dpi / 72.0);
-            m_pieces.push_back({r.text, font, std::move(glyphs.ids), std::move(glyphs.positions),
-                                std::move(drawFont), x, dy, li});
+            double advance = 0;
+            std::optional<Glyphs> glyphs =
+                placeGlyphs(r.text, font, (small ? kScriptScale : 1.0) * sizePt, dpi, advance);
+            if (!glyphs) advance = fm.horizontalAdvance(r.text);
+            m_pieces.push_back({r.text, font, std::move(glyphs), x, dy, li});
             x += advance;
             ascent = std::max(ascent, fm.ascent() - dy);
             descent = std::max(descent, fm.descent() + dy);
@@ -324,11 +318,11 @@ void TextLayout::draw(QPainter& p, QPointF anchor, const TextStyle& style) const
     if (style.halo) drawHalo(p, *style.halo, svg, shift);
     for (const Piece& piece : m_pieces) {
         const double indent = (m_width - m_lineWidths[piece.line]) * shift;
-        if (!piece.glyphs.isEmpty() && !svg) {
+        if (piece.glyphs && !svg) {
             QGlyphRun run;
-            run.setRawFont(*piece.drawFont);
-            run.setGlyphIndexes(piece.glyphs);
-            run.setPositions(piece.positions);
+            run.setRawFont(piece.glyphs->font);
+            run.setGlyphIndexes(piece.glyphs->ids);
+            run.setPositions(piece.glyphs->positions);
             p.drawGlyphRun(QPointF(piece.x + indent, piece.dy), run);
             continue;
         }
@@ -344,11 +338,10 @@ void TextLayout::drawHalo(QPainter& p, const QColor& color, bool svg, double shi
     QPainterPath outline;
     for (const Piece& piece : m_pieces) {
         const QPointF at(piece.x + (m_width - m_lineWidths[piece.line]) * shift, piece.dy);
-        if (!piece.glyphs.isEmpty() && !svg) {
-            const QRawFont& raw = *piece.drawFont;
-            for (int i = 0; i < piece.glyphs.size(); ++i)
-                outline.addPath(
-                    raw.pathForGlyph(piece.glyphs[i]).translated(at + piece.positions[i]));
+        if (piece.glyphs && !svg) {
+            const Glyphs& g = *piece.glyphs;
+            for (int i = 0; i < g.ids.size(); ++i)
+                outline.addPath(g.font.pathForGlyph(g.ids[i]).translated(at + g.positions[i]));
         } else {
             outline.addText(at, piece.font, piece.text);
         }

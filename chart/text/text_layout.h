@@ -4,6 +4,7 @@
 #include <QPointF>
 #include <QRawFont>
 #include <QRectF>
+#include <QString>
 #include <QVector>
 #include <optional>
 
@@ -49,18 +50,23 @@ public:
     static QFont makeFont(const QString& family, double sizePt, FontWeight weight, double dpi);
 
 private:
+    /// Glyphs placed for drawing, made into a glyph run only when drawn (most layouts are only
+    /// measured).
+    struct Glyphs {
+        QVector<quint32> ids;
+        QVector<QPointF> positions;
+        QRawFont font;  // the font they are drawn in
+    };
     struct Piece {
         QString text;
         QFont font;
-        // The placed glyphs, made into a glyph run only when drawn (most layouts are only
-        // measured); no glyphs = drawn as text with font fallback.
-        QVector<quint32> glyphs;
-        QVector<QPointF> positions;
-        std::optional<QRawFont> drawFont;  // the font the glyphs are drawn in
-        double x;                          // pen position from the text's left edge
+        std::optional<Glyphs> glyphs;  // none: drawn as text with font fallback
+        double x;                      // pen position from the text's left edge
         double dy;  // baseline shift from the first line's baseline, pixels, down positive
         int line;   // index into m_lineWidths
     };
+    static std::optional<Glyphs> placeGlyphs(const QString& text, const QFont& font, double sizePt,
+                                             double dpi, double& advancePx);
     QPointF origin(const TextStyle& style) const;  // baseline start relative to the anchor
     // The halo band under the glyphs; the painter stands at the text's origin. `shift` aligns
     // the shorter lines as draw() does.

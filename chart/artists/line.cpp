@@ -60,17 +60,15 @@ std::optional<DataBounds> Line2D::dataBounds() const {
 namespace {
 
 // The key a reduction for `ctx` is kept under in the save's cache.
-std::vector<double> keyOf(const DrawContext& ctx, bool joinNarrowGaps) {
-    std::vector<double> key = projectionKey(ctx.proj, ctx.area, ctx.dpi);
-    key.push_back(joinNarrowGaps ? 1.0 : 0.0);
-    return key;
+ViewKey keyOf(const DrawContext& ctx, bool joinNarrowGaps) {
+    return projectionKey(ctx.proj, ctx.area, ctx.dpi, joinNarrowGaps ? 1.0 : 0.0);
 }
 
 }  // namespace
 
 std::shared_ptr<const ReducedLine> Line2D::reduced(const DrawContext& ctx,
                                                    bool joinNarrowGaps) const {
-    std::vector<double> key;
+    ViewKey key{};
     if (ctx.cache) {
         key = keyOf(ctx, joinNarrowGaps);
         if (auto kept = ctx.cache->find<ReducedLine>(this, key)) return kept;
@@ -78,7 +76,7 @@ std::shared_ptr<const ReducedLine> Line2D::reduced(const DrawContext& ctx,
     auto made = std::make_shared<const ReducedLine>(std::move(
         reduceLine(points(), m_style, {LineView{&ctx.proj, ctx.area, ctx.dpi, joinNarrowGaps}})
             .front()));
-    return ctx.cache ? ctx.cache->keep(this, std::move(key), std::move(made)) : made;
+    return ctx.cache ? ctx.cache->keep(this, key, std::move(made)) : made;
 }
 
 void Line2D::prepare(const DrawContext& drawn, const DrawContext* counted) const {
@@ -86,14 +84,13 @@ void Line2D::prepare(const DrawContext& drawn, const DrawContext* counted) const
     struct Want {
         const DrawContext* ctx;
         bool joinNarrowGaps;
-        std::vector<double> key;
+        ViewKey key;
     };
     std::vector<Want> missing;
     for (const auto& [ctx, join] : {std::pair{counted, false}, std::pair{&drawn, true}}) {
         if (!ctx || !ctx->cache) continue;
-        std::vector<double> key = keyOf(*ctx, join);
-        if (!ctx->cache->find<ReducedLine>(this, key))
-            missing.push_back({ctx, join, std::move(key)});
+        const ViewKey key = keyOf(*ctx, join);
+        if (!ctx->cache->find<ReducedLine>(this, key)) missing.push_back({ctx, join, key});
     }
     if (missing.empty()) return;
     std::vector<LineView> views;
@@ -101,7 +98,7 @@ void Line2D::prepare(const DrawContext& drawn, const DrawContext* counted) const
         views.push_back(LineView{&w.ctx->proj, w.ctx->area, w.ctx->dpi, w.joinNarrowGaps});
     std::vector<ReducedLine> made = reduceLine(points(), m_style, views);
     for (std::size_t k = 0; k < missing.size(); ++k)
-        missing[k].ctx->cache->keep(this, std::move(missing[k].key),
+        missing[k].ctx->cache->keep(this, missing[k].key,
                                     std::make_shared<const ReducedLine>(std::move(made[k])));
 }
 

@@ -352,7 +352,7 @@ void addCategoryBars(const BarSet& set, const BarSet::CategoryBars& c, const Sca
 std::shared_ptr<const BarSet::Cache> BarSet::cached(const DrawContext& ctx) const {
     const AxisScales* scales = ctx.proj.axisScales();
     if (scales == nullptr) return nullptr;
-    std::vector<double> key;
+    ViewKey key{};
     if (ctx.cache) {
         key = projectionKey(ctx.proj, ctx.area, ctx.dpi);
         if (auto kept = ctx.cache->find<Cache>(this, key)) return kept;
@@ -369,7 +369,7 @@ std::shared_ptr<const BarSet::Cache> BarSet::cached(const DrawContext& ctx) cons
         cache->bounds = cache->bounds.isNull() ? r : cache->bounds.united(r);
     cache->rects.shrink_to_fit();
     if (!ctx.cache) return cache;
-    return ctx.cache->keep<Cache>(this, std::move(key), std::move(cache));
+    return ctx.cache->keep<Cache>(this, key, std::move(cache));
 }
 
 std::vector<QRectF> BarSet::deviceRects(const DrawContext& ctx) const {

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <iterator>
+#include <tuple>
 
 namespace chart {
 
@@ -30,14 +32,17 @@ QPen makePen(const QColor& color, double widthPx, Dash dash) {
     return pen;
 }
 
-std::vector<double> projectionKey(const Projection& proj, const QRectF& area, double dpi) {
-    std::vector<double> key{area.x(), area.y(), area.width(), area.height(), dpi};
+ViewKey projectionKey(const Projection& proj, const QRectF& area, double dpi, double own) {
+    ViewKey key{area.x(), area.y(), area.width(), area.height(), dpi};
     static const double probes[][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {-3.5, 7.25}, {1e6, -1e6}};
+    std::size_t at = 5;
     for (const auto& pr : probes) {
         const QPointF q = proj.map(pr[0], pr[1]);
-        key.push_back(q.x());
-        key.push_back(q.y());
+        key[at++] = q.x();
+        key[at++] = q.y();
     }
+    key[at] = own;
+    static_assert(std::tuple_size_v<ViewKey> == 5 + 2 * std::size(probes) + 1);
     return key;
 }
 

@@ -323,14 +323,26 @@ void PolarAxes::draw(QPainter& p, const FigureContext& fig) const {
     rim.addEllipse(c, rx + slack, ry + slack);
 
     const auto order = drawOrder();
+    // Artists drawn one after another within the rim share one setting of the clip: a clip
+    // path is rasterised each time it is set, which would cost more than a rose's bars.
     auto drawRange = [&](bool underGrid) {
+        bool clipped = false;
         for (const Artist* a : order) {
             if ((a->zOrder < kGridZOrder) != underGrid) continue;
+            if (clipped != a->clipToArea) {
+                if (clipped) {
+                    p.restore();
+                } else {
+                    p.save();
+                    p.setClipPath(rim, Qt::IntersectClip);
+                }
+                clipped = a->clipToArea;
+            }
             p.save();
-            if (a->clipToArea) p.setClipPath(rim, Qt::IntersectClip);
             a->draw(p, ctx);
             p.restore();
         }
+        if (clipped) p.restore();
     };
     drawRange(true);
     paintGrid(p, l.frame, ctx, proj);

@@ -50,7 +50,7 @@ public:
             } else if (c == '{' || c == '}') {
                 ++m_i;  // grouping only
             } else {
-                push(QString(c), m_script);
+                push(c, m_script);
                 ++m_i;
             }
         }
@@ -74,7 +74,7 @@ private:
         } else if (m_s[i] == '\\') {
             command(i + 1, script);
         } else {
-            push(QString(m_s[i]), script);
+            push(m_s[i], script);
             m_i = i + 1;
         }
     }
@@ -85,7 +85,7 @@ private:
         while (j < m_end && m_s[j].isLetter()) ++j;
         if (j == i) {  // an escaped symbol such as \$ or \{, or a lone backslash at the end
             if (i < m_end) {
-                push(QString(m_s[i]), script);
+                push(m_s[i], script);
                 m_i = i + 1;
                 return;
             }
@@ -101,13 +101,13 @@ private:
             return;
         }
         if (name == QLatin1String("degree") || name == QLatin1String("circ"))
-            push(QString(QChar(0x00B0)), script);
+            push(QChar(0x00B0), script);
         else if (name == QLatin1String("mu"))
-            push(QString(QChar(0x03BC)), script);
+            push(QChar(0x03BC), script);
         else if (name == QLatin1String("times"))
-            push(QString(QChar(0x00D7)), script);
+            push(QChar(0x00D7), script);
         else if (name == QLatin1String("pm"))
-            push(QString(QChar(0x00B1)), script);
+            push(QChar(0x00B1), script);
         else
             push(QLatin1Char('\\') + name.toString(), script);  // unknown: shown as written
     }
@@ -117,6 +117,12 @@ private:
             m_out.back().text += text;
         else
             m_out.push_back({text, script});
+    }
+    void push(QChar c, Script script) {
+        if (!m_out.empty() && m_out.back().script == script)
+            m_out.back().text += c;
+        else
+            m_out.push_back({QString(c), script});
     }
 
     struct Group {
@@ -150,6 +156,10 @@ TextWork& textWork() {
 
 std::vector<TextRun> parseMathText(const QString& text) {
     std::vector<TextRun> out;
+    if (!text.contains(QLatin1Char('$'))) {  // most labels: one plain run, the text itself
+        if (!text.isEmpty()) out.push_back({text, Script::None});
+        return out;
+    }
     int i = 0;
     const int n = text.size();
     while (i < n) {
@@ -167,15 +177,19 @@ std::vector<TextRun> parseMathText(const QString& text) {
         MathParser(text, open + 1, close, out).parse();
         i = close + 1;
     }
-    std::vector<TextRun> merged;
-    for (TextRun& r : out) {
-        if (r.text.isEmpty()) continue;
-        if (!merged.empty() && merged.back().script == r.script)
-            merged.back().text += r.text;
-        else
-            merged.push_back(std::move(r));
+    // Runs of the same script that ended up side by side are merged, in place.
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < out.size(); ++k) {
+        if (out[k].text.isEmpty()) continue;
+        if (kept > 0 && out[kept - 1].script == out[k].script) {
+            out[kept - 1].text += out[k].text;
+        } else {
+            if (kept != k) out[kept] = std::move(out[k]);
+            ++kept;
+        }
     }
-    return merged;
+    out.erase(out.begin() + static_cast<std::ptrdiff_t>(kept), out.end());
+    return out;
 }
 
 QString plainText(const QString& text) {

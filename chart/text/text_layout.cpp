@@ -61,12 +61,13 @@ struct MeasuringFont {
     static constexpr quint64 kNone = 0xffffffffu;
     static constexpr std::size_t kMostPairs = std::size_t{1} << 16;
 
-    // The kerned advance of each of `ids` before the next, in unhinted design metrics.
-    std::vector<double> advancesOf(const QVector<quint32>& ids) {
-        textWork().glyphs += static_cast<std::uint64_t>(ids.size());
-        std::vector<double> out(static_cast<std::size_t>(ids.size()));
-        for (int i = 0; i < ids.size(); ++i) {
-            const quint64 next = i + 1 < ids.size() ? ids[i + 1] : kNone;
+    // The kerned advance of each of the `n` glyphs `ids` before the next, in unhinted design
+    // metrics, into `out`.
+    void advancesOf(const quint32* ids, int n, std::vector<double>& out) {
+        textWork().glyphs += static_cast<std::uint64_t>(n);
+        out.resize(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            const quint64 next = i + 1 < n ? ids[i + 1] : kNone;
             const quint64 key = quint64{ids[i]} << 32 | next;
             auto it = advances.find(key);
             if (it == advances.end()) {
@@ -79,7 +80,6 @@ struct MeasuringFont {
             }
             out[static_cast<std::size_t>(i)] = it->second;
         }
-        return out;
     }
 };
 
@@ -111,22 +111,30 @@ std::array<double, 3> lineMetrics(const QFont& font, double sizePt) {
     return *ref.lines;
 }
 
-// The glyphs of `text` and their advances at the reference resolution; none when the font
-// lacks a glyph (the text is then drawn with font fallback).
+// The glyphs of a text and their advances at the reference resolution. Most layouts are only
+// measured, so both live in buffers of the thread that are used again by the next text.
 struct MeasuredRun {
-    QVector<quint32> ids;
-    std::vector<double> advances;
+    QVector<quint32>& ids;
+    const std::vector<double>& advances;
 };
 
+// `text` measured so; none when the font lacks a glyph (the text is then drawn with font
+// fallback).
 std::optional<MeasuredRun> measureRun(const QString& text, const QFont& font, double sizePt) {
+    thread_local QVector<quint32> ids;
+    thread_local std::vector<double> advances;
     MeasuringFont& ref = measuringFont(font, sizePt * kMeasureDpi / 72.0);
-    if (!ref.raw.isValid()) return std::nullopt;
-    MeasuredRun run;
-    run.ids = ref.raw.glyphIndexesForString(text);
-    if (run.ids.isEmpty() || std::find(run.ids.begin(), run.ids.end(), 0u) != run.ids.end())
+    if (!ref.raw.isValid() || text.isEmpty()) return std::nullopt;
+    if (ids.capacity() < text.size()) ids.reserve(text.size());  // kept when it shrinks
+    ids.resize(text.size());  // at most a glyph a character
+    int n = ids.size();
+    if (!ref.raw.glyphIndexesForChars(text.constData(), text.size(), ids.data(), &n))
         return std::nullopt;
-    run.advances = ref.advancesOf(run.ids);
-    return run;
+    ids.resize(n);
+    if (ids.isEmpty() || std::find(ids.cbegin(), ids.cend(), 0u) != ids.cend())
+        return std::nullopt;
+    ref.advancesOf(ids.constData(), n, advances);
+    return MeasuredRun{ids, advances};
 }
 
 // The advance of a run measured so, scaled to `dpi`.
@@ -134,6 +142,17 @@ double runAdvance(const MeasuredRun& run, double dpi) {
     double x = 0;
     for (const double a : run.advances) x += a;
     return x * (dpi / kMeasureDpi);
+}
+
+// Calls `f(line, index)` for each line of `text` ('\n' starts a new one).
+template <class F>
+void forEachLine(const QString& text, F&& f) {
+    if (!text.contains(QLatin1Char('\n'))) {
+        f(text, 0);
+        return;
+    }
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) f(lines[i], i);
 }
 
 QTransform rotation(double deg) {
@@ -150,7 +169,7 @@ QTransform rotation(double deg) {
 std::optional<TextLayout::Glyphs> TextLayout::placeGlyphs(const QString& text, const QFont& font,
                                                           double sizePt, double dpi,
                                                           double& advancePx) {
-    std::optional<MeasuredRun> measured = measureRun(text, font, sizePt);
+    const std::optional<MeasuredRun> measured = measureRun(text, font, sizePt);
     if (!measured) return std::nullopt;
     const double k = dpi / kMeasureDpi;
     Glyphs out;
@@ -160,7 +179,7 @@ std::optional<TextLayout::Glyphs> TextLayout::placeGlyphs(const QString& text, c
         out.positions[i] = QPointF(x * k, 0);
         x += measured->advances[static_cast<std::size_t>(i)];
     }
-    out.ids = std::move(measured->ids);
+    out.ids = QVector<quint32>(measured->ids.cbegin(), measured->ids.cend());
     out.font = rawFont(font, sizePt * dpi / 72.0);
     advancePx = runAdvance(*measured, dpi);
     return out;
@@ -168,11 +187,23 @@ std::optional<TextLayout::Glyphs> TextLayout::placeGlyphs(const QString& text, c
 
 QFont TextLayout::makeFont(const QString& family, double sizePt, FontWeight weight, double dpi) {
     (void)dpi;  // the point size becomes pixels through the device's resolution
+    // The fonts made last are kept per thread: a copy shares what the font has looked up.
+    struct Made {
+        QString family;
+        double sizePt;
+        FontWeight weight;
+        QFont font;
+    };
+    thread_local std::vector<Made> made;  // the most recent last
+    for (const Made& m : made)
+        if (m.sizePt == sizePt && m.weight == weight && m.family == family) return m.font;
     QFont f(family);
     f.setPointSizeF(std::max(sizePt, 0.01));
     f.setWeight(weight == FontWeight::Bold ? QFont::Bold : QFont::Normal);
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setStyleStrategy(QFont::PreferAntialias);
+    if (made.size() >= 16) made.erase(made.begin());
+    made.push_back({family, sizePt, weight, f});
     return f;
 }
 
@@ -203,11 +234,10 @@ TextLayout::TextLayout(const QString& text, double sizePt, FontWeight weight, co
     // Lines ('\n') stack downwards, each at least the normal font's height apart; the first
     // line's baseline is the text's baseline.
     double baseline = 0, prevDescent = 0;
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (int li = 0; li < lines.size(); ++li) {
+    forEachLine(text, [&](const QString& line, int li) {
         double x = 0, ascent = fmNormal.ascent(), descent = fmNormal.descent();
         const std::size_t first = m_pieces.size();
-        for (const TextRun& r : parseMathText(lines[li])) {
+        for (const TextRun& r : parseMathText(line)) {
             const bool small = r.script != Script::None;
             if (small && !fmScript)
                 fmScript.emplace(makeFont(family, sizePt * kScriptScale, weight, dpi),
@@ -235,7 +265,7 @@ TextLayout::TextLayout(const QString& text, double sizePt, FontWeight weight, co
         prevDescent = descent;
         m_lineWidths.push_back(x);
         m_width = std::max(m_width, x);
-    }
+    });
     m_descent = baseline + prevDescent;
 }
 
@@ -247,7 +277,7 @@ double TextLayout::widthOf(const QString& text, double sizePt, FontWeight weight
     const QFont normal = makeFont(family, sizePt, weight, dpi);
     std::optional<QFont> script;  // made only for a text that has scripts
     double width = 0;
-    for (const QString& line : text.split(QLatin1Char('\n'))) {
+    forEachLine(text, [&](const QString& line, int) {
         double x = 0;
         for (const TextRun& r : parseMathText(line)) {
             const bool small = r.script != Script::None;
@@ -260,7 +290,7 @@ double TextLayout::widthOf(const QString& text, double sizePt, FontWeight weight
                                 (dpi / kMeasureDpi);
         }
         width = std::max(width, x);
-    }
+    });
     return width;
 }
 

@@ -125,14 +125,14 @@ std::optional<MeasuredRun> measureRun(const QString& text, const QFont& font, do
     thread_local std::vector<double> advances;
     MeasuringFont& ref = measuringFont(font, sizePt * kMeasureDpi / 72.0);
     if (!ref.raw.isValid() || text.isEmpty()) return std::nullopt;
-    if (ids.capacity() < text.size()) ids.reserve(text.size());  // kept when it shrinks
-    ids.resize(text.size());  // at most a glyph a character
+    // At most a glyph a character; reserved, the buffer keeps its room when it shrinks.
+    if (ids.capacity() < text.size()) ids.reserve(text.size());
+    ids.resize(text.size());
     int n = ids.size();
     if (!ref.raw.glyphIndexesForChars(text.constData(), text.size(), ids.data(), &n))
         return std::nullopt;
     ids.resize(n);
-    if (ids.isEmpty() || std::find(ids.cbegin(), ids.cend(), 0u) != ids.cend())
-        return std::nullopt;
+    if (ids.isEmpty() || std::find(ids.cbegin(), ids.cend(), 0u) != ids.cend()) return std::nullopt;
     ref.advancesOf(ids.constData(), n, advances);
     return MeasuredRun{ids, advances};
 }

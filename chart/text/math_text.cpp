@@ -112,17 +112,13 @@ private:
             push(QLatin1Char('\\') + name.toString(), script);  // unknown: shown as written
     }
 
-    void push(const QString& text, Script script) {
+    // Appends `text` (a string or a character) to the last run when it has `script`.
+    template <class Text>
+    void push(const Text& text, Script script) {
         if (!m_out.empty() && m_out.back().script == script)
             m_out.back().text += text;
         else
-            m_out.push_back({text, script});
-    }
-    void push(QChar c, Script script) {
-        if (!m_out.empty() && m_out.back().script == script)
-            m_out.back().text += c;
-        else
-            m_out.push_back({QString(c), script});
+            m_out.push_back({QString(text), script});
     }
 
     struct Group {
@@ -177,18 +173,7 @@ std::vector<TextRun> parseMathText(const QString& text) {
         MathParser(text, open + 1, close, out).parse();
         i = close + 1;
     }
-    // Runs of the same script that ended up side by side are merged, in place.
-    std::size_t kept = 0;
-    for (std::size_t k = 0; k < out.size(); ++k) {
-        if (out[k].text.isEmpty()) continue;
-        if (kept > 0 && out[kept - 1].script == out[k].script) {
-            out[kept - 1].text += out[k].text;
-        } else {
-            if (kept != k) out[kept] = std::move(out[k]);
-            ++kept;
-        }
-    }
-    out.erase(out.begin() + static_cast<std::ptrdiff_t>(kept), out.end());
+    // Every run was added non-empty and merged with the one before when of its script.
     return out;
 }
 

@@ -114,7 +114,7 @@ std::array<double, 3> lineMetrics(const QFont& font, double sizePt) {
 // The glyphs of a text and their advances at the reference resolution. Most layouts are only
 // measured, so both live in buffers of the thread that are used again by the next text.
 struct MeasuredRun {
-    QVector<quint32>& ids;
+    const QVector<quint32>& ids;
     const std::vector<double>& advances;
 };
 

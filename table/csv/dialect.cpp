@@ -61,14 +61,9 @@ std::vector<std::string> distinctNames(const std::vector<std::string>& fields) {
         std::string name = f;
         if (used.count(name)) {
             int& k = nextSuffix.try_emplace(f, 1).first->second;
-            for (;; ++k) {
-                std::string candidate = f + "." + std::to_string(k);
-                if (!used.count(candidate) && !original.count(candidate)) {
-                    name = std::move(candidate);
-                    ++k;
-                    break;
-                }
-            }
+            do {
+                name = f + "." + std::to_string(k++);
+            } while (used.count(name) || original.count(name));
         }
         used.insert(name);
         names.push_back(std::move(name));

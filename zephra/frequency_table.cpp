@@ -11,6 +11,7 @@
 #include "zephra/errors.h"
 #include "zephra/histogram.h"
 #include "zephra/legend_labels.h"
+#include "zephra/sector_binning.h"
 #include "zephra/zephra_axes.h"
 
 namespace zephra {
@@ -102,26 +103,66 @@ std::vector<std::int64_t> shares(const std::vector<std::int64_t>& counts, std::i
     return out;
 }
 
-// The sector of compass direction `d` as histogram() counts it: edges 0, w/2, 3w/2, ...,
-// 360 + w/2, each bin holding its lower edge, the last its upper one too, the last bin folded
-// into sector 0. None outside the edges or for NaN.
-std::optional<std::size_t> sectorOf(double d, const std::vector<double>& edges) {
-    if (!(d >= edges.front() && d <= edges.back())) return std::nullopt;
-    const std::size_t bins = edges.size() - 1;
-    const auto k =
-        static_cast<std::size_t>(std::upper_bound(edges.begin(), edges.end(), d) - edges.begin()) -
-        1;
-    const std::size_t bin = std::min(k, bins - 1);
-    return bin == bins - 1 ? 0 : bin;
+// The samples of a table, cell by cell and row by row.
+struct Tallies {
+    std::vector<std::vector<std::int64_t>> cells;  // cells[j][i]: samples of sector j in class i
+    std::vector<Tally> sectors;
+    Tally calms;
+    Tally all;  // every sample counted, calms included
+};
+
+// Calms as the rose takes them out, the others into the cells the rose counts them in.
+Tallies tally(const std::vector<double>& direction, const std::vector<double>& var,
+              const TableShape& shape) {
+    const CellFinder find(SectorBinning{shape.edges, shape.nsector, shape.blowto});
+    const auto nsector = static_cast<std::size_t>(shape.nsector);
+    Tallies t;
+    t.cells.assign(nsector, std::vector<std::int64_t>(shape.edges.size(), 0));
+    t.sectors.resize(nsector);
+    for (std::size_t k = 0; k < var.size(); ++k) {
+        const double v = var[k];
+        if (shape.calm_limit && !(v > *shape.calm_limit)) {
+            t.calms.add(v);
+            continue;
+        }
+        const std::optional<std::size_t> j = find.sector(direction[k]);
+        const std::optional<std::size_t> i = find.bin(v);
+        if (!j || !i) continue;
+        ++t.cells[*j][*i];
+        t.sectors[*j].add(v);
+    }
+    t.all = t.calms;
+    for (const Tally& s : t.sectors) t.all.add(s);
+    return t;
 }
 
-// The value class of `v`: the last class starting at or below it, the last one open. None
-// below the first edge or for NaN.
-std::optional<std::size_t> classOf(double v, const std::vector<double>& edges) {
-    if (!(v >= edges.front())) return std::nullopt;
-    return static_cast<std::size_t>(std::upper_bound(edges.begin(), edges.end(), v) -
-                                    edges.begin()) -
-           1;
+// What the cells say: counts, or hundredths of a percent rounded so that each sector's cells
+// add up to its Total and the Totals (with the calms) to the whole.
+struct Printed {
+    std::vector<std::int64_t> rowTotals;  // the sectors, then the calms
+    std::vector<std::vector<std::int64_t>> cells;
+};
+
+Printed printedValues(const Tallies& t, bool percent) {
+    Printed p;
+    for (const Tally& s : t.sectors) p.rowTotals.push_back(s.count);
+    p.rowTotals.push_back(t.calms.count);
+    p.cells = t.cells;
+    if (!percent) return p;
+    p.rowTotals = shares(p.rowTotals, t.all.count, kWhole);
+    for (std::size_t j = 0; j < t.cells.size(); ++j)
+        p.cells[j] = shares(t.cells[j], t.all.count, p.rowTotals[j]);
+    return p;
+}
+
+// "Direction", one column per value class with its interval, then the row's sums.
+std::string headerLine(const TableShape& shape) {
+    std::string csv = shape.blowto ? "Direction (to)" : "Direction";
+    std::vector<double> closed = shape.edges;
+    closed.push_back(std::numeric_limits<double>::infinity());
+    for (const std::string& label : get_labels(closed, shape.decimal_places, shape.units))
+        csv += ',' + field(label);
+    return csv + ",Total,Count,Mean,Max\n";
 }
 
 }  // namespace
@@ -145,75 +186,32 @@ TableShape table_shape(const ZephraAxes& ax) {
 std::string frequency_table(const std::vector<double>& direction, const std::vector<double>& var,
                             const TableShape& shape) {
     checkHistogramArguments(direction, var, shape.edges, shape.nsector);
-    const auto nsector = static_cast<std::size_t>(shape.nsector);
-    const std::size_t nclass = shape.edges.size();
-    const double w = 360.0 / shape.nsector;
-    std::vector<double> dirEdges(nsector + 2);
-    for (std::size_t k = 0; k < dirEdges.size(); ++k)
-        dirEdges[k] = -w / 2 + static_cast<double>(k) * w;
-    dirEdges.front() = 0.0;
-
-    // cells[j][i]: samples of sector j in class i.
-    std::vector<std::vector<std::int64_t>> cells(nsector, std::vector<std::int64_t>(nclass, 0));
-    std::vector<Tally> sectors(nsector);
-    Tally calms;
-    for (std::size_t k = 0; k < var.size(); ++k) {
-        const double v = var[k];
-        if (shape.calm_limit && !(v > *shape.calm_limit)) {
-            calms.add(v);
-            continue;
-        }
-        double d = direction[k];
-        if (shape.blowto) {
-            d += 180.0;
-            if (d >= 360.0) d -= 360.0;
-        }
-        const std::optional<std::size_t> j = sectorOf(d, dirEdges);
-        const std::optional<std::size_t> i = classOf(v, shape.edges);
-        if (!j || !i) continue;
-        ++cells[*j][*i];
-        sectors[*j].add(v);
-    }
-    Tally all = calms;
-    for (const Tally& t : sectors) all.add(t);
-
+    const Tallies t = tally(direction, var, shape);
     const bool percent = shape.values == TableValues::Percent;
-    // The rows' totals (the sectors, then the calms) and each sector's cells, as printed.
-    std::vector<std::int64_t> rowCounts;
-    for (const Tally& t : sectors) rowCounts.push_back(t.count);
-    rowCounts.push_back(calms.count);
-    const std::vector<std::int64_t> rowTotals =
-        percent ? shares(rowCounts, all.count, kWhole) : rowCounts;
-    std::vector<std::vector<std::int64_t>> printed = cells;
-    if (percent)
-        for (std::size_t j = 0; j < nsector; ++j)
-            printed[j] = shares(cells[j], all.count, rowTotals[j]);
+    const Printed p = printedValues(t, percent);
     const auto cell = [percent](std::int64_t v) {
         return percent ? hundredths(v) : std::to_string(v);
     };
 
-    std::string csv = shape.blowto ? "Direction (to)" : "Direction";
-    std::vector<double> closed = shape.edges;
-    closed.push_back(std::numeric_limits<double>::infinity());
-    for (const std::string& label : get_labels(closed, shape.decimal_places, shape.units))
-        csv += ',' + field(label);
-    csv += ",Total,Count,Mean,Max\n";
+    std::string csv = headerLine(shape);
+    const std::size_t nsector = t.sectors.size(), nclass = shape.edges.size();
     std::vector<std::int64_t> classTotals(nclass, 0);
     for (std::size_t j = 0; j < nsector; ++j) {
         csv += field(sectorName(static_cast<int>(j), shape.nsector));
         for (std::size_t i = 0; i < nclass; ++i) {
-            csv += ',' + cell(printed[j][i]);
-            classTotals[i] += printed[j][i];
+            csv += ',' + cell(p.cells[j][i]);
+            classTotals[i] += p.cells[j][i];
         }
-        csv += ',' + cell(rowTotals[j]) + sectors[j].cells() + '\n';
+        csv += ',' + cell(p.rowTotals[j]) + t.sectors[j].cells() + '\n';
     }
     if (shape.calm_limit)
-        csv += "Calm" + std::string(nclass, ',') + ',' + cell(rowTotals[nsector]) + calms.cells() +
-               '\n';
+        csv += "Calm" + std::string(nclass, ',') + ',' + cell(p.rowTotals[nsector]) +
+               t.calms.cells() + '\n';
     csv += "Total";
-    for (std::int64_t t : classTotals) csv += ',' + cell(t);
-    const std::int64_t grand = std::accumulate(rowTotals.begin(), rowTotals.end(), std::int64_t{0});
-    csv += ',' + cell(grand) + all.cells() + '\n';
+    for (std::int64_t total : classTotals) csv += ',' + cell(total);
+    const std::int64_t grand =
+        std::accumulate(p.rowTotals.begin(), p.rowTotals.end(), std::int64_t{0});
+    csv += ',' + cell(grand) + t.all.cells() + '\n';
     return csv;
 }
 

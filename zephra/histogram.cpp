@@ -46,6 +46,10 @@ void countBlowingTo(numeric::Histogram2d& count, const double* var, const double
 void checkHistogramArguments(const std::vector<double>& direction, const std::vector<double>& var,
                              const std::vector<double>& bins, int nsector) {
     if (var.size() != direction.size()) throw InvalidValueError(msg::kVarDirectionLength);
+    checkBinning(bins, nsector);
+}
+
+void checkBinning(const std::vector<double>& bins, int nsector) {
     if (nsector < 1) throw InvalidValueError(msg::kNsectorBelowOne);
     if (bins.empty()) throw InvalidValueError(msg::kNoBins);
     for (std::size_t i = 1; i < bins.size(); ++i)
@@ -53,27 +57,28 @@ void checkHistogramArguments(const std::vector<double>& direction, const std::ve
     if (std::isnan(bins.front())) throw InvalidValueError(msg::kBinsNotSorted);
 }
 
+std::vector<double> directionCountEdges(int nsector) {
+    const double w = 360.0 / nsector;
+    // Each computed on its own, so that no rounding piles up.
+    std::vector<double> edges(static_cast<std::size_t>(nsector) + 2);
+    for (std::size_t k = 0; k < edges.size(); ++k) edges[k] = -w / 2 + static_cast<double>(k) * w;
+    edges.front() = 0.0;
+    return edges;
+}
+
 SectorHistogram histogram(const std::vector<double>& direction, const std::vector<double>& var,
                           const std::vector<double>& bins, int nsector, bool normed, bool blowto) {
     checkHistogramArguments(direction, var, bins, nsector);
 
     const auto n = static_cast<std::size_t>(nsector);
-    const double w = 360.0 / nsector;
-
-    // -w/2 + k w for k = 0 .. nsector + 1, each computed on its own so no rounding piles up;
-    // the last is 360 + w/2.
-    std::vector<double> dirBins(n + 2);
-    for (std::size_t k = 0; k < dirBins.size(); ++k)
-        dirBins[k] = -w / 2 + static_cast<double>(k) * w;
+    // [0, w/2) is north, and so is [360 - w/2, 360 + w/2], the extra last column folded into
+    // column 0 below.
+    const std::vector<double> dirBins = directionCountEdges(nsector);
 
     // Sector start directions: 360 - w/2 for the sector around north, then w/2, 3w/2, ...
     SectorHistogram out;
     out.dir.assign(dirBins.begin(), dirBins.begin() + static_cast<std::ptrdiff_t>(n));
     out.dir.front() = dirBins[n];
-
-    // The count itself starts at 0: [0, w/2) is north, and so is [360 - w/2, 360 + w/2], the
-    // extra last column folded into column 0 below.
-    dirBins.front() = 0.0;
 
     out.bins = bins;
     out.bins.push_back(std::numeric_limits<double>::infinity());

@@ -28,5 +28,12 @@ SectorHistogram histogram(const std::vector<double>& direction, const std::vecto
 /// The checks of histogram() alone: throws InvalidValueError as it does.
 void checkHistogramArguments(const std::vector<double>& direction, const std::vector<double>& var,
                              const std::vector<double>& bins, int nsector);
+/// The checks of histogram() on the edges and sectors: InvalidValueError for nsector < 1 or
+/// `bins` empty, decreasing or holding NaN.
+void checkBinning(const std::vector<double>& bins, int nsector);
+
+/// The direction edges of the count, nsector + 2 of them: 0, then -w/2 + k w (w = 360 /
+/// nsector) for k = 1 .. nsector + 1; the last bin, from 360 - w/2, is north again.
+std::vector<double> directionCountEdges(int nsector);
 
 }  // namespace zephra

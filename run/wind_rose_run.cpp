@@ -11,7 +11,6 @@
 #include "table/date_time.h"
 #include "table/parse_error.h"
 #include "zephra/frequency_table.h"
-#include "zephra/rose_modes.h"
 #include "zephra/rose_summary.h"
 
 namespace run {
@@ -267,7 +266,7 @@ std::shared_ptr<zephra::ZephraAxes> draw_wind_rose(InputTable& t, const QString&
 
     std::shared_ptr<zephra::ZephraAxes> ax1 =
         zephra::ZephraAxes::from_ax({}, {}, options.rmax, {}, {}, areaOptions(options));
-    zephra::bar(*ax1, s.direction, s.var, drawingOptions(options));
+    ax1->bar(s.direction, s.var, drawingOptions(options));
     // Value edges above every value count nothing: an empty rose is no chart.
     if (!anyCounted(*ax1))
         throw RunFailure(Message::NoData, "no value reaches the first value edge");

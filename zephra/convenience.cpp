@@ -15,7 +15,7 @@ std::shared_ptr<ZephraAxes> rose(RoseMode mode, const std::vector<double>& direc
                                  const std::vector<double>& var, std::shared_ptr<ZephraAxes> ax,
                                  std::optional<double> rmax, Options options) {
     std::shared_ptr<ZephraAxes> area = ZephraAxes::from_ax(std::move(ax), nullptr, rmax);
-    mode(*area, direction, var, std::move(options));
+    area->draw(mode, direction, var, std::move(options));
     area->set_legend();
     return area;
 }
@@ -49,26 +49,26 @@ std::shared_ptr<ZephraAxes> zpcontour(const std::vector<double>& direction,
                                       const std::vector<double>& var,
                                       std::shared_ptr<ZephraAxes> ax, std::optional<double> rmax,
                                       Options options) {
-    return rose(&contour, direction, var, std::move(ax), rmax, std::move(options));
+    return rose(RoseMode::Contour, direction, var, std::move(ax), rmax, std::move(options));
 }
 
 std::shared_ptr<ZephraAxes> zpcontourf(const std::vector<double>& direction,
                                        const std::vector<double>& var,
                                        std::shared_ptr<ZephraAxes> ax, std::optional<double> rmax,
                                        Options options) {
-    return rose(&contourf, direction, var, std::move(ax), rmax, std::move(options));
+    return rose(RoseMode::Contourf, direction, var, std::move(ax), rmax, std::move(options));
 }
 
 std::shared_ptr<ZephraAxes> zpbox(const std::vector<double>& direction,
                                   const std::vector<double>& var, std::shared_ptr<ZephraAxes> ax,
                                   std::optional<double> rmax, Options options) {
-    return rose(&box, direction, var, std::move(ax), rmax, std::move(options));
+    return rose(RoseMode::Box, direction, var, std::move(ax), rmax, std::move(options));
 }
 
 std::shared_ptr<ZephraAxes> zpbar(const std::vector<double>& direction,
                                   const std::vector<double>& var, std::shared_ptr<ZephraAxes> ax,
                                   std::optional<double> rmax, Options options) {
-    return rose(&bar, direction, var, std::move(ax), rmax, std::move(options));
+    return rose(RoseMode::Bar, direction, var, std::move(ax), rmax, std::move(options));
 }
 
 std::shared_ptr<ZephraAxes> zpscatter(const std::vector<double>& direction,

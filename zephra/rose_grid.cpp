@@ -48,7 +48,7 @@ int defaultColumns(std::size_t n) {
 // The drawing mode of a kind's name; GeneralError for another name.
 RoseMode modeNamed(const std::string& kind) {
     for (const NamedRoseMode& mode : ROSE_MODES)
-        if (kind == mode.name) return mode.draw;
+        if (kind == mode.name) return mode.mode;
     std::vector<std::string> kinds;
     for (const NamedRoseMode& mode : ROSE_MODES) kinds.emplace_back(mode.name);
     throw GeneralError(msg::unknownKindMessage(kind, kinds));
@@ -108,52 +108,62 @@ std::optional<T> peek(Options options, const char* name) {
     return options.holds<T>({name}) ? options.take<T>({name}) : std::nullopt;
 }
 
-}  // namespace
+// Where the roses, the title and the footnote of a grid stand, inches.
+struct GridLayout {
+    int columns = 1, rows = 1;
+    double cellW = 0, side = 0, cellH = 0;  // a rose's cell, the rose in it, the cell's height
+    double titleIn = 0, footIn = 0;         // the bands above and below the cells
+    double figW = 0, figH = 0;
 
-ZephraGrid plot_zephra_grid(std::vector<RoseGroup> groups, GridPlan plan) {
-    const RoseMode draw = modeNamed(plan.kind);
-    if (groups.empty()) throw InvalidValueError(msg::kNoGroup);
-
-    const std::size_t n = groups.size();
-    const int columns = plan.columns > 0 ? plan.columns : defaultColumns(n);
-    const int rows = static_cast<int>((n + static_cast<std::size_t>(columns) - 1) /
-                                      static_cast<std::size_t>(columns));
-    const double cellW =
-        plan.panelIn > 0 ? plan.panelIn : std::min(kDefaultPanelIn, kWidestGridIn / columns);
-    const double side = cellW - 2 * kSideMarginIn;
-    const double cellH = side + kTopMarginIn + kBottomMarginIn;
-    const double titleIn = plan.title.isEmpty() ? 0.0 : kTitleBandIn;
-    const double footIn = plan.footnote.isEmpty() ? 0.0 : kFootBandIn;
-    const double figW = columns * cellW + kLegendColumnIn;
-    const double figH = rows * cellH + titleIn + footIn;
-
-    ZephraGrid grid;
-    grid.figure = chart::newFigure(figW, figH, DPI_DEFAULT, Qt::white, Qt::white);
-    const std::optional<double> givenRmax = peek<double>(plan.area, opt::rmax);
-    shareValueEdges(plan.drawing, groups);
-
-    for (std::size_t k = 0; k < n; ++k) {
+    // The rose of group k, as figure fractions.
+    QRectF roseRect(std::size_t k) const {
         const int r = static_cast<int>(k) / columns, c = static_cast<int>(k) % columns;
         const double left = c * cellW + kSideMarginIn;
         const double bottom = footIn + (rows - 1 - r) * cellH + kBottomMarginIn;
-        const QRectF rect(left / figW, bottom / figH, side / figW, side / figH);
+        return QRectF(left / figW, bottom / figH, side / figW, side / figH);
+    }
+    // Every cell together, as figure fractions.
+    QRectF cellsRect() const {
+        return QRectF(0.0, footIn / figH, columns * cellW / figW, rows * cellH / figH);
+    }
+};
+
+GridLayout gridLayout(std::size_t n, const GridPlan& plan) {
+    GridLayout l;
+    l.columns = plan.columns > 0 ? plan.columns : defaultColumns(n);
+    l.rows = static_cast<int>((n + static_cast<std::size_t>(l.columns) - 1) /
+                              static_cast<std::size_t>(l.columns));
+    l.cellW =
+        plan.panelIn > 0 ? plan.panelIn : std::min(kDefaultPanelIn, kWidestGridIn / l.columns);
+    l.side = l.cellW - 2 * kSideMarginIn;
+    l.cellH = l.side + kTopMarginIn + kBottomMarginIn;
+    l.titleIn = plan.title.isEmpty() ? 0.0 : kTitleBandIn;
+    l.footIn = plan.footnote.isEmpty() ? 0.0 : kFootBandIn;
+    l.figW = l.columns * l.cellW + kLegendColumnIn;
+    l.figH = l.rows * l.cellH + l.titleIn + l.footIn;
+    return l;
+}
+
+// One rose per group, each titled with its name and its number of samples. The group's samples
+// go once its rose is drawn.
+void drawRoses(ZephraGrid& grid, std::vector<RoseGroup>& groups, RoseMode mode,
+               const GridPlan& plan, const GridLayout& layout) {
+    for (std::size_t k = 0; k < groups.size(); ++k) {
         std::shared_ptr<ZephraAxes> ax =
-            ZephraAxes::from_ax({}, grid.figure, {}, {}, rect, plan.area);
+            ZephraAxes::from_ax({}, grid.figure, {}, {}, layout.roseRect(k), plan.area);
         const std::size_t samples = groups[k].var.size();
-        draw(*ax, groups[k].direction, groups[k].var, plan.drawing);
-        // The group's samples go once its rose is drawn.
+        ax->draw(mode, groups[k].direction, groups[k].var, plan.drawing);
         groups[k].direction = std::vector<double>();
         groups[k].var = std::vector<double>();
         ax->setTitle(QStringLiteral("%1 (n = %2)").arg(groups[k].name).arg(samples),
                      chart::textStyle(kPanelTitlePt));
         grid.roses.push_back(std::move(ax));
     }
-    shareRadialScale(grid.roses, givenRmax, peek<double>(plan.area, opt::ring_steps),
-                     side < kSmallRoseIn);
+}
 
-    // The title, the footnote and the legend stand around the cells of the roses.
-    const QRectF cells(0.0, footIn / figH, columns * cellW / figW, rows * cellH / figH);
-    GridFrame& frame = grid.figure->addAxes<GridFrame>(cells);
+// The title, the footnote and the legend around the cells of the roses.
+void addFrame(ZephraGrid& grid, const GridPlan& plan, const GridLayout& layout) {
+    GridFrame& frame = grid.figure->addAxes<GridFrame>(layout.cellsRect());
     grid.frame = &frame;
     if (!plan.title.isEmpty())
         frame.setTitle(plan.title, chart::textStyle(kGridTitlePt, chart::FontWeight::Bold));
@@ -161,8 +171,9 @@ ZephraGrid plot_zephra_grid(std::vector<RoseGroup> groups, GridPlan plan) {
         const chart::Theme theme = chart::Theme::current();
         chart::TextStyle s = chart::textStyle(kFootnotePt, chart::FontWeight::Normal);
         s.valign = chart::VAlign::Top;
-        const QString wrapped = chart::wrapToWidth(plan.footnote, columns * cellW, kFootnotePt,
-                                                   chart::FontWeight::Normal, theme.fontFamily);
+        const QString wrapped =
+            chart::wrapToWidth(plan.footnote, layout.columns * layout.cellW, kFootnotePt,
+                               chart::FontWeight::Normal, theme.fontFamily);
         frame.add(
             std::make_unique<chart::TextArtist>(0.5, 0.0, wrapped, s, chart::Coords::AxesFraction));
     }
@@ -170,6 +181,22 @@ ZephraGrid plot_zephra_grid(std::vector<RoseGroup> groups, GridPlan plan) {
     legend.setDefault({opt::loc}, QStringLiteral("outside right"));
     const LegendEntries entries = grid.roses.front()->legend_entries(legend);
     attachRoseLegend(frame, entries, std::move(legend), frame.handles).setFontSize(kLegendEntryPt);
+}
+
+}  // namespace
+
+ZephraGrid plot_zephra_grid(std::vector<RoseGroup> groups, GridPlan plan) {
+    const RoseMode mode = modeNamed(plan.kind);
+    if (groups.empty()) throw InvalidValueError(msg::kNoGroup);
+    const GridLayout layout = gridLayout(groups.size(), plan);
+    ZephraGrid grid;
+    grid.figure = chart::newFigure(layout.figW, layout.figH, DPI_DEFAULT, Qt::white, Qt::white);
+    const std::optional<double> givenRmax = peek<double>(plan.area, opt::rmax);
+    shareValueEdges(plan.drawing, groups);
+    drawRoses(grid, groups, mode, plan, layout);
+    shareRadialScale(grid.roses, givenRmax, peek<double>(plan.area, opt::ring_steps),
+                     layout.side < kSmallRoseIn);
+    addFrame(grid, plan, layout);
     return grid;
 }
 

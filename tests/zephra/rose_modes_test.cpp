@@ -246,7 +246,7 @@ TEST(StatisticalInputOfTheRose, GeneratedSamplesFillTheirOwnSectors) {
     for (int j = 0; j < 16; ++j) dir16.push_back(j * 22.5);
     // Mean input: 625 samples per sector entry, each in its own sector.
     ZephraAxes ax;
-    const zephra::PlotPrep prep = ax._init_plot(
+    const zephra::RosePlan prep = ax._init_plot(
         dir16, std::vector<double>(16, 5.0),
         {{"mean_values", true}, {"frequency", std::vector<double>(16, 0.0625)}, {"lw", 2.0}});
     EXPECT_EQ(sum(ax._info.table), 10000);
@@ -256,8 +256,8 @@ TEST(StatisticalInputOfTheRose, GeneratedSamplesFillTheirOwnSectors) {
         EXPECT_EQ(column, 625) << j;
     }
     // Only the rest is handed back.
-    ASSERT_EQ(prep.options.items().size(), 1u);
-    EXPECT_EQ(prep.options.items()[0].name, "lw");
+    ASSERT_EQ(prep.rest.items().size(), 1u);
+    EXPECT_EQ(prep.rest.items()[0].name, "lw");
 
     // Weibull factors: 0.57 gives 5699 samples; the calm limit applies to them.
     ZephraAxes weibull;
@@ -293,10 +293,10 @@ TEST(StatisticalInputOfTheRose, GeneratedSamplesFillTheirOwnSectors) {
         ZephraAxes off;
         Options options{{"frequency", std::vector<double>{1.0}}, {"nsector", 4}};
         options.set(name, false);
-        const zephra::PlotPrep rest = off._init_plot({0, 90}, {1, 2}, options);
+        const zephra::RosePlan plan = off._init_plot({0, 90}, {1, 2}, options);
         EXPECT_EQ(sum(off._info.table), 2);
-        EXPECT_TRUE(rest.options.has({"frequency"}));
-        EXPECT_FALSE(rest.options.has({name}));
+        EXPECT_TRUE(plan.rest.has({"frequency"}));
+        EXPECT_FALSE(plan.rest.has({name}));
     }
 }
 

@@ -147,10 +147,10 @@ TEST(ZephraAxes, InitPlotBinsColoursAndAngles) {
     const std::vector<double> dir(var.size(), 90);
 
     auto p = ax._init_plot(dir, var, {{"bins", 3}});
-    EXPECT_THAT(p.edges, ElementsAre(0, 5, 10));
+    EXPECT_THAT(p.binning.edges, ElementsAre(0, 5, 10));
     EXPECT_THAT(ax._info.bins, ElementsAre(0, 5, 10, INFINITY));
-    EXPECT_EQ(p.nbins, 3u);
-    EXPECT_EQ(p.nsector, 16);
+    EXPECT_EQ(p.nbins(), 3u);
+    EXPECT_EQ(p.nsector(), 16);
     EXPECT_EQ(p.angles.size(), 16u);
     EXPECT_DOUBLE_EQ(p.angles[4], 0);
     EXPECT_DOUBLE_EQ(p.angles[12], -M_PI);
@@ -159,13 +159,13 @@ TEST(ZephraAxes, InitPlotBinsColoursAndAngles) {
     EXPECT_EQ(p.colors.back(), chart::jet(1));
 
     p = ax._init_plot(dir, var, {});  // six edges from the data by default
-    EXPECT_EQ(p.edges.size(), 6u);
-    EXPECT_EQ(p.edges.back(), 10);
+    EXPECT_EQ(p.binning.edges.size(), 6u);
+    EXPECT_EQ(p.binning.edges.back(), 10);
     EXPECT_EQ(ax._info.table.back()[4], 1);  // only the largest value in the last bin
 
     p = ax._init_plot(dir, var, {{"colors", "black"}, {"cmap", "jet"}, {"zorder", 3.0}});
     EXPECT_EQ(p.colors, std::vector<QColor>(6, QColor(Qt::black)));
-    EXPECT_TRUE(p.options.empty());
+    EXPECT_TRUE(p.rest.empty());
 
     p = ax._init_plot(dir, var,
                       {{"bins", std::vector<double>{0, 5}},
@@ -175,7 +175,7 @@ TEST(ZephraAxes, InitPlotBinsColoursAndAngles) {
     EXPECT_EQ(p.colors, std::vector<QColor>({Qt::red, QColor(0, 255, 0)}));
     ASSERT_EQ(p.angles.size(), 36u);
     EXPECT_DOUBLE_EQ(p.angles[1], M_PI / 2 - M_PI / 18);
-    EXPECT_TRUE(p.options.has({"opening"}));  // the mode's own option is handed back
+    EXPECT_TRUE(p.rest.has({"opening"}));  // the mode's own option is handed back
 
     p = ax._init_plot(dir, var, {{"nsector", 4}, {"cmap", zephra::ColorMap::jet()}});
     EXPECT_THAT(p.angles, ElementsAre(M_PI / 2, 0, -M_PI / 2, -M_PI));
@@ -237,7 +237,7 @@ TEST(ZephraAxes, CalmCounts) {
     ZephraAxes ax;
     const auto p =
         ax._init_plot(std::vector<double>(6, 0), {0.2, 1, 2, 3, 4, 5}, {{"calm_limit", 0.5}});
-    EXPECT_THAT(p.edges, ElementsAre(0.2, DoubleNear(1.16, 1e-12), DoubleNear(2.12, 1e-12),
+    EXPECT_THAT(p.binning.edges, ElementsAre(0.2, DoubleNear(1.16, 1e-12), DoubleNear(2.12, 1e-12),
                                      DoubleNear(3.08, 1e-12), DoubleNear(4.04, 1e-12), 5.0));
     // Without a calm limit the count stays what it was.
     ax._init_plot({0}, {1}, {});

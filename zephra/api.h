@@ -1,13 +1,8 @@
 #pragma once
 
-// The names the wind-rose library offers other code, gathered in zephra::api in this order:
-// the table of plot kinds, the figure defaults, the three plot-area names, the cleaning
-// functions, the one-call plot functions and one convenience function per plot kind, then the
-// frequency table of samples by the classes and sectors of a rose (frequency_table,
-// write_frequency_table, table_shape).
-// `using namespace zephra::api;` brings in exactly these. initialise() registers ZephraAxes as
-// the projection "zephra"; call it once at start-up. The named options, result types and
-// errors the functions use are in the headers included here.
+// The names the wind-rose library offers other code: `using namespace zephra::api;` brings in
+// exactly those below. Call initialise() once at start-up; the options, result types and errors
+// the functions use come with the headers included here.
 
 #include "zephra/cleaning.h"
 #include "zephra/constants.h"

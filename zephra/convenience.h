@@ -20,13 +20,9 @@ public:
     /// The type texts, in lower case: "zephraaxes", "windaxes".
     static const std::vector<std::string>& keys();
 
-    /// `ax` unchanged when given (whatever its class). Otherwise a new area of the class of
-    /// `typ` through its from_ax, whose parameters after `ax` the further arguments fill in
-    /// order: ZephraAxes::from_ax(nullptr, fig, rmax, theta_labels, rect, options) and
-    /// WindAxes::from_ax(nullptr, fig, options), in `fig` or a new current figure. Throws
-    /// NotImplementedError "typ='polar' but it might be in ['zephraaxes', 'windaxes']" for
-    /// another type text, and InvalidArgumentError when a WindAxes is given rmax, theta_labels
-    /// or rect, which it has not.
+    /// `ax` as it is when given; else a new area of the class of `typ` (in any case) by its
+    /// from_ax, the further arguments filling its parameters after `ax`. NotImplementedError for
+    /// another type text, InvalidArgumentError for rmax, theta_labels or rect of a WindAxes.
     static std::shared_ptr<chart::Axes> create(const std::string& typ,
                                                std::shared_ptr<chart::Axes> ax = {},
                                                std::shared_ptr<chart::Figure> fig = {},

@@ -46,13 +46,9 @@ struct KindPlot {
 /// (zpscatter).
 extern const std::array<KindPlot, 6> D_KIND_PLOT;
 
-/// Draws `var` against `direction` as the chart of `kind` (one of D_KIND_PLOT, compared
-/// exactly) in one call: with `clean_flag` the samples pass through clean() first; the kind's
-/// function draws with `rmax` and the options (the wind-rose modes' options, `ax`, the
-/// distribution plot's); every kind but "pdf" then gets set_legend(). Throws, in this order,
-/// GeneralError "kind='pie' but it must be in ['contour', ...]" for an unknown kind, the
-/// cleaning's errors, NotImplementedError "'by' keyword not supported for now <tracker>" when
-/// `by` is given (before anything is drawn), then the errors of the drawing and the legend.
+/// The chart of `kind` (of D_KIND_PLOT, compared exactly) in one call: clean() first with
+/// `clean_flag`, the kind's function with `rmax` and the options, set_legend() but for "pdf".
+/// Throws GeneralError for the kind, then the cleaning's errors, then NotImplementedError for `by`.
 ZephraPlot plot_zephra_np(const std::vector<double>& direction, const std::vector<double>& var,
                           const std::string& kind = "contour", bool clean_flag = true,
                           const std::optional<std::string>& by = {},

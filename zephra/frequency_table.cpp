@@ -183,6 +183,9 @@ TableShape table_shape(const ZephraAxes& ax) {
     return shape;
 }
 
+// The header names the classes by their intervals and units, as the legend does. Each sector's
+// row (sectorName()) holds its class cells, their Total, and the Count, Mean (two decimals) and
+// Max of its values, empty when none. Percentages are of every sample counted, calms included.
 std::string frequency_table(const std::vector<double>& direction, const std::vector<double>& var,
                             const TableShape& shape) {
     checkHistogramArguments(direction, var, shape.edges, shape.nsector);

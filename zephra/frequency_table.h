@@ -35,22 +35,9 @@ struct TableShape {
 /// other fields at their defaults. Throws InvalidValueError when the area holds no drawing.
 TableShape table_shape(const ZephraAxes& ax);
 
-/// The frequency table of the samples (direction[k] in compass degrees, var[k]) as CSV text
-/// (comma-separated, "\n" line ends), counted as the rose counts them (histogram(), calms as
-/// _init_plot takes them):
-/// - a header "Direction" ("Direction (to)" when blowing to), one column per value class
-///   labelled with its interval and units (as the legend), "Total", "Count", "Mean", "Max";
-/// - one row per sector, named by sectorName(): the class cells, their Total, and the number,
-///   mean (two decimals) and largest of the values counted there (Mean and Max empty when none);
-/// - with a calm limit, a row "Calm": its Total, Count, Mean and Max;
-/// - a row "Total": each class's total, the grand total, and Count, Mean and Max of every
-///   sample counted, calms included.
-/// Percentages are of every sample counted (in a class and sector, or calm), so the grand total
-/// is 100.00; they are rounded by largest remainders so that every row adds up to its Total,
-/// the Totals (with the calms) to 100.00 and the Total row's classes to the columns above them,
-/// each cell within 0.01 of its exact share. Samples below the first edge, outside every sector
-/// or with a NaN are left out, as in the rose. Throws InvalidValueError for arrays of different
-/// lengths, no edges, edges that decrease, or nsector below 1.
+/// The frequency table of the samples (direction[k] in compass degrees, var[k]) as CSV text,
+/// counted as the rose counts them: a row per sector, a column per value class, their sums, then
+/// Calm and Total rows. Throws InvalidValueError for what histogram() refuses.
 std::string frequency_table(const std::vector<double>& direction, const std::vector<double>& var,
                             const TableShape& shape);
 

@@ -72,9 +72,9 @@ void shareValueEdges(Options& drawing, const std::vector<RoseGroup>& groups) {
     drawing.set(opt::bins, evenEdges(range, count));
 }
 
-// One radial scale: every rose gets the outer radius of the fullest, its calm disc included,
-// and rings of one step when they are stepped (`fixedStep`: the step the areas were given; on
-// small roses round steps are coarser, three rings at most).
+// One radial scale, calm discs included: every rose gets the outer radius of the fullest, its calm
+// disc included, and rings of one step when they are stepped (`fixedStep`: the step the areas were
+// given; on small roses round steps are coarser, three rings at most).
 void shareRadialScale(const std::vector<std::shared_ptr<ZephraAxes>>& roses,
                       std::optional<double> given, std::optional<double> fixedStep, bool small) {
     const auto calmOf = [](const ZephraAxes& ax) {

@@ -48,13 +48,9 @@ struct ZephraGrid {
     GridFrame* frame = nullptr;                      ///< owned by the figure
 };
 
-/// One rose per group, in rows of `columns`, on a new figure that becomes the current figure:
-/// each titled with its name and its number of samples ("DJF (n = 2160)"), all on one radial
-/// scale (the outer radius and, for round ring steps, the step of the fullest rose; calm discs
-/// included) and with one legend beside the grid, made from the first rose. Throws
-/// InvalidValueError without a group, GeneralError for an unknown kind; and what the drawing
-/// and the legend throw.
-/// The groups' samples move into the roses.
+/// One rose per group ("DJF (n = 2160)") on a new current figure, all on one radial scale, with
+/// one legend beside them; the groups' samples move into the roses. Throws InvalidValueError
+/// without a group, GeneralError for an unknown kind, and what the drawing throws.
 ZephraGrid plot_zephra_grid(std::vector<RoseGroup> groups, GridPlan plan = {});
 
 }  // namespace zephra

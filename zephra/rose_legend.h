@@ -27,11 +27,9 @@ struct CalmEntry {
     QColor color;
 };
 
-/// The colour of every item (a polygon's or rectangle's face, a line's colour) beside the
-/// interval of every value bin of `bins` (ending with +infinity), then the calms when asked
-/// for. Takes its options out of `options` (rose_legend.cpp lists them); throws
-/// UnsupportedItemError "Can't handle patches" for an item of another kind, then
-/// InvalidValueError for decimal places that are not a whole number from 0 up.
+/// The colour of every item (polygon, rectangle or line) beside the interval of every value bin of
+/// `bins`, then the calms when asked for; its options are taken out of `options`. Throws
+/// UnsupportedItemError "Can't handle patches", then InvalidValueError for the decimal places.
 LegendEntries roseLegendEntries(const std::vector<const chart::Artist*>& items,
                                 const std::vector<double>& bins, const CalmEntry& calms,
                                 Options& options);

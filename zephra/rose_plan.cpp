@@ -8,11 +8,8 @@
 #include "zephra/plot_prep.h"
 #include "zephra/statistical_input.h"
 
-// The options of a plan, taken in this order (the first one refused is the one reported):
-// weibull_factors, mean_values, frequency (statistical input, which replaces the samples);
-// zorder (dropped: the modes order their items); calm_in_total, resultant, calm_color,
-// calm_label (how the calms and the marks look); bins, nsector; colors, cmap; normed, blowto;
-// calm_limit (samples at or below it are calm: counted apart and left out of the table).
+// A plan takes its options in the order of planRose(), so that the first one refused is the
+// one reported; the README's table says what each means.
 
 namespace zephra {
 

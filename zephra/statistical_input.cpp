@@ -88,6 +88,9 @@ std::optional<SectorSamples> takeStatisticalInput(const std::vector<double>& dir
     discard(options, {opt::weibull_factors, opt::mean_values});
     if (kind == StatisticalKind::None) return std::nullopt;
 
+    // `direction` holds each sector entry's direction, `var` its mean, or its (scale, shape)
+    // pair when weibull_factors holds no factors itself; "len(direction) != len(var)" compares
+    // the directions with the means, factors or pairs.
     const std::optional<std::vector<double>> frequency =
         options.take<std::vector<double>>({opt::frequency});
     if (kind == StatisticalKind::Mean) return meanSectorSamples(direction, var, frequency);

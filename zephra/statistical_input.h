@@ -45,16 +45,9 @@ SectorSamples meanSectorSamples(const std::vector<double>& direction,
                                 const std::vector<double>& means,
                                 const std::optional<std::vector<double>>& frequency);
 
-/// The statistical-input step of a wind-rose drawing: when the options ask for it, takes out
-/// `weibull_factors` or `mean_values` and `frequency` and returns the samples generated from
-/// the description; otherwise returns none and leaves the options as they are (a `frequency`
-/// stays when the switch is off). A switch is on when its value is true, a non-zero number or
-/// a non-empty list. `direction` holds the direction of each sector entry; Weibull input takes
-/// the (scale, shape) pair of each entry from `weibull_factors` itself when it holds Weibull
-/// factors, otherwise from `var`, two numbers per entry (scale, shape, scale, shape, ...);
-/// mean input takes the mean of each entry from `var`. Errors as statisticalKind and
-/// weibullSectorSamples / meanSectorSamples, whose "len(direction) != len(var)" compares the
-/// directions with the factors, the pairs or the means.
+/// The samples described by the options when `weibull_factors` or `mean_values` is switched on
+/// (true, non-zero or non-empty), both taken out with `frequency`; none otherwise, a `frequency`
+/// left in place. Throws as statisticalKind() and the generators do.
 std::optional<SectorSamples> takeStatisticalInput(const std::vector<double>& direction,
                                                   const std::vector<double>& var, Options& options);
 

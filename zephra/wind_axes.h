@@ -64,14 +64,10 @@ public:
                                              std::shared_ptr<chart::Figure> fig = {},
                                              Options options = {});
 
-    /// Draws the distribution of `var`: one bar per class of `bins`, centred on it, as high as
-    /// its density (the last class closed, values outside not counted), all 0.7 x the first
-    /// class wide, in `bar_color`; then the Weibull density fitted by maximum likelihood to
-    /// every value, at `Nx` points from 0 to the last edge, in `plot_color`. Nothing is cleared
-    /// first. Returns this area and the fitted parameters. `options` are accepted and ignored.
-    /// Throws InvalidValueError when no value is finite (default edges), std::invalid_argument
-    /// for unusable edges or Nx < 1, std::domain_error when the values have no Weibull estimate
-    /// (a value that is not positive, all values equal); the bars are drawn by then.
+    /// Adds the density bars of `var` over `bins` (densityBars()) in `bar_color` and the Weibull
+    /// density fitted to every value (fittedCurve()) in `plot_color`; returns this area and the
+    /// fit. Throws as the edges and those two do; a failed fit leaves the bars drawn. `options`
+    /// are ignored.
     std::pair<WindAxes*, PdfParams> pdf(const std::vector<double>& var, const PdfBins& bins = {},
                                         int Nx = kPdfNx, const QString& bar_color = kPdfBarColor,
                                         const QString& plot_color = kPdfPlotColor,

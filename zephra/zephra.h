@@ -1,9 +1,7 @@
 #pragma once
 
-// The wind-rose chart library. Its public names are gathered in zephra/api.h; beside them come
-// the sector histogram, the preparation shared by every wind-rose drawing, the drawing modes as
-// free functions and their geometry, legend texts, statistical sector input and the
-// distribution plot's data.
+// The wind-rose chart library: its public names (zephra/api.h) and, beside them, the steps of a
+// drawing (binning, plan, modes, scale, legend), grids by period and the distribution's data.
 
 #include "zephra/api.h"
 #include "zephra/distribution.h"
@@ -12,5 +10,10 @@
 #include "zephra/legend_labels.h"
 #include "zephra/plot_prep.h"
 #include "zephra/rose_geometry.h"
+#include "zephra/rose_grid.h"
+#include "zephra/rose_legend.h"
 #include "zephra/rose_modes.h"
+#include "zephra/rose_plan.h"
+#include "zephra/rose_scale.h"
+#include "zephra/sector_binning.h"
 #include "zephra/statistical_input.h"

@@ -89,6 +89,23 @@ TEST(ReportRose, RingLabelsTakeTheEmptiestGap) {
     const double bearing = ax->radii_angle();
     EXPECT_EQ(ax->radialLabelAngleDeg(), bearing);
     EXPECT_NE(bearing, 67.5);  // the default ray crosses the full north-north-east
+
+    // A number given afterwards fixes the ray again, for later drawings too; a text other than
+    // "emptiest" is refused wherever the ray is given.
+    ax->set_radii_angle({{"angle", 30.0}});
+    ax->bar({0, 0, 90, 180, 270, 22.5, 337.5}, {1, 1, 1, 1, 1, 1, 1}, {{"normed", true}});
+    EXPECT_EQ(ax->radii_angle(), 30);
+    EXPECT_EQ(ax->radialLabelAngleDeg(), 30);
+    expectError<zephra::InvalidValueError>(
+        [&] {
+            ax->set_radii_angle({{"angle", "widest"}});
+        },
+        zephra::msg::kRadiiAngle);
+    expectError<zephra::InvalidValueError>(
+        [] {
+            ZephraAxes(QRectF(0, 0, 1, 1), {{"radii_angle", "widest"}});
+        },
+        zephra::msg::kRadiiAngle);
 }
 
 TEST(ReportRose, CalmsAndWedgesShareOneTotal) {

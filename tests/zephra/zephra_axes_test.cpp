@@ -237,8 +237,9 @@ TEST(ZephraAxes, CalmCounts) {
     ZephraAxes ax;
     const auto p =
         ax._init_plot(std::vector<double>(6, 0), {0.2, 1, 2, 3, 4, 5}, {{"calm_limit", 0.5}});
-    EXPECT_THAT(p.binning.edges, ElementsAre(0.2, DoubleNear(1.16, 1e-12), DoubleNear(2.12, 1e-12),
-                                     DoubleNear(3.08, 1e-12), DoubleNear(4.04, 1e-12), 5.0));
+    EXPECT_THAT(p.binning.edges,
+                ElementsAre(0.2, DoubleNear(1.16, 1e-12), DoubleNear(2.12, 1e-12),
+                            DoubleNear(3.08, 1e-12), DoubleNear(4.04, 1e-12), 5.0));
     // Without a calm limit the count stays what it was.
     ax._init_plot({0}, {1}, {});
     EXPECT_EQ(ax.calm_count, 1.0);
@@ -419,6 +420,15 @@ TEST(ZephraAxes, FailuresLeaveTheAreaAsTheirStepsSay) {
     EXPECT_EQ(ax.calm_count, 2.0);
     EXPECT_EQ(ax.artists().size(), artists);
     EXPECT_EQ(ax.patches_list.size(), 3u);
+
+    // A preparation that fails keeps nothing of its own, not even the calms it took out.
+    expectError<zephra::InvalidValueError>(
+        [&] {
+            ax.bar(kDir, kVar, example({{"bins", std::vector<double>{3, 2}}, {"calm_limit", 1.5}}));
+        },
+        "bins must be non-decreasing numbers");
+    EXPECT_EQ(ax.calm_count, 2.0);
+    EXPECT_EQ(ax._info.bins.size(), 3u);
 
     // An option no rectangle takes fails at the first one, after the calm disc.
     expectError<chart::OptionError>(

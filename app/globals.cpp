@@ -30,7 +30,7 @@ const QString DropD_Path = QStringLiteral("img/DropDown_logo.png");
 
 run::AssetFlags asset_flags;
 
-const QStringList Plot_types_opt = run::chart_kind_texts();
+const QStringList Plot_types_opt = run::window_kind_texts();
 const QStringList Resolutions_opt = {"100", "200", "300",  "400",  "500",  "600",  "700",
                                      "800", "900", "1000", "1500", "2000", "2500", "3000"};
 const QStringList Fig_sizes = wholeNumbers(1, 20);

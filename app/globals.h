@@ -25,8 +25,8 @@ extern const QString DropD_Path;         // the same arrow, as checked for exist
 /// Computed once at start-up (see compute_asset_flags) and only read afterwards.
 extern run::AssetFlags asset_flags;
 
-/// Items of the selectors: PLOT-TYPE (the texts of run::chart_kinds(), in order; the run
-/// reads the chosen one back as its kind), RESOLUTION (dpi), both FIGURE-SIZE (inches).
+/// Items of the selectors: PLOT-TYPE (the texts of the kinds the window offers, in order; the
+/// run reads the chosen one back as its kind), RESOLUTION (dpi), both FIGURE-SIZE (inches).
 extern const QStringList Plot_types_opt;
 extern const QStringList Resolutions_opt;
 extern const QStringList Fig_sizes;

@@ -74,7 +74,7 @@ void measure(const std::string& dir, long rows) {
     s.X_lab = "Date";
     s.Y_lab = "Concentration";
     auto t = Clock::now();
-    run::draw_cartesian_chart(run::ChartKind::Line, table, s, canvas, sink);
+    run::draw_cartesian_chart(run::kLineChart, table, s, canvas, sink);
     const double draw = since(t);
     chart::SaveOptions o;
     o.dpi = kDpi;

@@ -83,7 +83,7 @@ struct Phases {
     double total() const { return read + reshape + draw + save; }
 };
 
-Phases pipeline(run::ChartKind kind, const std::string& csv, const std::string& jpeg,
+Phases pipeline(const run::CartesianKind& kind, const std::string& csv, const std::string& jpeg,
                 double widthIn, double heightIn, double dpi) {
     QuietSink sink;
     run::ChartCanvas canvas;
@@ -145,7 +145,7 @@ struct ContentTimes {
 
 // The artists of `kind`'s plot area painted into one 10 x 5 in, 100 dpi image: as the
 // chart draws them (reductions included), and with every item drawn one by one.
-ContentTimes contentTimes(run::ChartKind kind, const std::string& csv) {
+ContentTimes contentTimes(const run::CartesianKind& kind, const std::string& csv) {
     QuietSink sink;
     run::ChartCanvas canvas;
     run::InputTable table = run::read_input_table({QString::fromStdString(csv)});
@@ -203,9 +203,9 @@ double peakMemoryOf(Job job, int argc, char** argv) {
 }
 
 const char* kKindNames[] = {"Line", "Point", "Bar", "Box", "Scatter", "Histogram"};
-const run::ChartKind kKinds[] = {run::ChartKind::Line,    run::ChartKind::Point,
-                                 run::ChartKind::Bar,     run::ChartKind::Box,
-                                 run::ChartKind::Scatter, run::ChartKind::Histogram};
+const run::CartesianKind* const kKinds[] = {&run::kLineChart,    &run::kPointChart,
+                                            &run::kBarChart,     &run::kBoxChart,
+                                            &run::kScatterChart, &run::kHistogramChart};
 
 }  // namespace
 
@@ -228,7 +228,7 @@ int main(int argc, char** argv) {
         // Peak memory of the whole Line pipeline at 1,000,000 rows (10 x 5 in, 100 dpi).
         for (const std::string* big : {&files.back(), &loggerFiles.back()}) {
             const double mb = peakMemoryOf(
-                [&] { pipeline(run::ChartKind::Line, *big, dir + "/line.jpg", 10, 5, 100); }, argc,
+                [&] { pipeline(run::kLineChart, *big, dir + "/line.jpg", 10, 5, 100); }, argc,
                 argv);
             const double fileMb = fileSize(*big) / 1e6;
             std::printf(
@@ -243,8 +243,7 @@ int main(int argc, char** argv) {
         Phases huge;
         const double hugeMb = peakMemoryOf(
             [&] {
-                huge =
-                    pipeline(run::ChartKind::Point, small, dir + "/point_huge.jpg", 20, 20, 3000);
+                huge = pipeline(run::kPointChart, small, dir + "/point_huge.jpg", 20, 20, 3000);
                 std::printf(
                     "Point 20 x 20 in at 3000 dpi, %ld rows: read %.2f s, draw %.2f s, "
                     "save %.2f s\n",
@@ -264,26 +263,25 @@ int main(int argc, char** argv) {
         // The plot-area content comes first: it is what the reductions change, and the
         // saves also hold the axes' labels.
         const std::string& big = files.back();
-        const double lineSave =
-            pipeline(run::ChartKind::Line, big, dir + "/out.jpg", 10, 5, 100).save;
+        const double lineSave = pipeline(run::kLineChart, big, dir + "/out.jpg", 10, 5, 100).save;
         std::printf(
             "\nPoint and Bar at %ld rows x 7 series, 10 x 5 in, 100 dpi, against the Line save "
             "(%.3f s)\n",
             rowCounts.back(), lineSave);
         std::printf("%-6s %11s %11s %12s %11s\n", "kind", "content(s)", "every item",
                     "content/Line", "every/Line");
-        const run::ChartKind reduced[] = {run::ChartKind::Point, run::ChartKind::Bar};
-        for (run::ChartKind kind : reduced) {
-            const ContentTimes ct = contentTimes(kind, big);
+        const run::CartesianKind* const reduced[] = {&run::kPointChart, &run::kBarChart};
+        for (const run::CartesianKind* kind : reduced) {
+            const ContentTimes ct = contentTimes(*kind, big);
             std::printf("%-6s %11.3f %11.3f %12.2f %11.1f\n",
-                        kind == run::ChartKind::Point ? "Point" : "Bar", ct.drawn, ct.everyItem,
+                        kind == &run::kPointChart ? "Point" : "Bar", ct.drawn, ct.everyItem,
                         ct.drawn / lineSave, ct.everyItem / lineSave);
             std::fflush(stdout);
         }
-        for (run::ChartKind kind : reduced) {
-            const double save = pipeline(kind, big, dir + "/out.jpg", 10, 5, 100).save;
+        for (const run::CartesianKind* kind : reduced) {
+            const double save = pipeline(*kind, big, dir + "/out.jpg", 10, 5, 100).save;
             std::printf("%-6s save %.3f s = %.2f x the Line save\n",
-                        kind == run::ChartKind::Point ? "Point" : "Bar", save, save / lineSave);
+                        kind == &run::kPointChart ? "Point" : "Bar", save, save / lineSave);
             std::fflush(stdout);
         }
     }
@@ -294,7 +292,7 @@ int main(int argc, char** argv) {
     for (size_t f = 0; f < files.size(); ++f) {
         for (const std::string* csv : {&files[f], &loggerFiles[f]}) {
             for (size_t k = 0; k < std::size(kKinds); ++k) {
-                const Phases ph = pipeline(kKinds[k], *csv, dir + "/out.jpg", 10, 5, 100);
+                const Phases ph = pipeline(*kKinds[k], *csv, dir + "/out.jpg", 10, 5, 100);
                 std::printf("%-10s %-6s %9ld %7.3f %8.3f %7.3f %7.3f %7.3f %9.2f\n", kKindNames[k],
                             csv == &files[f] ? "clean" : "logger", rowCounts[f], ph.read,
                             ph.reshape, ph.draw, ph.save, ph.total(), ph.total() / ph.read);

@@ -59,7 +59,7 @@ QStringList seriesHeader(const QString& first, int n, const QString& stem) {
 
 struct Case {
     QString name;
-    run::ChartKind kind;
+    const run::CartesianKind* kind;
     double wIn, hIn;
     QString csv;
     QString title = "Concentrations";
@@ -76,9 +76,9 @@ void draw(const Case& c, const std::vector<double>& dpis) {
             s.X_size = static_cast<int>(c.wIn);
             s.Y_size = static_cast<int>(c.hIn);
             s.Plot_title = c.title;
-            s.X_lab = c.kind == run::ChartKind::Box ? "Variable" : "Date";
+            s.X_lab = c.kind == &run::kBoxChart ? "Variable" : "Date";
             s.Y_lab = c.yLabel;
-            run::draw_cartesian_chart(c.kind, t, s, canvas, sink);
+            run::draw_cartesian_chart(*c.kind, t, s, canvas, sink);
             const QString path = QString("%1/%2_%3.jpg").arg(g_dir, c.name).arg(dpi);
             canvas.fig->save(path, chart::SaveOptions{dpi});
             std::printf("%s\n", qPrintable(path));
@@ -114,9 +114,9 @@ int main(int argc, char** argv) {
                                        seriesHeader("Date", n, "PM10 S"), 240, hourly, wave);
         for (const auto& sz : sizes) {
             cases.push_back(
-                {QString("line%1_%2").arg(n).arg(sz.tag), run::ChartKind::Line, sz.w, sz.h, lines});
-            cases.push_back({QString("hist%1_%2").arg(n).arg(sz.tag), run::ChartKind::Histogram,
-                             sz.w, sz.h, lines});
+                {QString("line%1_%2").arg(n).arg(sz.tag), &run::kLineChart, sz.w, sz.h, lines});
+            cases.push_back({QString("hist%1_%2").arg(n).arg(sz.tag), &run::kHistogramChart, sz.w,
+                             sz.h, lines});
         }
     }
     auto station = [](int r) {
@@ -126,8 +126,8 @@ int main(int argc, char** argv) {
         const QString csv =
             writeCsv(QString("stations%1").arg(n), {"Station", "PM10", "PM2.5", "NO2"}, n, station,
                      [](int r, int c) { return 10 + 5 * c + (r * 7 % 13); });
-        cases.push_back({QString("bar%1_10x5").arg(n), run::ChartKind::Bar, 10, 5, csv});
-        if (n <= 6) cases.push_back({QString("bar%1_3x3").arg(n), run::ChartKind::Bar, 3, 3, csv});
+        cases.push_back({QString("bar%1_10x5").arg(n), &run::kBarChart, 10, 5, csv});
+        if (n <= 6) cases.push_back({QString("bar%1_3x3").arg(n), &run::kBarChart, 3, 3, csv});
     }
     const QStringList vars{"PM10", "PM2.5", "NO2", "O3", "CO", "SO2", "NOx", "Temp", "RH", "WS"};
     for (int n : {1, 7, 20}) {
@@ -137,27 +137,27 @@ int main(int argc, char** argv) {
         const QString csv = writeCsv(QString("box%1").arg(n), h, 200, hourly, wave);
         for (double s : {3.0, 10.0})
             cases.push_back({QString("box%1_%2x%3").arg(n).arg(s).arg(s == 3 ? 3 : 5),
-                             run::ChartKind::Box, s, s == 3 ? 3.0 : 5.0, csv});
+                             &run::kBoxChart, s, s == 3 ? 3.0 : 5.0, csv});
     }
     const QString two = writeCsv("two", {"Date", "PM10", "NO2"}, 72, hourly, [](int r, int c) {
         return (r == 30 || r == 32) && c == 0 ? std::nan("") : wave(r, c) - 25;
     });
-    Case longTitle{"title150_6x4", run::ChartKind::Line, 6, 4, two};
+    Case longTitle{"title150_6x4", &run::kLineChart, 6, 4, two};
     longTitle.title =
         "Hourly concentrations of particulate matter and nitrogen dioxide measured at the "
         "monitoring stations along the river during the first days of March 2024";
     cases.push_back(longTitle);
-    Case longLabel{"ylabel_3x3", run::ChartKind::Line, 3, 3, two};
+    Case longLabel{"ylabel_3x3", &run::kLineChart, 3, 3, two};
     longLabel.yLabel =
         "Hourly mean concentration of particulate matter and nitrogen dioxide "
         "(µg/m$\\mathregular{^{3}}$)";
     cases.push_back(longLabel);
-    cases.push_back({"negative_line_6x4", run::ChartKind::Line, 6, 4, two});
+    cases.push_back({"negative_line_6x4", &run::kLineChart, 6, 4, two});
     const QString one =
         writeCsv("onerow", {"Date", "PM10", "NO2"}, 1, hourly, [](int, int c) { return 5.0 + c; });
-    cases.push_back({"onerow_line_6x4", run::ChartKind::Line, 6, 4, one});
-    cases.push_back({"onerow_hist_6x4", run::ChartKind::Histogram, 6, 4, one});
-    cases.push_back({"onerow_box_6x4", run::ChartKind::Box, 6, 4, one});
+    cases.push_back({"onerow_line_6x4", &run::kLineChart, 6, 4, one});
+    cases.push_back({"onerow_hist_6x4", &run::kHistogramChart, 6, 4, one});
+    cases.push_back({"onerow_box_6x4", &run::kBoxChart, 6, 4, one});
     for (const Case& c : cases) draw(c, dpis);
     return 0;
 }

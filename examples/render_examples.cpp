@@ -8,11 +8,12 @@
 #include <cstdio>
 #include <vector>
 
-#include "run/cartesian_chart.h"
+#include "chart/figure.h"
+#include "run/chart_canvas.h"
+#include "run/chart_kind.h"
 #include "run/input_table.h"
+#include "run/kind_drawing.h"
 #include "run/label_markup.h"
-#include "run/run_values.h"
-#include "run/wind_rose_run.h"
 
 namespace {
 
@@ -86,22 +87,18 @@ int main(int argc, char** argv) {
                                      .arg(size.dpi);
             try {
                 run::InputTable t = run::read_input_table({samples + "/" + e.file});
-                run::ChartSettings s;
-                s.X_size = size.widthIn;
-                s.Y_size = size.heightIn;
-                s.Plot_title = run::string_conveter_func(e.title);
-                s.X_lab = run::string_conveter_func(e.xLabel);
-                s.Y_lab = run::string_conveter_func(e.yLabel);
+                run::RunRequest request;
+                request.X_size = size.widthIn;
+                request.Y_size = size.heightIn;
+                request.Plot_title = run::string_conveter_func(e.title);
+                request.X_lab = run::string_conveter_func(e.xLabel);
+                request.Y_lab = run::string_conveter_func(e.yLabel);
+                run::ChartInputs in{t, request, {}, {}, canvas, sink};
+                const run::DrawnChart drawn = run::chart_kind_row(e.kind).drawing->draw(in);
                 chart::SaveOptions o;
                 o.dpi = size.dpi;
-                if (rose) {
-                    const auto ax1 = run::draw_wind_rose(t, s.Plot_title, s.Y_lab, sink);
-                    ax1->figure()->save(path, o);
-                    ax1->cla();
-                } else {
-                    run::draw_cartesian_chart(e.kind, t, s, canvas, sink);
-                    canvas.fig->save(path, o);
-                }
+                drawn.figure->save(path, o);
+                if (drawn.clear) drawn.clear();
                 std::printf("%s\n", qPrintable(path));
             } catch (const std::exception& ex) {
                 std::fprintf(stderr, "%s: %s\n", qPrintable(path), ex.what());

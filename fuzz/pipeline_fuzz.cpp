@@ -16,13 +16,12 @@
 
 #include "chart/errors.h"
 #include "chart/figure.h"
-#include "run/cartesian_chart.h"
 #include "run/chart_canvas.h"
 #include "run/chart_kind.h"
 #include "run/input_table.h"
+#include "run/kind_drawing.h"
 #include "run/label_markup.h"
 #include "run/run_failure.h"
-#include "run/wind_rose_run.h"
 #include "table/csv.h"
 #include "table/parse_error.h"
 #include "zephra/errors.h"
@@ -45,25 +44,21 @@ void render(const chart::Figure& figure) {
 }
 
 // One run of `kind` on `text`; the errors a run reports end it as they would a run.
-void drawKind(run::ChartKind kind, std::string_view text, const QString& title,
+void drawKind(const run::ChartKindRow& kind, std::string_view text, const QString& title,
               run::ChartCanvas& canvas) {
     Quiet sink;
     try {
         run::InputTable t =
-            run::to_input_table(table::parseCsv(text, "fuzz", run::read_options(kind)));
-        if (kind == run::ChartKind::WindRose) {
-            const auto ax = run::draw_wind_rose(t, title, title, sink);
-            render(*ax->figure());
-            ax->cla();
-            return;
-        }
-        run::ChartSettings settings;
-        settings.X_size = 2;
-        settings.Y_size = 2;
-        settings.Plot_title = title;
-        settings.Y_lab = title;
-        run::draw_cartesian_chart(kind, t, settings, canvas, sink, true);
-        render(*canvas.fig);
+            run::to_input_table(table::parseCsv(text, "fuzz", run::read_options(kind.kind)));
+        run::RunRequest request;
+        request.X_size = 2;
+        request.Y_size = 2;
+        request.Plot_title = title;
+        request.Y_lab = title;
+        run::ChartInputs in{t, request, {}, {}, canvas, sink};
+        const run::DrawnChart drawn = kind.drawing->draw(in);
+        render(*drawn.figure);
+        if (drawn.clear) drawn.clear();
     } catch (const table::ParseError&) {
     } catch (const run::InputError&) {
     } catch (const run::RunFailure&) {
@@ -91,7 +86,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static run::ChartCanvas canvas;
     if (size == 0) return 0;
-    const run::ChartKind kind = run::chart_kinds()[data[0] % run::chart_kinds().size()].kind;
+    const run::ChartKindRow& kind = run::chart_kinds()[data[0] % run::chart_kinds().size()];
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
     const std::string_view header = text.substr(0, std::min(text.find('\n'), std::size_t{200}));
     const QString title = run::string_conveter_func(

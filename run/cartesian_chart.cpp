@@ -90,10 +90,11 @@ void reshapeByDate(InputTable& t, MessageSink& sink) {
     t.setIndex(0);
 }
 
-// With `spend`, the table being drawn, the series' values move into the chart instead of
-// being copied: a large file's columns are not held twice.
-void drawByDate(ChartKind kind, const InputTable& t, chart::CartesianAxes& ax,
-                InputTable* spend = nullptr) {
+// One series per column against the dates of the row index, as lines or as small circles. With
+// `spend`, the table being drawn, the series' values move into the chart instead of being
+// copied: a large file's columns are not held twice.
+enum class DateSeries { Lines, Points };
+void drawByDate(DateSeries as, const InputTable& t, chart::CartesianAxes& ax, InputTable* spend) {
     const table::Column* index = t.index();
     if (index == nullptr || index->kind() != table::Kind::DateTimes)
         throw RunFailure(Message::NotDateTime);
@@ -121,7 +122,7 @@ void drawByDate(ChartKind kind, const InputTable& t, chart::CartesianAxes& ax,
     for (std::size_t k = 0; k < t.columnCount(); ++k) {
         const table::Column& c = t.column(k);
         chart::Options o{{opt::label, nameOf(c)}};
-        if (kind == ChartKind::Point) {
+        if (as == DateSeries::Points) {
             o.set(opt::marker, QStringLiteral("o"));
             o.set(opt::markersize, 1.5);
             o.set(opt::linestyle, QStringLiteral("none"));
@@ -134,6 +135,14 @@ void drawByDate(ChartKind kind, const InputTable& t, chart::CartesianAxes& ax,
     }
     ax.setLabel(AxisId::X, xName);
     ax.legend();
+}
+
+void drawLines(const InputTable& t, chart::CartesianAxes& ax, InputTable* spend) {
+    drawByDate(DateSeries::Lines, t, ax, spend);
+}
+
+void drawPoints(const InputTable& t, chart::CartesianAxes& ax, InputTable* spend) {
+    drawByDate(DateSeries::Points, t, ax, spend);
 }
 
 void drawBars(const InputTable& t, chart::CartesianAxes& ax, InputTable* spend) {
@@ -175,8 +184,7 @@ void drawBoxes(const InputTable& t, chart::CartesianAxes& ax, InputTable* spend)
     chart::boxplot(ax, series);
 }
 
-void decorate(ChartKind kind, const InputTable& t, const ChartSettings& s,
-              chart::CartesianAxes& ax) {
+void decorate(const InputTable& t, const ChartSettings& s, chart::CartesianAxes& ax) {
     chart::TextStyle labelStyle;
     labelStyle.sizePt = 12.0;
     labelStyle.weight = chart::FontWeight::Bold;
@@ -194,8 +202,9 @@ void decorate(ChartKind kind, const InputTable& t, const ChartSettings& s,
     if (s.y_min.contain) ax.setLow(AxisId::Y, s.y_min.value);
     if (s.y_max.contain) ax.setHigh(AxisId::Y, s.y_max.value);
 
-    // A single series needs no legend; Scatter keeps column 0 and both drawn columns.
-    if (t.columnCount() < 2 && kind != ChartKind::Box) ax.removeLegend();
+    // A single series needs no legend (Box draws none); Scatter keeps column 0 and both drawn
+    // columns.
+    if (t.columnCount() < 2) ax.removeLegend();
 
     chart::TextStyle titleStyle;
     titleStyle.sizePt = 14.0;
@@ -203,66 +212,77 @@ void decorate(ChartKind kind, const InputTable& t, const ChartSettings& s,
     ax.setTitle(s.Plot_title, titleStyle);
 }
 
-}  // namespace
-
-void reshape_table(ChartKind kind, InputTable& t, MessageSink& sink) {
-    if (t.columnCount() == 0) throw RunFailure(Message::NoData);
-    switch (kind) {
-        case ChartKind::Line:
-        case ChartKind::Point:
-            sink.update_message(message_text(Message::Processing));
-            reshapeByDate(t, sink);
-            break;
-        case ChartKind::Bar:
-            t.setIndex(0);
-            break;
-        case ChartKind::Histogram:
-        case ChartKind::Box:
-            t.removeColumn(0);
-            break;
-        case ChartKind::Scatter:
-            break;
-        case ChartKind::WindRose:
-            throw RunFailure(Message::UnknownKind);
-    }
+// The reshaping steps of the kinds.
+void byDate(InputTable& t, MessageSink& sink) {
+    sink.update_message(message_text(Message::Processing));
+    reshapeByDate(t, sink);
 }
 
-namespace {
+void indexFirstColumn(InputTable& t, MessageSink&) {
+    t.setIndex(0);
+}
 
-void drawTable(ChartKind kind, const InputTable& t, const ChartSettings& s, ChartCanvas& canvas,
-               InputTable* spend) {
+void dropFirstColumn(InputTable& t, MessageSink&) {
+    t.removeColumn(0);
+}
+
+void asRead(InputTable&, MessageSink&) {}
+
+void drawTable(const CartesianKind& kind, const InputTable& t, const ChartSettings& s,
+               ChartCanvas& canvas, InputTable* spend) {
     chart::CartesianAxes& ax = *canvas.ax;
     canvas.fig->setSizeInches(s.X_size, s.Y_size);
-    switch (kind) {
-        case ChartKind::Line:
-        case ChartKind::Point:
-            drawByDate(kind, t, ax, spend);
-            break;
-        case ChartKind::Bar:
-            drawBars(t, ax, spend);
-            break;
-        case ChartKind::Scatter:
-            drawScatter(t, ax, spend);
-            break;
-        case ChartKind::Histogram:
-            drawHistograms(t, ax, spend);
-            break;
-        case ChartKind::Box:
-            drawBoxes(t, ax, spend);
-            break;
-        case ChartKind::WindRose:
-            throw RunFailure(Message::UnknownKind);
-    }
-    decorate(kind, t, s, ax);
+    kind.plot(t, ax, spend);
+    decorate(t, s, ax);
+}
+
+ChartSettings settingsOf(const ChartInputs& in) {
+    const RunRequest& r = in.request;
+    ChartSettings s;
+    s.X_size = r.X_size;
+    s.Y_size = r.Y_size;
+    s.X_grid = r.X_grid;
+    s.Y_grid = r.Y_grid;
+    s.Plot_title = r.Plot_title;
+    s.X_lab = r.X_lab;
+    s.Y_lab = r.Y_lab;
+    s.y_min = in.y_min;
+    s.y_max = in.y_max;
+    return s;
 }
 
 }  // namespace
 
-void draw_table(ChartKind kind, const InputTable& t, const ChartSettings& s, ChartCanvas& canvas) {
+const CartesianKind kLineChart{byDate, drawLines};
+const CartesianKind kPointChart{byDate, drawPoints};
+const CartesianKind kBarChart{indexFirstColumn, drawBars};
+const CartesianKind kBoxChart{dropFirstColumn, drawBoxes};
+const CartesianKind kScatterChart{asRead, drawScatter};
+const CartesianKind kHistogramChart{dropFirstColumn, drawHistograms};
+
+DrawnChart CartesianKind::draw(ChartInputs& in) const {
+    ChartCanvas& canvas = in.canvas;
+    try {
+        draw_cartesian_chart(*this, in.table, settingsOf(in), canvas, in.sink, /*spend=*/true);
+    } catch (...) {
+        canvas.ax->clear();
+        throw;
+    }
+    chart::CartesianAxes* ax = canvas.ax;
+    return {canvas.fig, {}, {}, [ax] { ax->clear(); }};
+}
+
+void reshape_table(const CartesianKind& kind, InputTable& t, MessageSink& sink) {
+    if (t.columnCount() == 0) throw RunFailure(Message::NoData);
+    kind.reshape(t, sink);
+}
+
+void draw_table(const CartesianKind& kind, const InputTable& t, const ChartSettings& s,
+                ChartCanvas& canvas) {
     drawTable(kind, t, s, canvas, nullptr);
 }
 
-void draw_cartesian_chart(ChartKind kind, InputTable& t, const ChartSettings& s,
+void draw_cartesian_chart(const CartesianKind& kind, InputTable& t, const ChartSettings& s,
                           ChartCanvas& canvas, MessageSink& sink, bool spend) {
     reshape_table(kind, t, sink);
     sink.update_message(message_text(Message::Plotting));

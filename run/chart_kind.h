@@ -2,54 +2,64 @@
 
 #include <QString>
 #include <QStringList>
-#include <array>
 #include <optional>
+#include <vector>
 
 #include "run/run_messages.h"
 #include "table/csv.h"
 
 namespace run {
 
-/// The seven chart kinds, in the order of the PLOT-TYPE selector.
+class KindDrawing;
+
+/// The chart kinds, in the order of the table of kinds (chart_kind.cpp): the window's seven
+/// first, in the order of its PLOT-TYPE selector.
 enum class ChartKind { Line, Point, Bar, Box, Scatter, Histogram, WindRose };
 
-/// What a run knows of a kind besides how it draws: a row of chart_kinds().
-struct ChartKindRow {
-    ChartKind kind;
-    /// The selector's text, which the command line's --kind takes too.
-    const char* text;
-    /// How the reader reads column 0 and what it keeps of it.
+/// How a kind reads its input: column 0 read as `firstColumn` and kept as `first`; columns 1 to
+/// `drawn` kept as values and the ones after them as `others` (with `drawn` 0, all of them).
+struct ColumnReading {
     table::FirstColumn firstColumn;
     table::Keep first;
-    /// Columns 1 to `drawn` are kept as values, the ones after them as `others`; with `drawn`
-    /// 0 every column after column 0 is kept as `others`.
     int drawn;
     table::Keep others;
-    /// The failure when the columns chosen are not two; none for a kind that draws any number.
-    std::optional<Message> notTwoColumns;
-    /// Drawn on the Cartesian chart canvas; the others are wind roses.
-    bool cartesian;
 };
 
-/// Every kind, in the order of the enum and of the selector.
-const std::array<ChartKindRow, 7>& chart_kinds();
+/// Where a kind is offered: the window's selector and the command line, or the command line alone.
+enum class OfferedIn { WindowAndCommandLine, CommandLine };
+
+/// A kind, as the run and the window know it: a row of chart_kinds().
+struct ChartKindRow {
+    ChartKind kind;
+    /// The text that names it in the selector and in the command line's --kind.
+    const char* text;
+    ColumnReading reading;
+    /// The failure when the columns chosen are not two; none for a kind that draws any number.
+    std::optional<Message> notTwoColumns;
+    /// How it draws (kind_drawing.h).
+    const KindDrawing* drawing;
+    OfferedIn offeredIn;
+};
+
+/// Every kind, in the order of the enum.
+const std::vector<ChartKindRow>& chart_kinds();
 
 /// The row of `kind`.
 const ChartKindRow& chart_kind_row(ChartKind kind);
 
-/// The selector text of a kind ("Line", ..., "WindRose").
+/// The text of a kind ("Line", ..., "WindRose").
 QString chart_kind_text(ChartKind kind);
 
-/// The selector texts of every kind, in order.
+/// The texts of every kind, in order: what the command line takes.
 QStringList chart_kind_texts();
 
-/// The kind named by a selector text ("Line", ..., "WindRose"); nothing for another text.
+/// The texts of the kinds the window's PLOT-TYPE selector offers, in order.
+QStringList window_kind_texts();
+
+/// The kind named by its text ("Line", ..., "WindRose"); nothing for another text.
 std::optional<ChartKind> chart_kind_from_text(const QString& text);
 
-/// How a run of `kind` reads its input: Line and Point column 0 as date-times, the others
-/// as texts held as date-times where they fit; every column for Line, Point and Bar, only
-/// the drawn ones for Box, Histogram (columns 1..) and Scatter (columns 1 and 2), and for
-/// WindRose its two columns with notes of the others, whose missing values drop rows.
+/// How a run of `kind` reads its input (the row's reading as reader options).
 table::ReadOptions read_options(ChartKind kind);
 
 }  // namespace run

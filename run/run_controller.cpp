@@ -9,16 +9,16 @@
 #include <optional>
 
 #include "chart/export/save_target.h"
-#include "run/cartesian_chart.h"
+#include "run/chart_canvas.h"
 #include "run/chart_kind.h"
 #include "run/column_choice.h"
 #include "run/file_checks.h"
 #include "run/input_table.h"
+#include "run/kind_drawing.h"
 #include "run/label_markup.h"
 #include "run/output_path.h"
 #include "run/run_failure.h"
 #include "run/run_values.h"
-#include "run/wind_rose_run.h"
 
 namespace run {
 
@@ -114,136 +114,123 @@ std::string quotedText(const QString& text) {
     return "'" + text.toStdString() + "'";
 }
 
-}  // namespace
-
-QString RunController::Data_process(RunRequest request) {
-    return run_once(std::move(request)).written;
-}
-
-RunOutcome RunController::run_once(RunRequest request) {
-    bool drawing = false;  // the canvas holds a drawing of this run
-    try {
-        return {process(std::move(request), drawing), std::nullopt};
-    } catch (...) {
-        // Nothing drawn by this run may reach the next one.
-        if (drawing) m_services.canvas->ax->clear();
-        const Failure failure = failure_of(std::current_exception());
-        m_services.sink->report_failure(message_text(failure.message),
-                                        QString::fromStdString(failure.reason));
-        return {QString(), failure.message};
-    }
-}
-
-QString RunController::process(RunRequest request, bool& drawing) {
-    MessageSink& sink = *m_services.sink;
-    const auto say = [&sink](Message message) { sink.update_message(message_text(message)); };
-
-    const double start_time = m_services.wall_clock();
-
-    const AssetFlags& assets = m_services.assets;
+void checkAssets(const AssetFlags& assets) {
     if (!assets.isdir) throw RunFailure(Message::ImgFolderMissing);
     if (!assets.isFile_I) throw RunFailure(Message::LogoMissing);
     if (!assets.isFile_M) throw RunFailure(Message::IconMissing);
     if (!assets.isFile_D) throw RunFailure(Message::ArrowMissing);
+}
 
-    say(Message::Started);
-
-    const QStringList matches = expand_file_pattern(request.File_Path);
+// The files `File_Path` matches as a pattern, each a regular file.
+QStringList inputsOf(const QString& File_Path) {
+    const QStringList matches = expand_file_pattern(File_Path);
     if (matches.isEmpty())
         throw RunFailure(Message::FileNotFound,
-                         request.File_Path.isEmpty()
-                             ? "no file chosen"
-                             : "nothing is found at " + quotedText(request.File_Path));
+                         File_Path.isEmpty() ? "no file chosen"
+                                             : "nothing is found at " + quotedText(File_Path));
     check_inputs(matches);
+    return matches;
+}
 
+void typesetTexts(RunRequest& request) {
     request.Plot_title = string_conveter_func(request.Plot_title);
     request.X_lab = string_conveter_func(request.X_lab);
     request.Y_lab = string_conveter_func(request.Y_lab);
+}
 
-    const YLimit y_min = parse_y_limit(request.y_min);
-    if (!y_min.valid)
-        throw RunFailure(Message::YMinNotNumber, quotedText(request.y_min) + " is not a number");
-    const YLimit y_max = parse_y_limit(request.y_max);
-    if (!y_max.valid)
-        throw RunFailure(Message::YMaxNotNumber, quotedText(request.y_max) + " is not a number");
+YLimit checkedLimit(const QString& text, Message failure) {
+    const YLimit limit = parse_y_limit(text);
+    if (!limit.valid) throw RunFailure(failure, quotedText(text) + " is not a number");
+    return limit;
+}
 
-    // The selectors are checked before the input is read, which may take long.
+const ChartKindRow& checkedKind(const RunRequest& request) {
     const std::optional<ChartKind> kind = chart_kind_from_text(request.plot_type);
     if (!kind)
         throw RunFailure(Message::UnknownKind,
                          quotedText(request.plot_type) + " is not a plot type");
+    return chart_kind_row(*kind);
+}
+
+int checkedResolution(const RunRequest& request) {
     bool ok = false;
     const int res_dpi = request.res_dpi.toInt(&ok);
     if (!ok || res_dpi <= 0)
         throw RunFailure(Message::BadResolution,
                          quotedText(request.res_dpi) + " is not a whole number of dots per inch");
+    return res_dpi;
+}
+
+void checkSizes(const RunRequest& request) {
     for (const int inches : {request.X_size, request.Y_size}) {
         if (inches < 1 || inches > 20)
             throw RunFailure(Message::BadSize, std::to_string(inches) + " inches");
     }
-    check_outputs(request, *kind, matches);
-    check_column_count(*kind, request.columns.size());
-    // The command line refuses this pair; a request made elsewhere learns it here.
+}
+
+// The command line refuses this pair; a request made elsewhere learns it here.
+void checkWindOptions(const RunRequest& request) {
     if (request.wind.by && !request.wind.table.isEmpty())
         throw RunFailure(Message::DrawFailed,
                          "a frequency table is of one rose, not of roses by "
                          "period");
+}
 
-    const std::vector<std::size_t> chosen = request.columns.isEmpty()
-                                                ? std::vector<std::size_t>{}
-                                                : find_columns(matches, request.columns);
+// The request as checked before the input is read, which may take long.
+struct CheckedRequest {
+    QStringList matches;
+    YLimit y_min;
+    YLimit y_max;
+    const ChartKindRow* kind = nullptr;
+    int res_dpi = 0;
+    std::vector<std::size_t> chosen;  // the columns chosen; empty: as the window draws
+};
 
-    say(Message::Reading);
-    table::ReadOptions reading = read_options(*kind);
-    if (!chosen.empty()) keep_only(reading, chosen);
-    // A report's period and the roses by period read column 0's date-times.
-    if (*kind == ChartKind::WindRose && (request.wind.report || request.wind.by)) {
-        reading.keep.at(0) = table::Keep::Values;
-        reading.firstColumn = table::FirstColumn::DateTimes;
-    }
+// Every check of the request, in the order of their messages; the texts are typeset on the way.
+CheckedRequest checkRequest(RunRequest& request) {
+    CheckedRequest checked;
+    checked.matches = inputsOf(request.File_Path);
+    typesetTexts(request);
+    checked.y_min = checkedLimit(request.y_min, Message::YMinNotNumber);
+    checked.y_max = checkedLimit(request.y_max, Message::YMaxNotNumber);
+    checked.kind = &checkedKind(request);
+    checked.res_dpi = checkedResolution(request);
+    checkSizes(request);
+    check_outputs(request, checked.kind->kind, checked.matches);
+    check_column_count(checked.kind->kind, request.columns.size());
+    checkWindOptions(request);
+    if (!request.columns.isEmpty()) checked.chosen = find_columns(checked.matches, request.columns);
+    return checked;
+}
+
+InputTable readTable(const RunRequest& request, const CheckedRequest& checked, MessageSink& sink) {
+    sink.update_message(message_text(Message::Reading));
+    table::ReadOptions reading = read_options(checked.kind->kind);
+    if (!checked.chosen.empty()) keep_only(reading, checked.chosen);
+    checked.kind->drawing->adaptReading(reading, request);
     reading.progress = [&sink](double share) { sink.progress(RunStage::Reading, share); };
-    InputTable table = read_input_table(matches, reading, &sink);
-    if (!chosen.empty()) take_columns(table, chosen);
+    InputTable table = read_input_table(checked.matches, reading, &sink);
+    if (!checked.chosen.empty()) take_columns(table, checked.chosen);
     sink.progress(RunStage::Drawing, 0.0);
+    return table;
+}
 
+DrawnChart drawChart(const RunRequest& request, const CheckedRequest& checked, InputTable& table,
+                     const RunServices& services) {
     set_bold_chart_defaults();
+    ChartInputs inputs{table,         request,          checked.y_min,
+                       checked.y_max, *services.canvas, *services.sink};
+    return checked.kind->drawing->draw(inputs);
+}
 
-    ChartCanvas& canvas = *m_services.canvas;
-    const bool cartesian = chart_kind_row(*kind).cartesian;
-    std::shared_ptr<chart::Figure> figure = canvas.fig;
-    std::shared_ptr<zephra::ZephraAxes> ax1;
-    std::string frequencyCsv;
-    drawing = cartesian;
-    if (cartesian) {
-        ChartSettings settings;
-        settings.X_size = request.X_size;
-        settings.Y_size = request.Y_size;
-        settings.X_grid = request.X_grid;
-        settings.Y_grid = request.Y_grid;
-        settings.Plot_title = request.Plot_title;
-        settings.X_lab = request.X_lab;
-        settings.Y_lab = request.Y_lab;
-        settings.y_min = y_min;
-        settings.y_max = y_max;
-        draw_cartesian_chart(*kind, table, settings, canvas, sink, /*spend=*/true);
-    } else if (request.wind.by) {
-        figure = draw_wind_rose_grid(table, request.Plot_title, request.Y_lab, sink, request.wind)
-                     .figure;
-    } else {
-        // A rose of chosen columns is titled with its value column's name unless told else:
-        // a pollution rose then names its pollutant and unit.
-        const QString legendTitle =
-            request.Y_lab.isEmpty() && !chosen.empty() && table.columnCount() > 2
-                ? QString::fromStdString(table.column(2).name())
-                : request.Y_lab;
-        ax1 = draw_wind_rose(table, request.Plot_title, legendTitle, sink, request.wind,
-                             request.wind.table.isEmpty() ? nullptr : &frequencyCsv);
-        figure = ax1->figure();
-    }
-
+// The image, and the table beside it when there is one, written under their names. Gives the
+// image's path.
+QString writeFiles(const RunRequest& request, int res_dpi, const DrawnChart& drawn,
+                   const RunServices& services) {
+    MessageSink& sink = *services.sink;
     // The local time is taken after drawing.
     const QString Output_FilePath =
-        resolve_output_path(request.File_Path, request.output, m_services.local_time());
+        resolve_output_path(request.File_Path, request.output, services.local_time());
     chart::SaveOptions save;
     save.dpi = res_dpi;
     save.tight = true;
@@ -255,29 +242,70 @@ QString RunController::process(RunRequest request, bool& drawing) {
         if (done == 0) sink.progress(RunStage::Drawing, 1.0);
         sink.progress(RunStage::Writing, static_cast<double>(done) / strips);
     };
-    figure->save(image, save);
+    drawn.figure->save(image, save);
     image.finish();
     std::unique_ptr<chart::PendingFile> frequencies;
-    if (ax1 && !request.wind.table.isEmpty()) {
-        frequencies = std::make_unique<chart::PendingFile>(request.wind.table);
-        frequencies->write(frequencyCsv.data(), static_cast<qint64>(frequencyCsv.size()));
+    if (!drawn.tablePath.isEmpty()) {
+        frequencies = std::make_unique<chart::PendingFile>(drawn.tablePath);
+        frequencies->write(drawn.table.data(), static_cast<qint64>(drawn.table.size()));
         frequencies->finish();
     }
     // Both complete, they take their names together: a failure leaves both earlier files.
     chart::publish({&image, frequencies.get()});
-    if (cartesian) canvas.ax->clear();
-    if (ax1) ax1->cla();
-    drawing = false;
+    return image.path();
+}
 
+// writeFiles, then the drawing's plot area emptied, also after a failure: nothing drawn by this
+// run may reach the next one.
+QString saveChart(const RunRequest& request, const CheckedRequest& checked, DrawnChart& drawn,
+                  const RunServices& services) {
+    try {
+        const QString written = writeFiles(request, checked.res_dpi, drawn, services);
+        if (drawn.clear) drawn.clear();
+        return written;
+    } catch (...) {
+        if (drawn.clear) drawn.clear();
+        throw;
+    }
+}
+
+}  // namespace
+
+QString RunController::Data_process(RunRequest request) {
+    return run_once(std::move(request)).written;
+}
+
+RunOutcome RunController::run_once(RunRequest request) {
+    try {
+        return {process(std::move(request)), std::nullopt};
+    } catch (...) {
+        const Failure failure = failure_of(std::current_exception());
+        m_services.sink->report_failure(message_text(failure.message),
+                                        QString::fromStdString(failure.reason));
+        return {QString(), failure.message};
+    }
+}
+
+QString RunController::process(RunRequest request) {
+    const double start_time = m_services.wall_clock();
+    checkAssets(m_services.assets);
+    m_services.sink->update_message(message_text(Message::Started));
+    const CheckedRequest checked = checkRequest(request);
+    InputTable table = readTable(request, checked, *m_services.sink);
+    DrawnChart drawn = drawChart(request, checked, table, m_services);
+    const QString written = saveChart(request, checked, drawn, m_services);
+    finish(request, start_time);
+    return written;
+}
+
+void RunController::finish(const RunRequest& request, double start_time) {
     const double Total_time = m_services.wall_clock() - start_time;
-    sink.update_message(completed_message(time_taken_text(Total_time)));
-
+    m_services.sink->update_message(completed_message(time_taken_text(Total_time)));
     if (m_services.open_folder) {
         const QString InputFolder_path = input_folder_path(request.File_Path);
         postToMain([open = m_services.open_folder, InputFolder_path] { open(InputFolder_path); });
     }
     if (m_services.ring_bell) m_services.ring_bell();
-    return image.path();
 }
 
 }  // namespace run

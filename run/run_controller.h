@@ -70,9 +70,10 @@ public:
     RunOutcome run_once(RunRequest request);
 
 private:
-    // The steps of Data_process; every failure is thrown. `drawing` is true while the
-    // canvas holds a drawing of this run. Gives the path written.
-    QString process(RunRequest request, bool& drawing);
+    // The steps of Data_process; every failure is thrown. Gives the path written.
+    QString process(RunRequest request);
+    // The time message, the output folder opened and the bell.
+    void finish(const RunRequest& request, double start_time);
     void postToMain(std::function<void()> job);
     void runMainJobs();
 

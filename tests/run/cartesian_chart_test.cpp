@@ -72,7 +72,7 @@ bool sameValues(const std::vector<double>& a, const std::vector<double>& b) {
 
 class CartesianChartTest : public ::testing::Test {
 protected:
-    void draw(run::ChartKind kind, run::InputTable& t) {
+    void draw(const run::CartesianKind& kind, run::InputTable& t) {
         run::draw_cartesian_chart(kind, t, settings, canvas, sink);
     }
     chart::CartesianAxes& ax() { return *canvas.ax; }
@@ -89,7 +89,7 @@ TEST_F(CartesianChartTest, UndecidedDateOrderIsNoted) {
         Column::texts("Month", {"03/01/2024", "04/01/2024", "05/01/2024"}),
         Column::numbers("a", {1, 2, 3}),
     });
-    draw(run::ChartKind::Line, t);
+    draw(run::kLineChart, t);
     ASSERT_EQ(lines(ax()).size(), 1u);
     EXPECT_EQ(lines(ax())[0]->x(),
               (std::vector<double>{seconds("2024-03-01 00:00:00"), seconds("2024-04-01 00:00:00"),
@@ -105,7 +105,7 @@ TEST_F(CartesianChartTest, LineKeepsLastOfRepeatedDatesInDateOrder) {
         Column::numbers("PM$\\mathregular{_{10}}$", {1, 2, 3, kNaN}),
         Column::numbers("NO2", {10, 20, 30, 40}),
     });
-    draw(run::ChartKind::Line, t);
+    draw(run::kLineChart, t);
 
     EXPECT_EQ(sink.messages, (QStringList{"Processing the input file", "Plotting the data"}));
     ASSERT_NE(t.index(), nullptr);
@@ -135,7 +135,7 @@ TEST_F(CartesianChartTest, ASpentTableGivesTheLinesItsValues) {
         Column::numbers("a", {1, 2, 3}),
         Column::numbers("b", {kNaN, 5, 6}),
     });
-    run::draw_cartesian_chart(run::ChartKind::Line, t, settings, canvas, sink, /*spend=*/true);
+    run::draw_cartesian_chart(run::kLineChart, t, settings, canvas, sink, /*spend=*/true);
     const auto drawn = lines(ax());
     ASSERT_EQ(drawn.size(), 2u);
     EXPECT_TRUE(sameValues(drawn[0]->y(), {2, 3}));
@@ -157,7 +157,7 @@ TEST_F(CartesianChartTest, ASpentTableGivesBarsHistogramsAndBoxesTheSameValues) 
         });
     };
     // What each kind drew: its bars' rectangles or its boxes' statistics, then the categories.
-    auto drawn = [&](run::ChartKind kind, bool spend) {
+    auto drawn = [&](const run::CartesianKind& kind, bool spend) {
         ax().clear();
         run::InputTable t = table();
         run::draw_cartesian_chart(kind, t, settings, canvas, sink, spend);
@@ -172,16 +172,20 @@ TEST_F(CartesianChartTest, ASpentTableGivesBarsHistogramsAndBoxesTheSameValues) 
         }
         return std::make_pair(out, categoriesOf(ax()));
     };
-    for (run::ChartKind kind :
-         {run::ChartKind::Bar, run::ChartKind::Histogram, run::ChartKind::Box}) {
-        SCOPED_TRACE(static_cast<int>(kind));
-        const auto kept = drawn(kind, false);
-        const auto spent = drawn(kind, true);
+    const struct {
+        const char* name;
+        const run::CartesianKind& kind;
+    } kinds[] = {
+        {"Bar", run::kBarChart}, {"Histogram", run::kHistogramChart}, {"Box", run::kBoxChart}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.name);
+        const auto kept = drawn(k.kind, false);
+        const auto spent = drawn(k.kind, true);
         EXPECT_FALSE(kept.first.empty());
         EXPECT_TRUE(sameValues(kept.first, spent.first));
         EXPECT_EQ(kept.second, spent.second);
     }
-    EXPECT_EQ(drawn(run::ChartKind::Bar, true).second,
+    EXPECT_EQ(drawn(run::kBarChart, true).second,
               (QStringList{"2024-01-02 10:00", "x y", "2024-01-02 10:00"}));
 }
 
@@ -190,7 +194,7 @@ TEST_F(CartesianChartTest, PointDrawsSmallCirclesWithoutLines) {
         Column::texts("Date", {"2024-03-01", "2024-02-01"}),
         Column::numbers("O3", {1, 2}),
     });
-    draw(run::ChartKind::Point, t);
+    draw(run::kPointChart, t);
     const auto drawn = lines(ax());
     ASSERT_EQ(drawn.size(), 1u);
     EXPECT_EQ(drawn[0]->style().marker, chart::Marker::Circle);
@@ -206,7 +210,7 @@ TEST_F(CartesianChartTest, BarKeepsRowsAndRepeatedCategories) {
         Column::numbers("PM10", {1, 2, 3}),
         Column::numbers("NO2", {4, kNaN, 6}),
     });
-    draw(run::ChartKind::Bar, t);
+    draw(run::kBarChart, t);
     EXPECT_EQ(sink.messages, QStringList{"Plotting the data"});
     EXPECT_EQ(t.columnCount(), 2u);
     EXPECT_EQ(categoriesOf(ax()), (QStringList{"North", "South", "North"}));
@@ -222,7 +226,7 @@ TEST_F(CartesianChartTest, ScatterDrawsColumnTwoAgainstColumnOne) {
         Column::numbers("y", {5, 6, 7}),
         Column::numbers("z", {9, 9, 9}),
     });
-    draw(run::ChartKind::Scatter, t);
+    draw(run::kScatterChart, t);
     EXPECT_EQ(t.columnCount(), 4u);
     const auto drawn = lines(ax());
     ASSERT_EQ(drawn.size(), 1u);
@@ -237,7 +241,7 @@ TEST_F(CartesianChartTest, HistogramsOverlaidTranslucent) {
         Column::numbers("PM10", {1, 2, 2}),
         Column::numbers("NO2", {3, kNaN, 1}),
     });
-    draw(run::ChartKind::Histogram, t);
+    draw(run::kHistogramChart, t);
     EXPECT_EQ(t.columnCount(), 2u);
     EXPECT_EQ(t.column(0).name(), "PM10");
     int sets = 0;
@@ -257,7 +261,7 @@ TEST_F(CartesianChartTest, BoxPerColumnWithoutLegend) {
         Column::numbers("PM10", {1, 2, 3, 40}),
         Column::numbers("NO2", {4, 5, kNaN, 6}),
     });
-    draw(run::ChartKind::Box, t);
+    draw(run::kBoxChart, t);
     EXPECT_EQ(sink.messages, QStringList{"Plotting the data"});
     ASSERT_EQ(countOf<chart::BoxPlot>(ax()), 1);
     EXPECT_EQ(categoriesOf(ax()), (QStringList{"PM10", "NO2"}));
@@ -278,7 +282,7 @@ TEST_F(CartesianChartTest, DecorationSwitchesAndLimits) {
         Column::numbers("a", {10, 20}),
         Column::numbers("b", {1, 2}),
     });
-    draw(run::ChartKind::Line, t);
+    draw(run::kLineChart, t);
 
     EXPECT_EQ(canvas.fig->sizeInches(), QSizeF(7, 2));
     const chart::AxisSettings& x = ax().axis(AxisId::X);
@@ -303,7 +307,7 @@ TEST_F(CartesianChartTest, DecorationSwitchesAndLimits) {
         Column::texts("Date", {"2024-01-01", "2024-01-02"}),
         Column::numbers("a", {10, 20}),
     });
-    draw(run::ChartKind::Line, again);
+    draw(run::kLineChart, again);
     EXPECT_FALSE(ax().axis(AxisId::Y).lo.has_value());
     EXPECT_EQ(ax().axis(AxisId::Y).hi, 15.5);
 }
@@ -311,36 +315,36 @@ TEST_F(CartesianChartTest, DecorationSwitchesAndLimits) {
 TEST_F(CartesianChartTest, FailuresBeforeAnythingIsDrawnAsData) {
     const struct {
         const char* name;
-        run::ChartKind kind;
+        const run::CartesianKind& kind;
         std::vector<Column> columns;
         QString message;
     } cases[] = {
         {"numbers as dates",
-         run::ChartKind::Line,
+         run::kLineChart,
          {Column::numbers("Date", {1, 2}), Column::numbers("a", {1, 2})},
          "Error!! First column is not a date-time"},
         {"words as dates",
-         run::ChartKind::Point,
+         run::kPointChart,
          {Column::texts("Date", {"x", "y"}), Column::numbers("a", {1, 2})},
          "Error!! First column is not a date-time"},
         {"no data column",
-         run::ChartKind::Line,
+         run::kLineChart,
          {Column::texts("Date", {"2024-01-01"})},
          "Error!! No data to plot"},
         {"all missing",
-         run::ChartKind::Box,
+         run::kBoxChart,
          {Column::texts("Date", {"x"}), Column::numbers("a", {kNaN})},
          "Error!! No data to plot"},
         {"missing dates only",
-         run::ChartKind::Line,
+         run::kLineChart,
          {Column::texts("Date", {"", ""}), Column::numbers("a", {1, 2})},
          "Error!! No data to plot"},
         {"scatter of one column",
-         run::ChartKind::Scatter,
+         run::kScatterChart,
          {Column::texts("Date", {"x"}), Column::numbers("a", {1})},
          "Error!! Scatter needs at least two data columns"},
         {"bar without rows",
-         run::ChartKind::Bar,
+         run::kBarChart,
          {Column::texts("Date", {}), Column::numbers("a", {})},
          "Error!! No data to plot"},
     };
@@ -371,7 +375,7 @@ protected:
             Column::texts("Date", {"2024-01-01", "2024-01-02", "2024-01-03"}),
             Column::numbers("a", {1, 2, 3}),
         });
-        draw(run::ChartKind::Line, t);
+        draw(run::kLineChart, t);
         chart::SaveOptions o;
         o.dpi = 150;
         o.tight = false;
@@ -428,7 +432,7 @@ TEST_F(RenderedChartTest, BoxesOfAnySizeAreDrawn) {
             Column::texts("Date", std::vector<std::string>(values.size(), "a")),
             Column::numbers("PM10", values),
         });
-        draw(run::ChartKind::Box, t);
+        draw(run::kBoxChart, t);
         chart::SaveOptions o;
         o.tight = false;
         EXPECT_GT(colouredPixels(canvas.fig->render(o)), 20);  // the median line and the mean

@@ -13,7 +13,7 @@ using run::ChartKind;
 using run::Message;
 
 // Each kind's text names it and nothing else does; a kind that draws two columns refuses any
-// other number of chosen columns with its own message.
+// other number of chosen columns with its own message; the window offers every kind.
 TEST(ChartKind, TextsNameTheKindsAndTwoColumnKindsRefuseOtherCounts) {
     const struct {
         ChartKind kind;
@@ -44,6 +44,7 @@ TEST(ChartKind, TextsNameTheKindsAndTwoColumnKindsRefuseOtherCounts) {
         EXPECT_EQ(refused, c.oneColumn);
     }
     EXPECT_EQ(run::chart_kind_texts(), texts);
+    EXPECT_EQ(run::window_kind_texts(), texts);  // the selector offers all seven, in this order
     for (const char* other : {"line", "Pie", "", "WindRose "})
         EXPECT_EQ(run::chart_kind_from_text(other), std::nullopt) << other;
 }

@@ -9,12 +9,11 @@
 
 #include "chart/figure.h"
 #include "qt_print.h"
-#include "run/cartesian_chart.h"
 #include "run/chart_canvas.h"
 #include "run/chart_kind.h"
 #include "run/input_table.h"
+#include "run/kind_drawing.h"
 #include "run/run_failure.h"
-#include "run/wind_rose_run.h"
 
 namespace {
 
@@ -31,7 +30,7 @@ public:
 // table), or its failure message.
 struct Outcome {
     QImage image;
-    std::vector<std::vector<double>> frequencies;
+    std::string frequencies;
     QString failure;
     QStringList messages;
 };
@@ -39,22 +38,21 @@ struct Outcome {
 Outcome draw(ChartKind kind, run::InputTable t) {
     Outcome out;
     NullSink sink;
+    run::ChartCanvas canvas;
+    run::RunRequest request;
+    request.Plot_title = "Rose";
+    request.Y_lab = "WS";
+    request.X_size = 5;
+    request.Y_size = 3;
+    request.wind.table = "frequencies.csv";  // only named: the table comes back as text
     chart::SaveOptions o;
     o.dpi = 60;
     o.tight = false;
     try {
-        if (kind == ChartKind::WindRose) {
-            const auto ax = run::draw_wind_rose(t, "Rose", "WS", sink);
-            out.image = ax->figure()->render(o);
-            out.frequencies = ax->_info.table;
-        } else {
-            run::ChartCanvas canvas;
-            run::ChartSettings settings;
-            settings.X_size = 5;
-            settings.Y_size = 3;
-            run::draw_cartesian_chart(kind, t, settings, canvas, sink, /*spend=*/true);
-            out.image = canvas.fig->render(o);
-        }
+        run::ChartInputs in{t, request, {}, {}, canvas, sink};
+        const run::DrawnChart drawn = run::chart_kind_row(kind).drawing->draw(in);
+        out.image = drawn.figure->render(o);
+        out.frequencies = drawn.table;
     } catch (const run::RunFailure& e) {
         out.failure = e.message();
     }

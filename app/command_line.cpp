@@ -163,18 +163,9 @@ std::optional<double> finiteNumber(const QString& text) {
     return ok && std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
 }
 
-// The wind-rose options into `r`, or what is wrong with them.
-std::optional<UsageError> windRoseOptions(const QCommandLineParser& p, const Options& o,
-                                          run::RunRequest& r) {
-    const bool any = p.isSet(o.sectors) || p.isSet(o.bins) || p.isSet(o.calm) ||
-                     p.isSet(o.blowto) || p.isSet(o.colormap) || p.isSet(o.style) ||
-                     p.isSet(o.by) || p.isSet(o.rmax) || p.isSet(o.table) || p.isSet(o.tableValues);
-    if (!any) return std::nullopt;
-    if (r.plot_type != run::chart_kind_text(run::ChartKind::WindRose))
-        return UsageError{QStringLiteral("Error!! Wind-rose options need --kind WindRose"),
-                          QStringLiteral("--sectors, --bins, --calm, --blowto, --colormap, "
-                                         "--style, --by, --rmax, --table and --table-values")};
-    run::WindRoseOptions& w = r.wind;
+// --sectors and --bins into `w`, or what is wrong with them.
+std::optional<UsageError> sectorsAndBins(const QCommandLineParser& p, const Options& o,
+                                         run::WindRoseOptions& w) {
     if (p.isSet(o.sectors)) {
         bool ok = false;
         const int n = p.value(o.sectors).trimmed().toInt(&ok);
@@ -201,6 +192,43 @@ std::optional<UsageError> windRoseOptions(const QCommandLineParser& p, const Opt
             }
         }
     }
+    return std::nullopt;
+}
+
+// --table and --table-values into `w`, or what is wrong with them.
+std::optional<UsageError> tableOptions(const QCommandLineParser& p, const Options& o,
+                                       run::WindRoseOptions& w) {
+    w.table = p.value(o.table);
+    if (p.isSet(o.tableValues)) {
+        const QString values = p.value(o.tableValues).trimmed();
+        const bool counts = values.compare(QLatin1String("counts"), Qt::CaseInsensitive) == 0;
+        if (!counts && values.compare(QLatin1String("percent"), Qt::CaseInsensitive) != 0)
+            return UsageError{QStringLiteral("Error!! Table values are percent or counts"),
+                              quoted(p.value(o.tableValues))};
+        if (w.table.isEmpty())
+            return UsageError{QStringLiteral("Error!! --table-values needs --table"),
+                              quoted(p.value(o.tableValues))};
+        w.tableCounts = counts;
+    }
+    if (w.by && !w.table.isEmpty())
+        return UsageError{QStringLiteral("Error!! --table writes the table of one rose"),
+                          QStringLiteral("not with --by")};
+    return std::nullopt;
+}
+
+// The wind-rose options into `r`, or what is wrong with them.
+std::optional<UsageError> windRoseOptions(const QCommandLineParser& p, const Options& o,
+                                          run::RunRequest& r) {
+    const bool any = p.isSet(o.sectors) || p.isSet(o.bins) || p.isSet(o.calm) ||
+                     p.isSet(o.blowto) || p.isSet(o.colormap) || p.isSet(o.style) ||
+                     p.isSet(o.by) || p.isSet(o.rmax) || p.isSet(o.table) || p.isSet(o.tableValues);
+    if (!any) return std::nullopt;
+    if (r.plot_type != run::chart_kind_text(run::ChartKind::WindRose))
+        return UsageError{QStringLiteral("Error!! Wind-rose options need --kind WindRose"),
+                          QStringLiteral("--sectors, --bins, --calm, --blowto, --colormap, "
+                                         "--style, --by, --rmax, --table and --table-values")};
+    run::WindRoseOptions& w = r.wind;
+    if (std::optional<UsageError> error = sectorsAndBins(p, o, w)) return error;
     if (p.isSet(o.calm)) {
         w.calmLimit = finiteNumber(p.value(o.calm));
         if (!w.calmLimit)
@@ -235,22 +263,7 @@ std::optional<UsageError> windRoseOptions(const QCommandLineParser& p, const Opt
                                              "or hour"),
                               quoted(p.value(o.by))};
     }
-    w.table = p.value(o.table);
-    if (p.isSet(o.tableValues)) {
-        const QString values = p.value(o.tableValues).trimmed();
-        const bool counts = values.compare(QLatin1String("counts"), Qt::CaseInsensitive) == 0;
-        if (!counts && values.compare(QLatin1String("percent"), Qt::CaseInsensitive) != 0)
-            return UsageError{QStringLiteral("Error!! Table values are percent or counts"),
-                              quoted(p.value(o.tableValues))};
-        if (w.table.isEmpty())
-            return UsageError{QStringLiteral("Error!! --table-values needs --table"),
-                              quoted(p.value(o.tableValues))};
-        w.tableCounts = counts;
-    }
-    if (w.by && !w.table.isEmpty())
-        return UsageError{QStringLiteral("Error!! --table writes the table of one rose"),
-                          QStringLiteral("not with --by")};
-    return std::nullopt;
+    return tableOptions(p, o, w);
 }
 
 // The entries of a list separated by commas, each trimmed; an entry in double quotes may hold

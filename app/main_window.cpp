@@ -80,36 +80,35 @@ QString defaultFileDialog(const QString& caption, const QString& dir, const QStr
 
 // Each widget is a direct child of the window, placed at fixed window coordinates.
 template <typename W>
-W* place(QWidget* window, int x, int y, int w, int h, const QString& style) {
+W* place(QWidget* window, const QRect& geometry, const QString& style) {
     auto* widget = new W(window);
-    widget->setGeometry(x, y, w, h);
+    widget->setGeometry(geometry);
     widget->setStyleSheet(style);
     return widget;
 }
 
-QLabel* label(QWidget* window, const QString& text, int x, int y, int w, int h,
-              const QString& style) {
-    auto* l = place<QLabel>(window, x, y, w, h, style);
+QLabel* label(QWidget* window, const QString& text, const QRect& geometry, const QString& style) {
+    auto* l = place<QLabel>(window, geometry, style);
     l->setText(text);
     return l;
 }
 
-QLineEdit* entry(QWidget* window, int x, int y, int w, int h) {
-    auto* e = place<QLineEdit>(window, x, y, w, h, kEntryStyle);
+QLineEdit* entry(QWidget* window, const QRect& geometry) {
+    auto* e = place<QLineEdit>(window, geometry, kEntryStyle);
     e->setPlaceholderText(QStringLiteral("Type here"));
     return e;
 }
 
-QComboBox* selector(QWidget* window, const QStringList& items, int current, int x, int y, int w,
-                    int h, const QString& padding) {
-    auto* c = place<QComboBox>(window, x, y, w, h, selectorStyle(padding));
+QComboBox* selector(QWidget* window, const QStringList& items, int current, const QRect& geometry,
+                    const QString& padding) {
+    auto* c = place<QComboBox>(window, geometry, selectorStyle(padding));
     c->addItems(items);
     c->setCurrentIndex(current);
     return c;
 }
 
 QRadioButton* radio(QWidget* window, const QString& text, int x, int y) {
-    auto* r = place<QRadioButton>(window, x, y, 60, 32, kRadioStyle);
+    auto* r = place<QRadioButton>(window, {x, y, 60, 32}, kRadioStyle);
     r->setText(text);
     return r;
 }
@@ -126,24 +125,24 @@ Window::Window(QWidget* parent) : QMainWindow(parent), openFileDialog(defaultFil
     setStyleSheet(kWindowStyle);
 
     logo = QPixmap(HELMARA_logoPath);
-    logo_label = place<QLabel>(this, 66, 90, 151, 62, kLogoStyle);
+    logo_label = place<QLabel>(this, {66, 90, 151, 62}, kLogoStyle);
     logo_label->setPixmap(logo);
     logo_label->setScaledContents(true);
 
-    l0 = label(this, kTitle, 730, 103, 230, 32, kHeaderStyle);
+    l0 = label(this, kTitle, {730, 103, 230, 32}, kHeaderStyle);
     QFont font_0 = l0->font();
     font_0.setBold(true);
     font_0.setFamily(QStringLiteral("source sans pro"));
     font_0.setPointSize(10);
     l0->setFont(font_0);
 
-    browse_button = place<QPushButton>(this, 815, 185, 95, 48, kButtonStyleGrey);
+    browse_button = place<QPushButton>(this, {815, 185, 95, 48}, kButtonStyleGrey);
     browse_button->setText(QStringLiteral("BROWSE"));
     browse_button->setToolTip(QStringLiteral("Select a csv file"));
     browse_button->setCursor(Qt::PointingHandCursor);
     connect(browse_button, &QPushButton::clicked, this, &Window::BrowseFile);
 
-    browse_entry = place<QLineEdit>(this, 120, 185, 685, 48, kEntryStyle);
+    browse_entry = place<QLineEdit>(this, {120, 185, 685, 48}, kEntryStyle);
     browse_entry->setPlaceholderText(QStringLiteral(" Insert file"));
     QFont font_browse = browse_entry->font();
     font_browse.setItalic(true);
@@ -151,46 +150,46 @@ Window::Window(QWidget* parent) : QMainWindow(parent), openFileDialog(defaultFil
     browse_entry->setReadOnly(true);
 
     // One font for the ten field labels, made from the first of them.
-    l1 = label(this, QStringLiteral("TITLE"), 143, 270, 60, 32, kDarkLabelStyle);
+    l1 = label(this, QStringLiteral("TITLE"), {143, 270, 60, 32}, kDarkLabelStyle);
     QFont font_1 = l1->font();
     font_1.setFamily(QStringLiteral("source sans pro"));
     font_1.setPointSize(9);
     font_1.setLetterSpacing(QFont::AbsoluteSpacing, 2);
     l1->setFont(font_1);
-    title_entry = entry(this, 200, 270, 710, 35);
+    title_entry = entry(this, {200, 270, 710, 35});
 
-    l2 = label(this, QStringLiteral("X-LABEL"), 120, 320, 75, 35, kDarkLabelStyle);
+    l2 = label(this, QStringLiteral("X-LABEL"), {120, 320, 75, 35}, kDarkLabelStyle);
     l2->setFont(font_1);
-    XLabel_entry = entry(this, 200, 320, 285, 35);
+    XLabel_entry = entry(this, {200, 320, 285, 35});
 
-    l3 = label(this, QStringLiteral("Y-LABEL"), 545, 320, 75, 35, kDarkLabelStyleTight);
+    l3 = label(this, QStringLiteral("Y-LABEL"), {545, 320, 75, 35}, kDarkLabelStyleTight);
     l3->setFont(font_1);
-    YLabel_entry = entry(this, 625, 320, 285, 35);
+    YLabel_entry = entry(this, {625, 320, 285, 35});
 
-    l4 = label(this, QStringLiteral("Y-MIN"), 142, 370, 75, 35, kDarkLabelStyle);
+    l4 = label(this, QStringLiteral("Y-MIN"), {142, 370, 75, 35}, kDarkLabelStyle);
     l4->setFont(font_1);
-    Ymin_entry = entry(this, 200, 370, 285, 35);
+    Ymin_entry = entry(this, {200, 370, 285, 35});
 
-    l5 = label(this, QStringLiteral("Y-MAX"), 562, 370, 75, 35, kDarkLabelStyle);
+    l5 = label(this, QStringLiteral("Y-MAX"), {562, 370, 75, 35}, kDarkLabelStyle);
     l5->setFont(font_1);
-    Ymax_entry = entry(this, 625, 370, 285, 35);
+    Ymax_entry = entry(this, {625, 370, 285, 35});
 
-    l6 = label(this, QStringLiteral("PLOT-TYPE"), 137, 450, 100, 35, kDarkLabelStyle);
+    l6 = label(this, QStringLiteral("PLOT-TYPE"), {137, 450, 100, 35}, kDarkLabelStyle);
     l6->setFont(font_1);
-    Plot_types = selector(this, Plot_types_opt, 0, 245, 450, 100, 35, QStringLiteral("5px"));
+    Plot_types = selector(this, Plot_types_opt, 0, {245, 450, 100, 35}, QStringLiteral("5px"));
 
-    l7 = label(this, QStringLiteral("FIGURE-SIZE (X,Y)"), 585, 450, 180, 35, kDarkLabelStyle);
+    l7 = label(this, QStringLiteral("FIGURE-SIZE (X,Y)"), {585, 450, 180, 35}, kDarkLabelStyle);
     l7->setFont(font_1);
-    Fig_size_x = selector(this, Fig_sizes, 9, 755, 450, 70, 35, QStringLiteral("5px"));
-    Fig_size_y = selector(this, Fig_sizes, 4, 835, 450, 70, 35, QStringLiteral("10px"));
+    Fig_size_x = selector(this, Fig_sizes, 9, {755, 450, 70, 35}, QStringLiteral("5px"));
+    Fig_size_y = selector(this, Fig_sizes, 4, {835, 450, 70, 35}, QStringLiteral("10px"));
 
-    l8 = label(this, QStringLiteral("RESOLUTION"), 120, 500, 117, 35, kDarkLabelStyleTight);
+    l8 = label(this, QStringLiteral("RESOLUTION"), {120, 500, 117, 35}, kDarkLabelStyleTight);
     l8->setFont(font_1);
-    Resolutions = selector(this, Resolutions_opt, 0, 245, 500, 100, 35, QStringLiteral("10px"));
+    Resolutions = selector(this, Resolutions_opt, 0, {245, 500, 100, 35}, QStringLiteral("10px"));
 
     // All four radio buttons share this window as parent, so each pair needs its own
     // exclusive group to switch independently of the other.
-    l9 = label(this, QStringLiteral("X-GRID"), 450, 500, 60, 32, kGridLabelStyleL9);
+    l9 = label(this, QStringLiteral("X-GRID"), {450, 500, 60, 32}, kGridLabelStyleL9);
     l9->setFont(font_1);
     X_grid_on = radio(this, QStringLiteral("ON"), 525, 500);
     X_grid_on->setChecked(true);
@@ -200,7 +199,7 @@ Window::Window(QWidget* parent) : QMainWindow(parent), openFileDialog(defaultFil
     X_grid_group->addButton(X_grid_off);
     X_grid_group->setExclusive(true);
 
-    l10 = label(this, QStringLiteral("Y-GRID"), 700, 500, 60, 32, kGridLabelStyleL10);
+    l10 = label(this, QStringLiteral("Y-GRID"), {700, 500, 60, 32}, kGridLabelStyleL10);
     l10->setFont(font_1);
     Y_grid_on = radio(this, QStringLiteral("ON"), 775, 500);
     Y_grid_on->setChecked(true);
@@ -210,17 +209,17 @@ Window::Window(QWidget* parent) : QMainWindow(parent), openFileDialog(defaultFil
     Y_grid_group->addButton(Y_grid_off);
     Y_grid_group->setExclusive(true);
 
-    Run_button = place<QPushButton>(this, 433, 570, 200, 40, kButtonStyleBlue);
+    Run_button = place<QPushButton>(this, {433, 570, 200, 40}, kButtonStyleBlue);
     Run_button->setText(QStringLiteral("R U N"));
     Run_button->setCursor(Qt::PointingHandCursor);
     connect(Run_button, &QPushButton::clicked, this, &Window::btn_run);
 
-    message_line = place<QLineEdit>(this, 170, 615, 700, 35, kMessageStyle);
+    message_line = place<QLineEdit>(this, {170, 615, 700, 35}, kMessageStyle);
     message_line->setText(QStringLiteral("Press Run after required entries are filled"));
     message_line->setAlignment(Qt::AlignCenter);
     message_line->setReadOnly(true);
 
-    footer_label = place<QLabel>(this, 320, 675, 650, 20, kFooterStyle);
+    footer_label = place<QLabel>(this, {320, 675, 650, 20}, kFooterStyle);
     footer_label->setText(kFooterText);
     QFont footer_font;
     footer_font.setFamily(QStringLiteral("Arial"));

@@ -259,14 +259,15 @@ QString writeFiles(const RunRequest& request, int res_dpi, const DrawnChart& dra
 // run may reach the next one.
 QString saveChart(const RunRequest& request, const CheckedRequest& checked, DrawnChart& drawn,
                   const RunServices& services) {
+    QString written;
     try {
-        const QString written = writeFiles(request, checked.res_dpi, drawn, services);
-        if (drawn.clear) drawn.clear();
-        return written;
+        written = writeFiles(request, checked.res_dpi, drawn, services);
     } catch (...) {
         if (drawn.clear) drawn.clear();
         throw;
     }
+    if (drawn.clear) drawn.clear();
+    return written;
 }
 
 }  // namespace

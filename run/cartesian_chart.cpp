@@ -70,7 +70,9 @@ bool anySeriesFinite(const InputTable& t) {
     return false;
 }
 
+// The reshaping steps of the kinds.
 void reshapeByDate(InputTable& t, MessageSink& sink) {
+    sink.update_message(message_text(Message::Processing));
     const size_t rows = t.rowCount();
     // A first column without any value (a file of headers only, say) has nothing to
     // convert; it becomes an empty date column and the drawing finds no data.
@@ -89,6 +91,16 @@ void reshapeByDate(InputTable& t, MessageSink& sink) {
     t.dropDuplicatesAndSort(0);
     t.setIndex(0);
 }
+
+void indexFirstColumn(InputTable& t, MessageSink&) {
+    t.setIndex(0);
+}
+
+void dropFirstColumn(InputTable& t, MessageSink&) {
+    t.removeColumn(0);
+}
+
+void asRead(InputTable&, MessageSink&) {}
 
 // One series per column against the dates of the row index, as lines or as small circles. With
 // `spend`, the table being drawn, the series' values move into the chart instead of being
@@ -212,22 +224,6 @@ void decorate(const InputTable& t, const ChartSettings& s, chart::CartesianAxes&
     ax.setTitle(s.Plot_title, titleStyle);
 }
 
-// The reshaping steps of the kinds.
-void byDate(InputTable& t, MessageSink& sink) {
-    sink.update_message(message_text(Message::Processing));
-    reshapeByDate(t, sink);
-}
-
-void indexFirstColumn(InputTable& t, MessageSink&) {
-    t.setIndex(0);
-}
-
-void dropFirstColumn(InputTable& t, MessageSink&) {
-    t.removeColumn(0);
-}
-
-void asRead(InputTable&, MessageSink&) {}
-
 void drawTable(const CartesianKind& kind, const InputTable& t, const ChartSettings& s,
                ChartCanvas& canvas, InputTable* spend) {
     chart::CartesianAxes& ax = *canvas.ax;
@@ -253,8 +249,8 @@ ChartSettings settingsOf(const ChartInputs& in) {
 
 }  // namespace
 
-const CartesianKind kLineChart{byDate, drawLines};
-const CartesianKind kPointChart{byDate, drawPoints};
+const CartesianKind kLineChart{reshapeByDate, drawLines};
+const CartesianKind kPointChart{reshapeByDate, drawPoints};
 const CartesianKind kBarChart{indexFirstColumn, drawBars};
 const CartesianKind kBoxChart{dropFirstColumn, drawBoxes};
 const CartesianKind kScatterChart{asRead, drawScatter};

@@ -49,8 +49,10 @@ char detectSeparator(std::string_view text) {
     return semicolons >= tabs ? ';' : '\t';
 }
 
-std::vector<std::string> distinctNames(const std::vector<std::string>& fields) {
-    const std::unordered_set<std::string> original(fields.begin(), fields.end());
+std::vector<std::string> distinctNames(std::vector<std::string> fields) {
+    // Most headers repeat no name: one set tells.
+    std::unordered_set<std::string_view> original(fields.begin(), fields.end());
+    if (original.size() == fields.size()) return fields;
     std::unordered_set<std::string> used;
     // The suffix to try next for each repeated name: the ones below it are taken for good, as
     // names are only ever added, so n copies of one name cost n tries, not n squared.
@@ -163,7 +165,7 @@ std::vector<std::string> headerNames(const std::vector<std::string_view>& fields
     std::vector<std::string> header;
     header.reserve(fields.size());
     for (std::string_view f : fields) header.push_back(asUtf8(f, dialect));
-    return distinctNames(header);
+    return distinctNames(std::move(header));
 }
 
 }  // namespace table::csv

@@ -2,6 +2,7 @@
 // read in pieces or in one, and the reading started over where its outcome asks.
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "table/csv/source.h"
 #include "table/csv/window.h"
 #include "table/errors.h"
+#include "table/name_index.h"
 #include "table/parse_error.h"
 
 namespace table {
@@ -45,14 +47,14 @@ std::size_t estimateRows(std::string_view data) {
 // What to keep of each of the columns `names` of a file (ReadOptions::keep), which joins
 // after files whose columns were `joined` (null: read alone).
 std::vector<Keep> keepOf(const std::vector<std::string>& names, const ReadOptions& options,
-                         const std::vector<std::string>* joined) {
+                         const NameIndex* joined) {
     std::vector<Keep> keep(names.size(), options.others);
     std::size_t fresh = joined ? joined->size() : 0;
     for (std::size_t c = 0; c < names.size(); ++c) {
         std::size_t pos = c;
         if (joined) {
-            const auto it = std::find(joined->begin(), joined->end(), names[c]);
-            pos = it != joined->end() ? static_cast<std::size_t>(it - joined->begin()) : fresh++;
+            const std::optional<std::size_t> at = joined->find(names[c]);
+            pos = at ? *at : fresh++;
         }
         if (pos < options.keep.size()) keep[c] = options.keep[pos];
     }
@@ -62,8 +64,7 @@ std::vector<Keep> keepOf(const std::vector<std::string>& names, const ReadOption
 // Reads `text`, which lies in `input`'s text, with a dialect settled but for a turn to
 // Windows-1252 (TextWindow).
 Parsed parseWith(std::string_view text, const std::string& name, const Source& input,
-                 Dialect& dialect, const ReadOptions& options,
-                 const std::vector<std::string>* joined) {
+                 Dialect& dialect, const ReadOptions& options, const NameIndex* joined) {
     csv::ReadProgress progress(options.progress, text.size());
     csv::TextWindow window(text, input, name, dialect, true, &progress);
     if (!window.advance(0)) return {csv::TextWindow::kFailure, {}};
@@ -116,7 +117,7 @@ Parsed parseWith(std::string_view text, const std::string& name, const Source& i
 // Reads a text with its mark, as the mark and the header say, in Windows-1252 when UTF-8
 // proves wrong.
 Parsed parseDialect(const Source& input, const std::string& name, const ReadOptions& options,
-                    const std::vector<std::string>* joined) {
+                    const NameIndex* joined) {
     const csv::Unmarked unmarked = csv::withoutMark(input.text());
     if (unmarked.utf16) {
         if (unmarked.fault)
@@ -134,7 +135,7 @@ Parsed parseDialect(const Source& input, const std::string& name, const ReadOpti
 }
 
 Table parseText(const Source& input, const std::string& name, const ReadOptions& options,
-                const std::vector<std::string>* joined = nullptr) {
+                const NameIndex* joined = nullptr) {
     Parsed parsed = parseDialect(input, name, options, joined);
     if (parsed.outcome == Outcome::AgainAsWritten) {
         ReadOptions plain = options;
@@ -144,8 +145,7 @@ Table parseText(const Source& input, const std::string& name, const ReadOptions&
     return std::move(parsed.table);
 }
 
-Table readFile(const std::string& path, const ReadOptions& options,
-               const std::vector<std::string>* joined) {
+Table readFile(const std::string& path, const ReadOptions& options, const NameIndex* joined) {
     const Source file(Source::File{path});
     return parseText(file, path, options, joined);
 }
@@ -191,7 +191,7 @@ Table readAndJoinFiles(const std::vector<std::string>& paths, const ReadOptions&
     tables.reserve(paths.size());
     // The names of the joined table so far, in order of first appearance (join): what to keep
     // of a column goes by its place there.
-    std::vector<std::string> joined;
+    NameIndex joined;
     // Each file its equal share of the progress.
     ReadOptions each = options;
     const double share = 1.0 / static_cast<double>(paths.size());
@@ -201,10 +201,9 @@ Table readAndJoinFiles(const std::vector<std::string>& paths, const ReadOptions&
             each.progress = [&options, share, k](double done) {
                 options.progress(share * (static_cast<double>(k) + done));
             };
-        tables.push_back(readFile(p, each, &joined));
-        for (const Column& c : tables.back().columns())
-            if (std::find(joined.begin(), joined.end(), c.name()) == joined.end())
-                joined.push_back(c.name());
+        tables.push_back(readFile(p, each, k > 0 ? &joined : nullptr));
+        if (k + 1 < paths.size())
+            for (const Column& c : tables.back().columns()) joined.add(c.name());
     }
     const Keep keepFirst = options.keep.empty() ? options.others : options.keep.front();
     if (options.firstColumn != FirstColumn::AsWritten && keepFirst == Keep::Values &&

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "table/csv.h"
+#include "table/name_index.h"
 #include "table/parse_error.h"
 
 namespace {
@@ -489,6 +490,36 @@ TEST_F(CsvFiles, AnyUnreadableFileFailsTheWholeJoin) {
     EXPECT_THROW(table::readAndJoin({::testing::TempDir()}), table::ParseError);
     EXPECT_THROW(table::readAndJoin({}), table::ParseError);
     EXPECT_EQ(table::readAndJoin({good, good}).rowCount(), 2u);
+}
+
+// A wide file's names are looked up by hash wherever a reading or a join matches them: the
+// names compared stay a small multiple of the columns, where a search through the names so
+// far made for each column would compare billions.
+TEST_F(CsvFiles, WideFilesAreReadAndJoinedInWorkLinearInTheColumns) {
+    constexpr std::size_t kColumns = 100000;
+    std::string header = "Date", row = "2020-01-01 00:00:00", other = "Date";
+    for (std::size_t c = 1; c < kColumns; ++c) {
+        header += ",c" + std::to_string(c);
+        row += "," + std::to_string(c % 7);
+        // The second file: the columns in the other order, every other one new.
+        other += ",c" + std::to_string(c % 2 ? kColumns - c : kColumns + c);
+    }
+    const auto a = write("wide_a.csv", header + "\n" + row + "\n");
+    const auto b = write("wide_b.csv", other + "\n" + row + "\n");
+    table::ReadOptions options;
+    options.keep = {table::Keep::Values, table::Keep::Values, table::Keep::Nothing};
+    options.others = table::Keep::Notes;
+
+    const std::size_t before = table::NameIndex::comparisons();
+    const table::Table t = table::readAndJoin({a, b}, options);
+    const std::size_t compared = table::NameIndex::comparisons() - before;
+    ASSERT_EQ(t.columnCount(), kColumns + kColumns / 2 - 1);
+    EXPECT_EQ(t.rowCount(), 2u);
+    // c1: the first file's column 1 and the second's last, kept by its joined place.
+    EXPECT_EQ(t.column(1).numbers(), (std::vector<double>{1, 99999 % 7}));
+    EXPECT_EQ(t.column(2).kind(), Kind::Unread);
+    EXPECT_TRUE(t.column(3).hasNotes());
+    EXPECT_LE(compared, 4 * kColumns);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "table/csv/dialect.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -29,6 +30,7 @@ char detectSeparator(std::string_view text) {
     bool quoted = false;
     for (; i < text.size(); ++i) {
         const char c = text[i];
+        if (c == '\0') break;  // not a text file, which the reading tells
         if (c == '"') {
             quoted = !quoted;
         } else if (!quoted) {
@@ -111,6 +113,8 @@ std::string asUtf8(std::string_view raw, const Dialect& d) {
 
 std::pair<std::size_t, std::string_view> fieldAt(std::string_view text, std::size_t offset,
                                                  char sep) {
+    // A message shows a field's start only: a field as long as the file need not be scanned.
+    constexpr std::size_t kLongest = 256;
     std::size_t start = offset;
     while (start > 0 && text[start - 1] != '\n') --start;
     std::size_t column = 1, fieldStart = start;
@@ -124,7 +128,8 @@ std::pair<std::size_t, std::string_view> fieldAt(std::string_view text, std::siz
         }
     }
     std::size_t end = offset;
-    while (end < text.size() && text[end] != '\n' && !(text[end] == sep && !quoted)) {
+    const std::size_t last = std::min(text.size(), std::max(offset, fieldStart + kLongest));
+    while (end < last && text[end] != '\n' && !(text[end] == sep && !quoted)) {
         if (text[end] == '"') quoted = !quoted;
         ++end;
     }

@@ -47,7 +47,7 @@ std::size_t lineOf(std::string_view text, std::size_t offset);
 std::string asUtf8(std::string_view raw, const Dialect& d);
 
 /// The 1-based column and the text of the field that holds text[offset], counted from the
-/// start of its line.
+/// start of its line; of a long field, its start (256 bytes or up to the offset).
 std::pair<std::size_t, std::string_view> fieldAt(std::string_view text, std::size_t offset,
                                                  char sep);
 

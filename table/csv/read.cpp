@@ -160,8 +160,12 @@ std::vector<std::string> readHeader(const std::string& path) {
                          unmarked.fault);
     const std::string_view text = unmarked.text();
     Dialect dialect = csv::dialectOf(text);
+    // A NUL byte ends the reading at once, as it would the reading of the rows: a file of
+    // them is not scanned for a line end first.
+    csv::refuseNul(text, 0, csv::kWindowChunk, path, dialect);
     csv::RecordReader reader(text, path, dialect);
     if (!reader.next()) throw ParseError(path, 0, "the file is empty");
+    csv::refuseNul(text, csv::kWindowChunk, reader.offset(), path, dialect);
     // The encoding, as far as the header shows it.
     for (std::string_view f : reader.fields()) {
         const auto* s = reinterpret_cast<const unsigned char*>(f.data());

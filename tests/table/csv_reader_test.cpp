@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -520,6 +521,25 @@ TEST_F(CsvFiles, WideFilesAreReadAndJoinedInWorkLinearInTheColumns) {
     EXPECT_EQ(t.column(2).kind(), Kind::Unread);
     EXPECT_TRUE(t.column(3).hasNotes());
     EXPECT_LE(compared, 4 * kColumns);
+}
+
+// A file of NUL bytes is refused at its first byte, before any line end is looked for: this
+// one, of 64 GiB (sparse), could neither be scanned nor held in memory in a test's time.
+TEST_F(CsvFiles, AFileOfNulBytesIsRefusedAtItsFirstByte) {
+    const auto path = write("nul.csv", "");
+    ASSERT_EQ(::truncate(path.c_str(), off_t{64} << 30), 0);
+    const auto refused = [](const auto& read) {
+        try {
+            read();
+            ADD_FAILURE() << "no error";
+        } catch (const table::ParseError& e) {
+            EXPECT_EQ(e.line(), 1u);
+            EXPECT_EQ(e.column(), 1u);
+            EXPECT_EQ(e.reason(), "a NUL byte: not a text file");
+        }
+    };
+    refused([&] { table::readCsv(path); });
+    refused([&] { table::readHeader(path); });
 }
 
 }  // namespace

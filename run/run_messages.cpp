@@ -1,5 +1,6 @@
 #include "run/run_messages.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -73,6 +74,23 @@ bool is_request_error(Message message) {
 
 QString completed_message(const QString& seconds) {
     return message_text(Message::Completed).arg(seconds);
+}
+
+QString without_controls(const QString& text) {
+    const auto control = [](QChar c) {
+        return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F);
+    };
+    if (std::none_of(text.begin(), text.end(), control)) return text;
+    QString out;
+    out.reserve(text.size() + 8);
+    for (const QChar c : text) {
+        if (control(c))
+            out += QStringLiteral("\\x") +
+                   QString::number(c.unicode(), 16).toUpper().rightJustified(2, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
 }
 
 }  // namespace run

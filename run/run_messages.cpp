@@ -7,7 +7,7 @@
 namespace run {
 namespace {
 
-constexpr std::array<std::pair<Message, const char*>, 27> kTexts{{
+constexpr std::array<std::pair<Message, const char*>, 28> kTexts{{
     {Message::ImgFolderMissing, "Error!! 'img' folder missing"},
     {Message::LogoMissing, "Error!! 'HELMARA_logo_plot.png' file missing in the 'img' folder"},
     {Message::IconMissing, "Error!! 'M_logo.png' file missing in the 'img' folder"},
@@ -25,6 +25,7 @@ constexpr std::array<std::pair<Message, const char*>, 27> kTexts{{
     {Message::UnknownColumn, "Error!! Unknown column"},
     {Message::Reading, "Reading the input file"},
     {Message::InvalidInput, "Error!! Invalid input file"},
+    {Message::InputChanged, "Error!! The input file changed while it was read"},
     {Message::Processing, "Processing the input file"},
     {Message::Plotting, "Plotting the data"},
     {Message::NotDateTime, "Error!! First column is not a date-time"},

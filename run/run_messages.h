@@ -26,6 +26,7 @@ enum class Message {
     UnknownColumn,
     Reading,
     InvalidInput,
+    InputChanged,
     // Drawing.
     Processing,
     Plotting,

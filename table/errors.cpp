@@ -15,6 +15,6 @@ OutOfMemoryError::OutOfMemoryError(const std::vector<std::string>& files)
     : Error("not enough memory to read " + listed(files)), m_files(files) {}
 
 ChangedError::ChangedError(const std::string& path, const std::string& how)
-    : Error(path + ": changed while it was read: " + how), m_path(path) {}
+    : Error(path + ": " + how), m_path(path) {}
 
 }  // namespace table

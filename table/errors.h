@@ -32,7 +32,7 @@ private:
 };
 
 /// A file changed while it was read: it shrank, or a part of it could no longer be read. Its
-/// table would mix old and new text, so there is none. what() names the file and says how.
+/// table would mix old and new text, so there is none. what() is "<path>: <how>".
 class ChangedError : public Error {
 public:
     ChangedError(const std::string& path, const std::string& how);

@@ -147,14 +147,12 @@ Table parseText(const Source& input, const std::string& name, const ReadOptions&
 
 Table readFile(const std::string& path, const ReadOptions& options, const NameIndex* joined) {
     const Source file(Source::File{path});
-    return parseText(file, path, options, joined);
+    return csv::readUnchanged(file, path, [&] { return parseText(file, path, options, joined); });
 }
 
-}  // namespace
-
-std::vector<std::string> readHeader(const std::string& path) {
-    const Source file(Source::File{path});
-    const csv::Unmarked unmarked = csv::withoutMark(file.text());
+// The names of the header of a file's text, as readHeader gives them.
+std::vector<std::string> headerOf(std::string_view fileText, const std::string& path) {
+    const csv::Unmarked unmarked = csv::withoutMark(fileText);
     if (unmarked.fault)
         throw ParseError(path, csv::lineOf(unmarked.converted, unmarked.converted.size()),
                          unmarked.fault);
@@ -177,6 +175,25 @@ std::vector<std::string> readHeader(const std::string& path) {
         }
     }
     return csv::headerNames(reader.fields(), dialect);
+}
+
+// The line of data row `row` of a file's text (lineOfRow).
+std::size_t lineOfRowIn(std::string_view fileText, const std::string& path, std::size_t row) {
+    // Records split alike in either 8-bit encoding; UTF-16 is read as the reading reads it.
+    const csv::Unmarked unmarked = csv::withoutMark(fileText);
+    const std::string_view text = unmarked.text();
+    const Dialect dialect = csv::dialectOf(text);
+    csv::RecordReader reader(text, path, dialect);
+    for (std::size_t r = 0; r <= row + 1; ++r)  // the header first
+        if (!reader.next()) return 0;
+    return reader.recordLine();
+}
+
+}  // namespace
+
+std::vector<std::string> readHeader(const std::string& path) {
+    const Source file(Source::File{path});
+    return csv::readUnchanged(file, path, [&] { return headerOf(file.text(), path); });
 }
 
 Table parseCsv(std::string_view text, const std::string& source, const ReadOptions& options) {
@@ -245,14 +262,7 @@ Table readAndJoin(const std::vector<std::string>& paths, const ReadOptions& opti
 
 std::size_t lineOfRow(const std::string& path, std::size_t row) {
     const Source file(Source::File{path});
-    // Records split alike in either 8-bit encoding; UTF-16 is read as the reading reads it.
-    const csv::Unmarked unmarked = csv::withoutMark(file.text());
-    const std::string_view text = unmarked.text();
-    const Dialect dialect = csv::dialectOf(text);
-    csv::RecordReader reader(text, path, dialect);
-    for (std::size_t r = 0; r <= row + 1; ++r)  // the header first
-        if (!reader.next()) return 0;
-    return reader.recordLine();
+    return csv::readUnchanged(file, path, [&] { return lineOfRowIn(file.text(), path, row); });
 }
 
 }  // namespace table

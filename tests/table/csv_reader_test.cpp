@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "table/csv.h"
+#include "table/errors.h"
 #include "table/name_index.h"
 #include "table/parse_error.h"
 
@@ -540,6 +542,38 @@ TEST_F(CsvFiles, AFileOfNulBytesIsRefusedAtItsFirstByte) {
     };
     refused([&] { table::readCsv(path); });
     refused([&] { table::readHeader(path); });
+}
+
+// A logger that rewrites its file cuts it under a reading: the pages past the cut can no
+// longer be read, on whichever of the reading's threads touches them next. The reading ends
+// with ChangedError, however it was read, and the process goes on.
+TEST_F(CsvFiles, AFileCutWhileItIsReadIsAChangedFile) {
+    std::string text = "Date,v,w\n";
+    for (int i = 0; i < 1000000; ++i)
+        text += "2020-01-01 00:00:00," + std::to_string(i) + "," + std::to_string(i % 97) + "\n";
+    for (const unsigned pieces : {1u, 0u}) {
+        SCOPED_TRACE(pieces);
+        const auto path = write("cut.csv", text);
+        std::atomic<bool> cut{false};
+        table::ReadOptions options;
+        options.pieces = pieces;
+        options.progress = [&](double share) {
+            if (share > 0.2 && !cut.exchange(true)) {
+                ASSERT_EQ(::truncate(path.c_str(), 4096), 0);
+            }
+        };
+        try {
+            table::readCsv(path, options);
+            ADD_FAILURE() << "no error";
+        } catch (const table::ChangedError& e) {
+            EXPECT_EQ(e.path(), path);
+            EXPECT_NE(std::string(e.what()).find("shrank from " + std::to_string(text.size()) +
+                                                 " to 4096 bytes"),
+                      std::string::npos)
+                << e.what();
+        }
+        EXPECT_TRUE(cut);
+    }
 }
 
 }  // namespace

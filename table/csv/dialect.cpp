@@ -51,6 +51,28 @@ char detectSeparator(std::string_view text) {
     return semicolons >= tabs ? ';' : '\t';
 }
 
+// Whether the first line end of `text` outside quotes is a CR alone: a text of lines ended
+// that way, as old Macs wrote them. A NUL byte ends the search: not a text file.
+bool endsLinesWithCrAlone(std::string_view text) {
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (!quoted && (c == '\n' || c == '\r' || c == '\0')) {
+            return c == '\r' && (i + 1 == text.size() || text[i + 1] != '\n');
+        }
+    }
+    return false;
+}
+
+// Each CR that is not followed by a LF (CRLF stays, inside quotes too) made a LF.
+void crToLineFeeds(std::string& text) {
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (text[i] == '\r' && (i + 1 == n || text[i + 1] != '\n')) text[i] = '\n';
+}
+
 std::vector<std::string> distinctNames(std::vector<std::string> fields) {
     // Most headers repeat no name: one set tells.
     std::unordered_set<std::string_view> original(fields.begin(), fields.end());
@@ -84,10 +106,19 @@ Unmarked withoutMark(std::string_view text) {
         out.utf16 = true;
         out.converted = std::move(utf16.text);
         out.fault = utf16.fault;
+        if (endsLinesWithCrAlone(out.converted)) {
+            out.lineFeeds = true;
+            crToLineFeeds(out.converted);
+        }
         return out;
     }
     if (startsWith(text, "\xEF\xBB\xBF")) text.remove_prefix(3);
     out.rest = text;
+    if (endsLinesWithCrAlone(text)) {
+        out.lineFeeds = true;
+        out.converted.assign(text.data(), text.size());
+        crToLineFeeds(out.converted);
+    }
     return out;
 }
 

@@ -30,6 +30,7 @@ using csv::Source;
 struct Parsed {
     Outcome outcome = Outcome::Done;
     Table table;
+    std::size_t cutLine = 0;  // csv::ReadRows::cutLine
 };
 
 // Rows expected in `data`, guessed from the line ends near its start with room to spare; an
@@ -100,7 +101,8 @@ Parsed parseWith(std::string_view text, const std::string& name, const Source& i
     if (pieces > 1 && dataStart <= csv::kWindowChunk) {
         csv::PiecesRead read =
             csv::readInPieces(dataText, plan, name, input, dialect, pieces, progress);
-        if (read.outcome != Outcome::AgainInOnePiece) return {read.outcome, std::move(read.table)};
+        if (read.outcome != Outcome::AgainInOnePiece)
+            return {read.outcome, std::move(read.table), read.cutLine};
         progress.restart();
     }
 
@@ -108,7 +110,7 @@ Parsed parseWith(std::string_view text, const std::string& name, const Source& i
     csv::TextWindow releaser(text, input, name, dialect, false);
     csv::ShiftedWindow<csv::TextWindow> shiftedReleaser{releaser, dataStart};
     csv::ReadRows read = csv::readRows(dataText, plan, name, dialect, shifted, shiftedReleaser);
-    Parsed parsed{read.outcome, {}};
+    Parsed parsed{read.outcome, {}, read.cutLine};
     if (read.outcome == Outcome::Done)
         for (Column& c : read.columns) parsed.table.addColumn(std::move(c));
     return parsed;
@@ -119,33 +121,32 @@ Parsed parseWith(std::string_view text, const std::string& name, const Source& i
 Parsed parseDialect(const Source& input, const std::string& name, const ReadOptions& options,
                     const NameIndex* joined) {
     const csv::Unmarked unmarked = csv::withoutMark(input.text());
-    if (unmarked.utf16) {
-        if (unmarked.fault)
-            throw ParseError(name, csv::lineOf(unmarked.converted, unmarked.converted.size()),
-                             unmarked.fault);
-        const Source converted(unmarked.converted);
-        Dialect dialect = csv::dialectOf(converted.text());
-        return parseWith(converted.text(), name, converted, dialect, options, joined);
-    }
-    Dialect dialect = csv::dialectOf(unmarked.rest);
-    Parsed parsed = parseWith(unmarked.rest, name, input, dialect, options, joined);
+    if (unmarked.fault)
+        throw ParseError(name, csv::lineOf(unmarked.converted, unmarked.converted.size()),
+                         unmarked.fault);
+    // A converted text is read from memory.
+    const Source converted{std::string_view(unmarked.converted)};
+    const Source& source = unmarked.inMemory() ? converted : input;
+    const std::string_view text = unmarked.text();
+    Dialect dialect = csv::dialectOf(text);
+    Parsed parsed = parseWith(text, name, source, dialect, options, joined);
     if (parsed.outcome != Outcome::AgainAsWindows1252) return parsed;
     dialect.encoding = csv::Encoding::Windows1252;
-    return parseWith(unmarked.rest, name, input, dialect, options, joined);
+    return parseWith(text, name, source, dialect, options, joined);
 }
 
-Table parseText(const Source& input, const std::string& name, const ReadOptions& options,
-                const NameIndex* joined = nullptr) {
+Parsed parseText(const Source& input, const std::string& name, const ReadOptions& options,
+                 const NameIndex* joined = nullptr) {
     Parsed parsed = parseDialect(input, name, options, joined);
     if (parsed.outcome == Outcome::AgainAsWritten) {
         ReadOptions plain = options;
         plain.firstColumn = FirstColumn::AsWritten;
         parsed = parseDialect(input, name, plain, joined);
     }
-    return std::move(parsed.table);
+    return parsed;
 }
 
-Table readFile(const std::string& path, const ReadOptions& options, const NameIndex* joined) {
+Parsed readFile(const std::string& path, const ReadOptions& options, const NameIndex* joined) {
     const Source file(Source::File{path});
     return csv::readUnchanged(file, path, [&] { return parseText(file, path, options, joined); });
 }
@@ -197,19 +198,20 @@ std::vector<std::string> readHeader(const std::string& path) {
 }
 
 Table parseCsv(std::string_view text, const std::string& source, const ReadOptions& options) {
-    return parseText(Source(text), source, options);
+    return parseText(Source(text), source, options).table;
 }
 
 Table readCsv(const std::string& path, const ReadOptions& options) {
-    return readFile(path, options, nullptr);
+    return readFile(path, options, nullptr).table;
 }
 
 namespace {
 
 Table readAndJoinFiles(const std::vector<std::string>& paths, const ReadOptions& options,
-                       std::vector<std::size_t>* rowsPerFile) {
+                       std::vector<FileRead>* files) {
     std::vector<Table> tables;
     tables.reserve(paths.size());
+    std::vector<std::size_t> cutLines;
     // The names of the joined table so far, in order of first appearance (join): what to keep
     // of a column goes by its place there.
     NameIndex joined;
@@ -222,7 +224,9 @@ Table readAndJoinFiles(const std::vector<std::string>& paths, const ReadOptions&
             each.progress = [&options, share, k](double done) {
                 options.progress(share * (static_cast<double>(k) + done));
             };
-        tables.push_back(readFile(p, each, k > 0 ? &joined : nullptr));
+        Parsed read = readFile(p, each, k > 0 ? &joined : nullptr);
+        tables.push_back(std::move(read.table));
+        cutLines.push_back(read.cutLine);
         if (k + 1 < paths.size())
             for (const Column& c : tables.back().columns()) joined.add(c.name());
     }
@@ -238,12 +242,13 @@ Table readAndJoinFiles(const std::vector<std::string>& paths, const ReadOptions&
         if (!same) {
             ReadOptions plain = options;
             plain.firstColumn = FirstColumn::AsWritten;
-            return readAndJoinFiles(paths, plain, rowsPerFile);
+            return readAndJoinFiles(paths, plain, files);
         }
     }
-    if (rowsPerFile) {
-        rowsPerFile->clear();
-        for (const Table& t : tables) rowsPerFile->push_back(t.rowCount());
+    if (files) {
+        files->clear();
+        for (std::size_t k = 0; k < tables.size(); ++k)
+            files->push_back({tables[k].rowCount(), cutLines[k]});
     }
     return join(std::move(tables));
 }
@@ -251,10 +256,10 @@ Table readAndJoinFiles(const std::vector<std::string>& paths, const ReadOptions&
 }  // namespace
 
 Table readAndJoin(const std::vector<std::string>& paths, const ReadOptions& options,
-                  std::vector<std::size_t>* rowsPerFile) {
+                  std::vector<FileRead>* files) {
     if (paths.empty()) throw ParseError("input", 0, "no files to read");
     try {
-        return readAndJoinFiles(paths, options, rowsPerFile);
+        return readAndJoinFiles(paths, options, files);
     } catch (const std::bad_alloc&) {
         throw OutOfMemoryError(paths);
     }

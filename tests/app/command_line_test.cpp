@@ -427,6 +427,23 @@ TEST_F(CommandLine, EchoedNamesCellsAndPathsCannotDriveTheTerminal) {
         << unknown.errLines.join('\n').toStdString();
 }
 
+// A logger still writing its file leaves a last line cut short: every kind draws the rows
+// before it and says which line it left out.
+TEST_F(CommandLine, ALastLineCutShortIsLeftOutWithANoteByEveryKind) {
+    write("cut.csv",
+          "Date,WD,WS\n2024-01-01 00:00,10,2\n2024-01-01 01:00,200,3\n2024-01-01 02:00,30,4\n"
+          "2024-01-01 03:0");
+    for (const char* kind : {"Line", "Point", "Bar", "Box", "Scatter", "Histogram", "WindRose"}) {
+        SCOPED_TRACE(kind);
+        const Result r = korvane({"cut.csv", "-k", kind, "-o", "cut.png"}, dir);
+        EXPECT_EQ(r.code, 0) << r.errLines.join('\n').toStdString();
+        EXPECT_TRUE(
+            r.errLines.contains("Line 5 left out: the last line is cut short, with fewer "
+                                "fields than the header and no line end"))
+            << r.errLines.join('\n').toStdString();
+    }
+}
+
 TEST_F(CommandLine, WithoutAFileNameTheWindowsNameRuleApplies) {
     const QRegularExpression name(
         QStringLiteral("^[A-Z][a-z]{2}-\\d\\d-\\d{4}_\\d\\d-\\d\\d-\\d\\d_aq\\.jpg$"));

@@ -62,6 +62,11 @@ std::vector<GoodCase> dialectCases() {
          "a,b,c\n1,2,3\nx,\"4\n5\",6\n7,8,y\n", "a[T]:1;x;7 | b[T]:2;4\n5;8 | c[T]:3;6;y"},
         {"number forms", "v,w\n+5,inf\n.5,1\n\"3.5\",2\n", "v[N]:5;0.5;3.5 | w[T]:inf;1;2"},
         {"blank lines skipped, no final line end", "\na,b\n\n1,2\n  \n3,4", "a[N]:1;3 | b[N]:2;4"},
+        {"lines ended by CR alone, a CRLF in quotes kept", "a,b\r1,\"x\r\ny\"\r\r2,z\r",
+         "a[N]:1;2 | b[T]:x\r\ny;z"},
+        {"a last line cut short is left out", "a,b,c\n1,2,3\nx,\"y\"", "a[N]:1 | b[N]:2 | c[N]:3"},
+        {"a short last line with its line end is padded", "a,b,c\n1,2,3\n4,5\r\n",
+         "a[N]:1;4 | b[N]:2;5 | c[N]:3;~"},
         {"blanks around fields, quoted ones kept", "a,b,c\n x , \"y\" ,\" z \"\n",
          "a[T]:x | b[T]:y | c[T]: z "},
         {"missing texts", "a\nx\nNA\n\"\"\n", "a[T]:x;~;~"},
@@ -223,6 +228,7 @@ TEST(CsvReader, PiecesReadTheSameTableAndFaultsAsOneReading) {
         {"too many fields", "1,2,3,4,5\n"},
         {"a NUL byte", std::string("1,2,\0,4\n", 8)},
         {"an unterminated quote", "1,2,3,\"x\n5,6\n"},
+        {"a last line cut short", "1,2"},
     };
     for (const auto& t : tails) {
         SCOPED_TRACE(t.what);
@@ -483,6 +489,22 @@ TEST_F(CsvFiles, JoinedFilesKeepColumnsByTheirJoinedPlace) {
     // Gust: missing where file a has no such column, and where file b says so.
     EXPECT_EQ(t.column(3).name(), "Gust");
     EXPECT_EQ(notesOf(t.column(3)), "~~");
+}
+
+// A file read while its writer is at work ends in a line cut short: each file tells the line
+// it left out. Lines ended by CR alone are lines, for the notes' line numbers too.
+TEST_F(CsvFiles, EachFileTellsItsLastLineCutShort) {
+    const auto whole = write("whole.csv", "Date,v,w\r2020-01-01,1,2\r2020-01-02,3\r");
+    const auto cut = write("cut.csv", "Date,v,w\n2020-01-03,5,6\n\n2020-01-0");
+    std::vector<table::FileRead> files;
+    const table::Table t = table::readAndJoin({whole, cut}, {}, &files);
+    EXPECT_EQ(dump(t), "Date[T]:2020-01-01;2020-01-02;2020-01-03 | v[N]:1;3;5 | w[N]:2;~;6");
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0].rows, 2u);
+    EXPECT_EQ(files[0].cutLine, 0u);
+    EXPECT_EQ(files[1].rows, 1u);
+    EXPECT_EQ(files[1].cutLine, 4u);
+    EXPECT_EQ(table::lineOfRow(whole, 1), 3u);
 }
 
 TEST_F(CsvFiles, AnyUnreadableFileFailsTheWholeJoin) {

@@ -48,7 +48,8 @@ public:
         line(reason.isEmpty() ? message : message + QStringLiteral(": ") + reason);
     }
     void progress(run::RunStage stage, double share) override { m_bar.show(stage, share); }
-    void line(const QString& text) { m_bar.line(text); }
+    /// One line, whatever names, cells and paths it holds.
+    void line(const QString& text) { m_bar.line(run::without_controls(text)); }
     /// The run is over: the bar goes.
     void finish() { m_bar.clear(); }
 

@@ -38,10 +38,10 @@ QString left_out_note(const LeftOut& left, const QString& where) {
 }
 
 // " on line 7", with the file when several were read; nothing when the line is not found.
-QString place_of(const QStringList& paths, const std::vector<std::size_t>& rows_per_file,
+QString place_of(const QStringList& paths, const std::vector<table::FileRead>& files,
                  std::size_t row) {
-    for (int k = 0; k < paths.size() && static_cast<std::size_t>(k) < rows_per_file.size(); ++k) {
-        const std::size_t rows = rows_per_file[static_cast<std::size_t>(k)];
+    for (int k = 0; k < paths.size() && static_cast<std::size_t>(k) < files.size(); ++k) {
+        const std::size_t rows = files[static_cast<std::size_t>(k)].rows;
         if (row >= rows) {
             row -= rows;
             continue;
@@ -65,14 +65,23 @@ QString place_of(const QStringList& paths, const std::vector<std::size_t>& rows_
 InputTable read_input_table(const QStringList& paths, const table::ReadOptions& options,
                             MessageSink* sink) {
     std::vector<LeftOut> left;
-    std::vector<std::size_t> rows_per_file;
+    std::vector<table::FileRead> read;
     std::vector<std::string> files;
     files.reserve(static_cast<size_t>(paths.size()));
     for (const QString& p : paths) files.push_back(QFile::encodeName(p).toStdString());
     InputTable t =
-        to_input_table(table::readAndJoin(files, options, &rows_per_file), sink ? &left : nullptr);
+        to_input_table(table::readAndJoin(files, options, &read), sink ? &left : nullptr);
+    if (!sink) return t;
+    for (std::size_t k = 0; k < read.size(); ++k) {
+        if (read[k].cutLine == 0) continue;
+        QString line = QString::number(static_cast<qulonglong>(read[k].cutLine));
+        if (paths.size() > 1) line += QStringLiteral(" of ") + paths[static_cast<int>(k)];
+        sink->note(QStringLiteral("Line %1 left out: the last line is cut short, with fewer "
+                                  "fields than the header and no line end")
+                       .arg(line));
+    }
     for (const LeftOut& l : left)
-        sink->note(left_out_note(l, place_of(paths, rows_per_file, l.values.firstRow)));
+        sink->note(left_out_note(l, place_of(paths, read, l.values.firstRow)));
     return t;
 }
 

@@ -30,9 +30,10 @@ public:
 /// it fits (table::FirstColumn); any other column 0 comes as written.
 InputTable read_input_table(const QStringList& paths,
                             table::FirstColumn first_column = table::FirstColumn::AsWritten);
-/// The same with every reading option (table::ReadOptions). With a `sink`, each column
-/// holding values that are not numbers (left out as missing) gets a note: how many, and the
-/// first with its line (and file, when there are several).
+/// The same with every reading option (table::ReadOptions). With a `sink`, a last line cut
+/// short (table::FileRead) gets a note, and so does each column holding values that are not
+/// numbers (left out as missing): how many, and the first with its line (and file, when
+/// there are several).
 InputTable read_input_table(const QStringList& paths, const table::ReadOptions& options,
                             MessageSink* sink = nullptr);
 

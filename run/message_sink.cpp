@@ -2,10 +2,12 @@
 
 #include <cstdio>
 
+#include "run/run_messages.h"
+
 namespace run {
 
 void MessageSink::note(const QString& line) {
-    const QByteArray bytes = (line + QLatin1Char('\n')).toUtf8();
+    const QByteArray bytes = (without_controls(line) + QLatin1Char('\n')).toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
     std::fflush(stderr);
 }

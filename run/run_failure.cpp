@@ -17,6 +17,8 @@ Failure failure_of(std::exception_ptr error) {
         return {e.id(), e.reason()};
     } catch (const InputError& e) {
         return {Message::InvalidInput, e.what()};
+    } catch (const table::ChangedError& e) {
+        return {Message::InputChanged, e.what()};
     } catch (const table::Error& e) {
         // Whatever stops the reading, running out of memory on a huge file included
         // (table::OutOfMemoryError), means the same to the user: the input cannot be used.

@@ -34,7 +34,8 @@ struct Failure {
 };
 
 /// The one place where errors become run messages: a RunFailure keeps its own, errors of the
-/// table layer (running out of memory while reading among them) are an invalid input, of the
+/// table layer (running out of memory while reading among them) are an invalid input but for
+/// a file changed while it was read, which says so, of the
 /// chart layer a chart that could not be drawn or
 /// saved, of the wind-rose library a chart that could not be drawn, running out of memory its own
 /// message; anything else could not be drawn. The error's own text becomes the reason.

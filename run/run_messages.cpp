@@ -1,12 +1,13 @@
 #include "run/run_messages.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
 namespace run {
 namespace {
 
-constexpr std::array<std::pair<Message, const char*>, 27> kTexts{{
+constexpr std::array<std::pair<Message, const char*>, 28> kTexts{{
     {Message::ImgFolderMissing, "Error!! 'img' folder missing"},
     {Message::LogoMissing, "Error!! 'HELMARA_logo_plot.png' file missing in the 'img' folder"},
     {Message::IconMissing, "Error!! 'M_logo.png' file missing in the 'img' folder"},
@@ -24,6 +25,7 @@ constexpr std::array<std::pair<Message, const char*>, 27> kTexts{{
     {Message::UnknownColumn, "Error!! Unknown column"},
     {Message::Reading, "Reading the input file"},
     {Message::InvalidInput, "Error!! Invalid input file"},
+    {Message::InputChanged, "Error!! The input file changed while it was read"},
     {Message::Processing, "Processing the input file"},
     {Message::Plotting, "Plotting the data"},
     {Message::NotDateTime, "Error!! First column is not a date-time"},
@@ -73,6 +75,23 @@ bool is_request_error(Message message) {
 
 QString completed_message(const QString& seconds) {
     return message_text(Message::Completed).arg(seconds);
+}
+
+QString without_controls(const QString& text) {
+    const auto control = [](QChar c) {
+        return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F);
+    };
+    if (std::none_of(text.begin(), text.end(), control)) return text;
+    QString out;
+    out.reserve(text.size() + 8);
+    for (const QChar c : text) {
+        if (control(c))
+            out += QStringLiteral("\\x") +
+                   QString::number(c.unicode(), 16).toUpper().rightJustified(2, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
 }
 
 }  // namespace run

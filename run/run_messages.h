@@ -26,6 +26,7 @@ enum class Message {
     UnknownColumn,
     Reading,
     InvalidInput,
+    InputChanged,
     // Drawing.
     Processing,
     Plotting,
@@ -53,5 +54,10 @@ bool is_request_error(Message message);
 
 /// "Successfully Completed:  Time Taken = <seconds> Sec".
 QString completed_message(const QString& seconds);
+
+/// `text` as one line that cannot drive a terminal: each control character (below U+0020,
+/// U+007F, U+0080 to U+009F) written as \xNN, as the reader writes control bytes in the values
+/// of its errors. For every line a run shows, whose names, cells and paths are the user's.
+QString without_controls(const QString& text);
 
 }  // namespace run

@@ -61,8 +61,8 @@ struct ReadOptions {
 ///   as UTF-8. A NUL byte (or character) is an error in every encoding: not a text file.
 /// - Fields separated by ',', or, when the header holds no comma outside quotes, by ';' or
 ///   a tab, whichever it holds more of. With ';' a decimal comma is read in numbers ("12,5"
-///   is 12.5, also kept as "12.5" in a column of texts). Records end with LF or CRLF; the
-///   last record may lack its line end.
+///   is 12.5, also kept as "12.5" in a column of texts). Records end with LF or CRLF, or
+///   with CR alone where the first line does; the last record may lack its line end.
 /// - RFC 4180 quoting: a field in double quotes may hold separators, line breaks and doubled
 ///   quotes; after the closing quote only blanks may follow before the separator.
 ///   A quote inside an unquoted field is an ordinary character.
@@ -71,7 +71,8 @@ struct ReadOptions {
 /// - The first non-blank record is the header; blank lines are skipped everywhere.
 ///   Repeated header names get ".1", ".2", ... so that names are distinct.
 /// - A record with more fields than the header is an error; fewer fields are padded with
-///   missing values.
+///   missing values, but for a last line that ends without a line end: a row cut short (by
+///   a writer still at work), which is left out (FileRead tells).
 /// - Missing values: isMissingMarker (number.h).
 /// - Each column is numbers when every non-missing value in the whole text reads as a
 ///   number (readNumber, or with a decimal comma), else texts, kept as written.
@@ -92,14 +93,22 @@ Table readCsv(const std::string& path, const ReadOptions& options = {});
 /// opened, holds no header or its header is malformed.
 std::vector<std::string> readHeader(const std::string& path);
 
+/// What the reading of one file of readAndJoin gave besides its rows.
+struct FileRead {
+    std::size_t rows = 0;  ///< rows the file gave
+    /// The line, from 1, of a last line cut short (fewer fields than the header, and no line
+    /// end), left out of the rows; 0 when there is none.
+    std::size_t cutLine = 0;
+};
+
 /// Reads every file in list order (readCsv) and joins them (join). Any failure throws a
 /// table::Error and no table is returned: ParseError for a file, ColumnError for files whose
 /// columns cannot be joined, OutOfMemoryError when the files are too large to read. An
 /// empty list is an error too (ParseError). With several files,
 /// column 0 comes back as date-times only when it does so from every file under one name.
-/// `rowsPerFile`, when given, receives the number of rows each file gave.
+/// `files`, when given, receives what each file gave.
 Table readAndJoin(const std::vector<std::string>& paths, const ReadOptions& options = {},
-                  std::vector<std::size_t>* rowsPerFile = nullptr);
+                  std::vector<FileRead>* files = nullptr);
 
 /// The line of the file at `path` on which data row `row` (from 0, as readCsv numbers the
 /// rows) begins, counted from 1; 0 when the file has fewer rows. Reads the file up to that

@@ -14,4 +14,7 @@ std::string listed(const std::vector<std::string>& files) {
 OutOfMemoryError::OutOfMemoryError(const std::vector<std::string>& files)
     : Error("not enough memory to read " + listed(files)), m_files(files) {}
 
+ChangedError::ChangedError(const std::string& path, const std::string& how)
+    : Error(path + ": " + how), m_path(path) {}
+
 }  // namespace table

@@ -31,4 +31,15 @@ private:
     std::vector<std::string> m_files;
 };
 
+/// A file changed while it was read: it shrank, or a part of it could no longer be read. Its
+/// table would mix old and new text, so there is none. what() is "<path>: <how>".
+class ChangedError : public Error {
+public:
+    ChangedError(const std::string& path, const std::string& how);
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
 }  // namespace table

@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "table/date_time.h"
+#include "table/name_index.h"
 #include "table/number.h"
 #include "table/parse_error.h"
 
@@ -363,53 +364,55 @@ std::optional<Column> Table::takeIndex() {
 }
 
 Table join(std::vector<Table> tables) {
-    // The kind of each result column: texts if any part is texts or the parts disagree.
-    std::vector<std::string> names;
-    std::unordered_map<std::string, Kind> kinds;
-    for (const Table& t : tables) {
+    for (const Table& t : tables)
         if (t.index()) throw ColumnError("cannot join tables with a row index");
-        for (const Column& c : t.columns()) {
-            const auto it = kinds.find(c.name());
-            if (it == kinds.end()) {
-                names.push_back(c.name());
-                kinds.emplace(c.name(), c.kind());
-            } else if (it->second != c.kind()) {
-                if (it->second == Kind::Unread || c.kind() == Kind::Unread)
+    if (tables.size() == 1) return std::move(tables.front());
+    // The result's columns in order of first appearance, each of the kind of its parts: texts
+    // if any part is texts or the parts disagree. Each table's column c is result column
+    // at[t][c].
+    NameIndex names;
+    std::vector<Kind> kinds;
+    std::vector<std::vector<std::size_t>> at(tables.size());
+    for (std::size_t t = 0; t < tables.size(); ++t) {
+        for (const Column& c : tables[t].columns()) {
+            const auto [pos, fresh] = names.add(c.name());
+            at[t].push_back(pos);
+            if (fresh) {
+                kinds.push_back(c.kind());
+            } else if (kinds[pos] != c.kind()) {
+                if (kinds[pos] == Kind::Unread || c.kind() == Kind::Unread)
                     throw ColumnError("cannot join column '" + c.name() +
                                       "' read in one table and not in another");
-                it->second = Kind::Texts;
+                kinds[pos] = Kind::Texts;
             }
         }
     }
-    // Rows and column positions are taken before any column moves out of its table.
+    // Rows and column places are taken before any column moves out of its table.
+    constexpr std::size_t kNone = SIZE_MAX;
     std::size_t total = 0;
     std::vector<std::size_t> rows;
-    std::vector<std::unordered_map<std::string, std::size_t>> positions(tables.size());
+    std::vector<std::vector<std::size_t>> place(tables.size(),
+                                                std::vector<std::size_t>(names.size(), kNone));
     for (std::size_t t = 0; t < tables.size(); ++t) {
         rows.push_back(tables[t].rowCount());
         total += rows.back();
-        for (std::size_t c = 0; c < tables[t].columnCount(); ++c)
-            positions[t].emplace(tables[t].column(c).name(), c);
+        for (std::size_t c = 0; c < at[t].size(); ++c) place[t][at[t][c]] = c;
     }
 
     Table result;
-    for (const std::string& name : names) {
-        const Kind kind = kinds[name];
-        Column out = Column::missing(name, kind, 0);
+    for (std::size_t pos = 0; pos < names.size(); ++pos) {
+        const Kind kind = kinds[pos];
+        Column out = Column::missing(names.name(pos), kind, 0);
         std::size_t t = 0;
         // The first table's column, when it has the result's kind, is taken over as it is.
-        if (!tables.empty()) {
-            const auto it = positions[0].find(name);
-            if (it != positions[0].end() && tables[0].column(it->second).kind() == kind) {
-                out = std::move(tables[0].column(it->second));
-                t = 1;
-            }
+        if (place[0][pos] != kNone && tables[0].column(place[0][pos]).kind() == kind) {
+            out = std::move(tables[0].column(place[0][pos]));
+            t = 1;
         }
         out.reserve(total);
         for (; t < tables.size(); ++t) {
-            const auto it = positions[t].find(name);
-            if (it != positions[t].end())
-                out.append(tables[t].column(it->second));
+            if (place[t][pos] != kNone)
+                out.append(tables[t].column(place[t][pos]));
             else
                 out.appendMissing(rows[t]);
         }

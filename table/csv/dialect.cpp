@@ -1,5 +1,6 @@
 #include "table/csv/dialect.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -29,6 +30,7 @@ char detectSeparator(std::string_view text) {
     bool quoted = false;
     for (; i < text.size(); ++i) {
         const char c = text[i];
+        if (c == '\0') break;  // not a text file, which the reading tells
         if (c == '"') {
             quoted = !quoted;
         } else if (!quoted) {
@@ -49,8 +51,32 @@ char detectSeparator(std::string_view text) {
     return semicolons >= tabs ? ';' : '\t';
 }
 
-std::vector<std::string> distinctNames(const std::vector<std::string>& fields) {
-    const std::unordered_set<std::string> original(fields.begin(), fields.end());
+// Whether the first line end of `text` outside quotes is a CR alone: a text of lines ended
+// that way, as old Macs wrote them. A NUL byte ends the search: not a text file.
+bool endsLinesWithCrAlone(std::string_view text) {
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (!quoted && (c == '\n' || c == '\r' || c == '\0')) {
+            return c == '\r' && (i + 1 == text.size() || text[i + 1] != '\n');
+        }
+    }
+    return false;
+}
+
+// Each CR that is not followed by a LF (CRLF stays, inside quotes too) made a LF.
+void crToLineFeeds(std::string& text) {
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (text[i] == '\r' && (i + 1 == n || text[i + 1] != '\n')) text[i] = '\n';
+}
+
+std::vector<std::string> distinctNames(std::vector<std::string> fields) {
+    // Most headers repeat no name: one set tells.
+    std::unordered_set<std::string_view> original(fields.begin(), fields.end());
+    if (original.size() == fields.size()) return fields;
     std::unordered_set<std::string> used;
     // The suffix to try next for each repeated name: the ones below it are taken for good, as
     // names are only ever added, so n copies of one name cost n tries, not n squared.
@@ -80,10 +106,19 @@ Unmarked withoutMark(std::string_view text) {
         out.utf16 = true;
         out.converted = std::move(utf16.text);
         out.fault = utf16.fault;
+        if (endsLinesWithCrAlone(out.converted)) {
+            out.lineFeeds = true;
+            crToLineFeeds(out.converted);
+        }
         return out;
     }
     if (startsWith(text, "\xEF\xBB\xBF")) text.remove_prefix(3);
     out.rest = text;
+    if (endsLinesWithCrAlone(text)) {
+        out.lineFeeds = true;
+        out.converted.assign(text.data(), text.size());
+        crToLineFeeds(out.converted);
+    }
     return out;
 }
 
@@ -109,6 +144,8 @@ std::string asUtf8(std::string_view raw, const Dialect& d) {
 
 std::pair<std::size_t, std::string_view> fieldAt(std::string_view text, std::size_t offset,
                                                  char sep) {
+    // A message shows a field's start only: a field as long as the file need not be scanned.
+    constexpr std::size_t kLongest = 256;
     std::size_t start = offset;
     while (start > 0 && text[start - 1] != '\n') --start;
     std::size_t column = 1, fieldStart = start;
@@ -122,7 +159,8 @@ std::pair<std::size_t, std::string_view> fieldAt(std::string_view text, std::siz
         }
     }
     std::size_t end = offset;
-    while (end < text.size() && text[end] != '\n' && !(text[end] == sep && !quoted)) {
+    const std::size_t last = std::min(text.size(), std::max(offset, fieldStart + kLongest));
+    while (end < last && text[end] != '\n' && !(text[end] == sep && !quoted)) {
         if (text[end] == '"') quoted = !quoted;
         ++end;
     }
@@ -163,7 +201,7 @@ std::vector<std::string> headerNames(const std::vector<std::string_view>& fields
     std::vector<std::string> header;
     header.reserve(fields.size());
     for (std::string_view f : fields) header.push_back(asUtf8(f, dialect));
-    return distinctNames(header);
+    return distinctNames(std::move(header));
 }
 
 }  // namespace table::csv

@@ -18,15 +18,19 @@ struct Dialect {
     Encoding encoding = Encoding::Utf8;
 };
 
-/// A text after its byte-order mark, as UTF-8 or 8-bit text: UTF-16 converted, a UTF-8 mark
-/// dropped, anything else as it stands.
+/// A text after its byte-order mark, as UTF-8 or 8-bit text with lines ended by LF or CRLF:
+/// UTF-16 converted, a UTF-8 mark dropped, lines ended by CR alone (as old Macs wrote them)
+/// ended by LF instead, anything else as it stands.
 struct Unmarked {
     bool utf16 = false;
-    std::string converted;        // the UTF-16 text as UTF-8
+    bool lineFeeds = false;       // lines ended by CR alone, each a LF in `converted`
+    std::string converted;        // the UTF-16 text as UTF-8, or the text with its LFs
     const char* fault = nullptr;  // of the conversion, which stopped before it
     std::string_view rest;        // the text after a UTF-8 mark
 
-    std::string_view text() const { return utf16 ? std::string_view(converted) : rest; }
+    /// Whether text() is `converted`, held in memory, rather than a part of the text given.
+    bool inMemory() const { return utf16 || lineFeeds; }
+    std::string_view text() const { return inMemory() ? std::string_view(converted) : rest; }
 };
 Unmarked withoutMark(std::string_view text);
 
@@ -47,7 +51,7 @@ std::size_t lineOf(std::string_view text, std::size_t offset);
 std::string asUtf8(std::string_view raw, const Dialect& d);
 
 /// The 1-based column and the text of the field that holds text[offset], counted from the
-/// start of its line.
+/// start of its line; of a long field, its start (256 bytes or up to the offset).
 std::pair<std::size_t, std::string_view> fieldAt(std::string_view text, std::size_t offset,
                                                  char sep);
 

@@ -190,6 +190,7 @@ PiecesRead readInPieces(std::string_view data, const RowsSpec& plan, const std::
         }
         rows += parts[k].rows;
     }
+    read.cutLine = parts.back().cutLine;
     Table& table = read.table;
     for (std::size_t c = 0; c < ncols; ++c) {
         if (plan.start[c] == Kind::Unread) {

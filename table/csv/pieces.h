@@ -22,6 +22,7 @@ unsigned pieceCount(std::size_t bytes, const ReadOptions& options);
 struct PiecesRead {
     Outcome outcome = Outcome::Done;
     Table table;
+    std::size_t cutLine = 0;  // ReadRows::cutLine of the last piece
 };
 
 /// Reads the rows `data` (which lies in `input`'s text) in `count` pieces split at line ends,

@@ -2,6 +2,7 @@
 // read in pieces or in one, and the reading started over where its outcome asks.
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "table/csv/source.h"
 #include "table/csv/window.h"
 #include "table/errors.h"
+#include "table/name_index.h"
 #include "table/parse_error.h"
 
 namespace table {
@@ -28,6 +30,7 @@ using csv::Source;
 struct Parsed {
     Outcome outcome = Outcome::Done;
     Table table;
+    std::size_t cutLine = 0;  // csv::ReadRows::cutLine
 };
 
 // Rows expected in `data`, guessed from the line ends near its start with room to spare; an
@@ -45,14 +48,14 @@ std::size_t estimateRows(std::string_view data) {
 // What to keep of each of the columns `names` of a file (ReadOptions::keep), which joins
 // after files whose columns were `joined` (null: read alone).
 std::vector<Keep> keepOf(const std::vector<std::string>& names, const ReadOptions& options,
-                         const std::vector<std::string>* joined) {
+                         const NameIndex* joined) {
     std::vector<Keep> keep(names.size(), options.others);
     std::size_t fresh = joined ? joined->size() : 0;
     for (std::size_t c = 0; c < names.size(); ++c) {
         std::size_t pos = c;
         if (joined) {
-            const auto it = std::find(joined->begin(), joined->end(), names[c]);
-            pos = it != joined->end() ? static_cast<std::size_t>(it - joined->begin()) : fresh++;
+            const std::optional<std::size_t> at = joined->find(names[c]);
+            pos = at ? *at : fresh++;
         }
         if (pos < options.keep.size()) keep[c] = options.keep[pos];
     }
@@ -62,8 +65,7 @@ std::vector<Keep> keepOf(const std::vector<std::string>& names, const ReadOption
 // Reads `text`, which lies in `input`'s text, with a dialect settled but for a turn to
 // Windows-1252 (TextWindow).
 Parsed parseWith(std::string_view text, const std::string& name, const Source& input,
-                 Dialect& dialect, const ReadOptions& options,
-                 const std::vector<std::string>* joined) {
+                 Dialect& dialect, const ReadOptions& options, const NameIndex* joined) {
     csv::ReadProgress progress(options.progress, text.size());
     csv::TextWindow window(text, input, name, dialect, true, &progress);
     if (!window.advance(0)) return {csv::TextWindow::kFailure, {}};
@@ -99,7 +101,8 @@ Parsed parseWith(std::string_view text, const std::string& name, const Source& i
     if (pieces > 1 && dataStart <= csv::kWindowChunk) {
         csv::PiecesRead read =
             csv::readInPieces(dataText, plan, name, input, dialect, pieces, progress);
-        if (read.outcome != Outcome::AgainInOnePiece) return {read.outcome, std::move(read.table)};
+        if (read.outcome != Outcome::AgainInOnePiece)
+            return {read.outcome, std::move(read.table), read.cutLine};
         progress.restart();
     }
 
@@ -107,7 +110,7 @@ Parsed parseWith(std::string_view text, const std::string& name, const Source& i
     csv::TextWindow releaser(text, input, name, dialect, false);
     csv::ShiftedWindow<csv::TextWindow> shiftedReleaser{releaser, dataStart};
     csv::ReadRows read = csv::readRows(dataText, plan, name, dialect, shifted, shiftedReleaser);
-    Parsed parsed{read.outcome, {}};
+    Parsed parsed{read.outcome, {}, read.cutLine};
     if (read.outcome == Outcome::Done)
         for (Column& c : read.columns) parsed.table.addColumn(std::move(c));
     return parsed;
@@ -116,52 +119,52 @@ Parsed parseWith(std::string_view text, const std::string& name, const Source& i
 // Reads a text with its mark, as the mark and the header say, in Windows-1252 when UTF-8
 // proves wrong.
 Parsed parseDialect(const Source& input, const std::string& name, const ReadOptions& options,
-                    const std::vector<std::string>* joined) {
+                    const NameIndex* joined) {
     const csv::Unmarked unmarked = csv::withoutMark(input.text());
-    if (unmarked.utf16) {
-        if (unmarked.fault)
-            throw ParseError(name, csv::lineOf(unmarked.converted, unmarked.converted.size()),
-                             unmarked.fault);
-        const Source converted(unmarked.converted);
-        Dialect dialect = csv::dialectOf(converted.text());
-        return parseWith(converted.text(), name, converted, dialect, options, joined);
-    }
-    Dialect dialect = csv::dialectOf(unmarked.rest);
-    Parsed parsed = parseWith(unmarked.rest, name, input, dialect, options, joined);
+    if (unmarked.fault)
+        throw ParseError(name, csv::lineOf(unmarked.converted, unmarked.converted.size()),
+                         unmarked.fault);
+    // A converted text is read from memory.
+    const Source converted{std::string_view(unmarked.converted)};
+    const Source& source = unmarked.inMemory() ? converted : input;
+    const std::string_view text = unmarked.text();
+    Dialect dialect = csv::dialectOf(text);
+    Parsed parsed = parseWith(text, name, source, dialect, options, joined);
     if (parsed.outcome != Outcome::AgainAsWindows1252) return parsed;
     dialect.encoding = csv::Encoding::Windows1252;
-    return parseWith(unmarked.rest, name, input, dialect, options, joined);
+    return parseWith(text, name, source, dialect, options, joined);
 }
 
-Table parseText(const Source& input, const std::string& name, const ReadOptions& options,
-                const std::vector<std::string>* joined = nullptr) {
+Parsed parseText(const Source& input, const std::string& name, const ReadOptions& options,
+                 const NameIndex* joined = nullptr) {
     Parsed parsed = parseDialect(input, name, options, joined);
     if (parsed.outcome == Outcome::AgainAsWritten) {
         ReadOptions plain = options;
         plain.firstColumn = FirstColumn::AsWritten;
         parsed = parseDialect(input, name, plain, joined);
     }
-    return std::move(parsed.table);
+    return parsed;
 }
 
-Table readFile(const std::string& path, const ReadOptions& options,
-               const std::vector<std::string>* joined) {
+Parsed readFile(const std::string& path, const ReadOptions& options, const NameIndex* joined) {
     const Source file(Source::File{path});
-    return parseText(file, path, options, joined);
+    return csv::readUnchanged(file, path, [&] { return parseText(file, path, options, joined); });
 }
 
-}  // namespace
-
-std::vector<std::string> readHeader(const std::string& path) {
-    const Source file(Source::File{path});
-    const csv::Unmarked unmarked = csv::withoutMark(file.text());
+// The names of the header of a file's text, as readHeader gives them.
+std::vector<std::string> headerOf(std::string_view fileText, const std::string& path) {
+    const csv::Unmarked unmarked = csv::withoutMark(fileText);
     if (unmarked.fault)
         throw ParseError(path, csv::lineOf(unmarked.converted, unmarked.converted.size()),
                          unmarked.fault);
     const std::string_view text = unmarked.text();
     Dialect dialect = csv::dialectOf(text);
+    // A NUL byte ends the reading at once, as it would the reading of the rows: a file of
+    // them is not scanned for a line end first.
+    csv::refuseNul(text, 0, csv::kWindowChunk, path, dialect);
     csv::RecordReader reader(text, path, dialect);
     if (!reader.next()) throw ParseError(path, 0, "the file is empty");
+    csv::refuseNul(text, csv::kWindowChunk, reader.offset(), path, dialect);
     // The encoding, as far as the header shows it.
     for (std::string_view f : reader.fields()) {
         const auto* s = reinterpret_cast<const unsigned char*>(f.data());
@@ -175,23 +178,43 @@ std::vector<std::string> readHeader(const std::string& path) {
     return csv::headerNames(reader.fields(), dialect);
 }
 
+// The line of data row `row` of a file's text (lineOfRow).
+std::size_t lineOfRowIn(std::string_view fileText, const std::string& path, std::size_t row) {
+    // Records split alike in either 8-bit encoding; UTF-16 is read as the reading reads it.
+    const csv::Unmarked unmarked = csv::withoutMark(fileText);
+    const std::string_view text = unmarked.text();
+    const Dialect dialect = csv::dialectOf(text);
+    csv::RecordReader reader(text, path, dialect);
+    for (std::size_t r = 0; r <= row + 1; ++r)  // the header first
+        if (!reader.next()) return 0;
+    return reader.recordLine();
+}
+
+}  // namespace
+
+std::vector<std::string> readHeader(const std::string& path) {
+    const Source file(Source::File{path});
+    return csv::readUnchanged(file, path, [&] { return headerOf(file.text(), path); });
+}
+
 Table parseCsv(std::string_view text, const std::string& source, const ReadOptions& options) {
-    return parseText(Source(text), source, options);
+    return parseText(Source(text), source, options).table;
 }
 
 Table readCsv(const std::string& path, const ReadOptions& options) {
-    return readFile(path, options, nullptr);
+    return readFile(path, options, nullptr).table;
 }
 
 namespace {
 
 Table readAndJoinFiles(const std::vector<std::string>& paths, const ReadOptions& options,
-                       std::vector<std::size_t>* rowsPerFile) {
+                       std::vector<FileRead>* files) {
     std::vector<Table> tables;
     tables.reserve(paths.size());
+    std::vector<std::size_t> cutLines;
     // The names of the joined table so far, in order of first appearance (join): what to keep
     // of a column goes by its place there.
-    std::vector<std::string> joined;
+    NameIndex joined;
     // Each file its equal share of the progress.
     ReadOptions each = options;
     const double share = 1.0 / static_cast<double>(paths.size());
@@ -201,10 +224,11 @@ Table readAndJoinFiles(const std::vector<std::string>& paths, const ReadOptions&
             each.progress = [&options, share, k](double done) {
                 options.progress(share * (static_cast<double>(k) + done));
             };
-        tables.push_back(readFile(p, each, &joined));
-        for (const Column& c : tables.back().columns())
-            if (std::find(joined.begin(), joined.end(), c.name()) == joined.end())
-                joined.push_back(c.name());
+        Parsed read = readFile(p, each, k > 0 ? &joined : nullptr);
+        tables.push_back(std::move(read.table));
+        cutLines.push_back(read.cutLine);
+        if (k + 1 < paths.size())
+            for (const Column& c : tables.back().columns()) joined.add(c.name());
     }
     const Keep keepFirst = options.keep.empty() ? options.others : options.keep.front();
     if (options.firstColumn != FirstColumn::AsWritten && keepFirst == Keep::Values &&
@@ -218,12 +242,13 @@ Table readAndJoinFiles(const std::vector<std::string>& paths, const ReadOptions&
         if (!same) {
             ReadOptions plain = options;
             plain.firstColumn = FirstColumn::AsWritten;
-            return readAndJoinFiles(paths, plain, rowsPerFile);
+            return readAndJoinFiles(paths, plain, files);
         }
     }
-    if (rowsPerFile) {
-        rowsPerFile->clear();
-        for (const Table& t : tables) rowsPerFile->push_back(t.rowCount());
+    if (files) {
+        files->clear();
+        for (std::size_t k = 0; k < tables.size(); ++k)
+            files->push_back({tables[k].rowCount(), cutLines[k]});
     }
     return join(std::move(tables));
 }
@@ -231,10 +256,10 @@ Table readAndJoinFiles(const std::vector<std::string>& paths, const ReadOptions&
 }  // namespace
 
 Table readAndJoin(const std::vector<std::string>& paths, const ReadOptions& options,
-                  std::vector<std::size_t>* rowsPerFile) {
+                  std::vector<FileRead>* files) {
     if (paths.empty()) throw ParseError("input", 0, "no files to read");
     try {
-        return readAndJoinFiles(paths, options, rowsPerFile);
+        return readAndJoinFiles(paths, options, files);
     } catch (const std::bad_alloc&) {
         throw OutOfMemoryError(paths);
     }
@@ -242,14 +267,7 @@ Table readAndJoin(const std::vector<std::string>& paths, const ReadOptions& opti
 
 std::size_t lineOfRow(const std::string& path, std::size_t row) {
     const Source file(Source::File{path});
-    // Records split alike in either 8-bit encoding; UTF-16 is read as the reading reads it.
-    const csv::Unmarked unmarked = csv::withoutMark(file.text());
-    const std::string_view text = unmarked.text();
-    const Dialect dialect = csv::dialectOf(text);
-    csv::RecordReader reader(text, path, dialect);
-    for (std::size_t r = 0; r <= row + 1; ++r)  // the header first
-        if (!reader.next()) return 0;
-    return reader.recordLine();
+    return csv::readUnchanged(file, path, [&] { return lineOfRowIn(file.text(), path, row); });
 }
 
 }  // namespace table

@@ -33,6 +33,9 @@ struct RowsSpec {
 
 struct ReadRows {
     Outcome outcome = Outcome::Done;
+    /// The line of a last line cut short (by a writer still at work): fewer fields than the
+    /// header and no line end. Left out of the rows; 0 when there is none.
+    std::size_t cutLine = 0;
     std::vector<Column> columns;  // empty where the values went out (wroteOut)
     std::vector<char> wroteOut;
     std::size_t rows = 0;
@@ -70,6 +73,11 @@ ReadRows readRows(std::string_view data, const RowsSpec& plan, const std::string
         // More rows than the lines counted before: the text changed under the reading.
         if (row == plan.rowLimit) return over(Outcome::AgainInOnePiece);
         const auto& fields = rows.fields();
+        if (fields.size() < ncols && rows.offset() == data.size() && data.back() != '\n' &&
+            data.back() != '\r') {
+            result.cutLine = rows.recordLine();
+            break;
+        }
         if (fields.size() > ncols)
             throw ParseError(
                 name, rows.recordLine(), ncols + 1,

@@ -21,12 +21,18 @@ public:
     explicit Source(std::string_view text) : m_text(text) {}
     /// A regular file. Anything else (a device such as /dev/zero, a pipe) could run without
     /// end, and is refused. Throws ParseError naming the path when it cannot be opened or read.
+    /// A page of the mapping that can no longer be read (the file was cut under the reading,
+    /// or its device failed) reads as zeros instead of stopping the process, and the reading
+    /// must end with checkUnchanged().
     explicit Source(File file);
     ~Source();
     Source(const Source&) = delete;
     Source& operator=(const Source&) = delete;
 
     std::string_view text() const { return m_text; }
+    /// Throws ChangedError naming `path` when the file shrank since it was opened or a page of
+    /// it could not be read: what was read of it mixes old and new text, or zeros.
+    void checkUnchanged(const std::string& path) const;
     /// Whether the text is a mapped file, whose pages are worth mapping and giving back.
     bool mapped() const { return m_map != nullptr; }
 
@@ -52,9 +58,28 @@ private:
     std::string_view m_text;
     int m_fd = -1;
     void* m_map = nullptr;
-    std::size_t m_size = 0;
+    std::size_t m_size = 0;  // of the mapping
+    std::size_t m_fileSize = 0;
+    int m_guard = -1;  // the mapping's place among those whose faults are caught
     std::string m_buffer;
 };
+
+/// Reads with `read` from the file `input`, which it must not outlive, and gives its result;
+/// when the file changed under the reading, throws ChangedError instead, whatever the reading
+/// gave or threw.
+template <typename Read>
+auto readUnchanged(const Source& input, const std::string& path, Read&& read) {
+    auto result = [&] {
+        try {
+            return read();
+        } catch (...) {
+            input.checkUnchanged(path);
+            throw;
+        }
+    }();
+    input.checkUnchanged(path);
+    return result;
+}
 
 /// The line ends in `text`.
 std::size_t countLineEnds(std::string_view text);

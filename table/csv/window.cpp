@@ -4,6 +4,7 @@
 #include <emmintrin.h>
 #endif
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -57,7 +58,23 @@ bool plainBytes(const char* text, std::size_t n, bool noQuotes) {
     return true;
 }
 
+[[noreturn]] void failNul(std::string_view text, std::size_t offset, const std::string& name,
+                          const Dialect& dialect) {
+    const auto [column, field] = fieldAt(text, offset, dialect.separator);
+    throw ParseError(name, lineOf(text, offset), column, "a NUL byte: not a text file",
+                     asUtf8(field, dialect));
+}
+
 }  // namespace
+
+void refuseNul(std::string_view text, std::size_t from, std::size_t to, const std::string& name,
+               const Dialect& dialect) {
+    to = std::min(to, text.size());
+    if (from >= to) return;
+    if (const void* nul = std::memchr(text.data() + from, 0, to - from))
+        failNul(text, static_cast<std::size_t>(static_cast<const char*>(nul) - text.data()), name,
+                dialect);
+}
 
 void PageFollower::mapAhead(std::size_t offset, std::size_t to) {
     if (!m_input.mapped() || to <= m_mapped) return;
@@ -96,8 +113,7 @@ std::size_t TextWindow::check(std::size_t from, std::size_t to) {
     std::size_t i = from;
     while (i < to) {
         if (m_dialect.encoding == Encoding::Windows1252) {
-            const void* nul = std::memchr(s + i, 0, to - i);
-            if (nul) failNul(static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - s));
+            refuseNul(m_text, i, to, m_name, m_dialect);
             return to;
         }
         if (i + 64 <= to && asciiWithoutNul64(s + i)) {
@@ -105,7 +121,7 @@ std::size_t TextWindow::check(std::size_t from, std::size_t to) {
             continue;
         }
         const unsigned c = s[i];
-        if (c == 0) failNul(i);
+        if (c == 0) failNul(m_text, i, m_name, m_dialect);
         if (c < 0x80) {
             ++i;
             continue;
@@ -121,12 +137,6 @@ std::size_t TextWindow::check(std::size_t from, std::size_t to) {
         i += len;
     }
     return i;
-}
-
-void TextWindow::failNul(std::size_t offset) const {
-    const auto [column, field] = fieldAt(m_text, offset, m_dialect.separator);
-    throw ParseError(m_name, lineOf(m_text, offset), column, "a NUL byte: not a text file",
-                     asUtf8(field, m_dialect));
 }
 
 bool PieceWindow::step(std::size_t offset) {

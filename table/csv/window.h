@@ -74,6 +74,11 @@ private:
     std::size_t m_told = 0;
 };
 
+/// Throws the ParseError of a NUL byte, naming its line, column and field, at the first in
+/// text[from, to), if there is one.
+void refuseNul(std::string_view text, std::size_t from, std::size_t to, const std::string& name,
+               const Dialect& dialect);
+
 /// Follows the parse position through a whole text: checks the encoding a little ahead of it
 /// and, when the text is a mapped file, maps the pages ahead and gives back the pages behind
 /// it. Text that is not UTF-8 turns the dialect to Windows-1252; when UTF-8 characters came
@@ -103,7 +108,6 @@ private:
     // Checks text[from, to), going on past `to` to the end of a character that crosses it;
     // gives the offset where it stopped, or SIZE_MAX when the text must be read again.
     std::size_t check(std::size_t from, std::size_t to);
-    [[noreturn]] void failNul(std::size_t offset) const;
 
     std::string_view m_text;
     const std::string& m_name;

@@ -399,6 +399,51 @@ TEST_F(CommandLine, ChosenColumnsDrawAsAFileOfThoseColumns) {
     }
 }
 
+// Names, cells and paths are the user's: every line that shows them stays one line, its
+// control characters written out, so that none retitles, clears or colours the terminal.
+TEST_F(CommandLine, EchoedNamesCellsAndPathsCannotDriveTheTerminal) {
+    write("esc.csv",
+          "Date,\x1b]0;owned\x07PM10\n2024-01-01 00:00,\x1b[2J\n2024-01-01 01:00,3\n"
+          "2024-01-01 02:00,4\n");
+    const auto oneLineEach = [](const Result& r) {
+        for (const QString& line : r.errLines)
+            for (const QChar c : line) EXPECT_GE(c.unicode(), 0x20) << qPrintable(line);
+    };
+    const Result drawn = korvane({"esc.csv", "-o", "a\nb.png"}, dir);
+    ASSERT_EQ(drawn.code, 0) << drawn.errLines.join('\n').toStdString();
+    oneLineEach(drawn);
+    EXPECT_TRUE(drawn.errLines.contains(
+        "Column '\\x1B]0;owned\\x07PM10': 1 value is not a number and is left out: "
+        "'\\x1B[2J' on line 2"))
+        << drawn.errLines.join('\n').toStdString();
+    EXPECT_EQ(drawn.errLines.last(), "Written: " + dir + "/a\\x0Ab.png");
+    EXPECT_TRUE(QFile::exists(dir + "/a\nb.png"));
+
+    const Result unknown = korvane({"esc.csv", "--columns", "\x1b[31mred", "-o", "c.png"}, dir);
+    EXPECT_EQ(unknown.code, 2);
+    oneLineEach(unknown);
+    EXPECT_TRUE(unknown.errLines.last().endsWith(
+        "'\\x1B[31mred' names no column; the columns are 0 'Date', 1 '\\x1B]0;owned\\x07PM10'"))
+        << unknown.errLines.join('\n').toStdString();
+}
+
+// A logger still writing its file leaves a last line cut short: every kind draws the rows
+// before it and says which line it left out.
+TEST_F(CommandLine, ALastLineCutShortIsLeftOutWithANoteByEveryKind) {
+    write("cut.csv",
+          "Date,WD,WS\n2024-01-01 00:00,10,2\n2024-01-01 01:00,200,3\n2024-01-01 02:00,30,4\n"
+          "2024-01-01 03:0");
+    for (const char* kind : {"Line", "Point", "Bar", "Box", "Scatter", "Histogram", "WindRose"}) {
+        SCOPED_TRACE(kind);
+        const Result r = korvane({"cut.csv", "-k", kind, "-o", "cut.png"}, dir);
+        EXPECT_EQ(r.code, 0) << r.errLines.join('\n').toStdString();
+        EXPECT_TRUE(
+            r.errLines.contains("Line 5 left out: the last line is cut short, with fewer "
+                                "fields than the header and no line end"))
+            << r.errLines.join('\n').toStdString();
+    }
+}
+
 TEST_F(CommandLine, WithoutAFileNameTheWindowsNameRuleApplies) {
     const QRegularExpression name(
         QStringLiteral("^[A-Z][a-z]{2}-\\d\\d-\\d{4}_\\d\\d-\\d\\d-\\d\\d_aq\\.jpg$"));

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -10,6 +12,8 @@
 #include <vector>
 
 #include "table/csv.h"
+#include "table/errors.h"
+#include "table/name_index.h"
 #include "table/parse_error.h"
 
 namespace {
@@ -58,6 +62,11 @@ std::vector<GoodCase> dialectCases() {
          "a,b,c\n1,2,3\nx,\"4\n5\",6\n7,8,y\n", "a[T]:1;x;7 | b[T]:2;4\n5;8 | c[T]:3;6;y"},
         {"number forms", "v,w\n+5,inf\n.5,1\n\"3.5\",2\n", "v[N]:5;0.5;3.5 | w[T]:inf;1;2"},
         {"blank lines skipped, no final line end", "\na,b\n\n1,2\n  \n3,4", "a[N]:1;3 | b[N]:2;4"},
+        {"lines ended by CR alone, a CRLF in quotes kept", "a,b\r1,\"x\r\ny\"\r\r2,z\r",
+         "a[N]:1;2 | b[T]:x\r\ny;z"},
+        {"a last line cut short is left out", "a,b,c\n1,2,3\nx,\"y\"", "a[N]:1 | b[N]:2 | c[N]:3"},
+        {"a short last line with its line end is padded", "a,b,c\n1,2,3\n4,5\r\n",
+         "a[N]:1;4 | b[N]:2;5 | c[N]:3;~"},
         {"blanks around fields, quoted ones kept", "a,b,c\n x , \"y\" ,\" z \"\n",
          "a[T]:x | b[T]:y | c[T]: z "},
         {"missing texts", "a\nx\nNA\n\"\"\n", "a[T]:x;~;~"},
@@ -219,6 +228,7 @@ TEST(CsvReader, PiecesReadTheSameTableAndFaultsAsOneReading) {
         {"too many fields", "1,2,3,4,5\n"},
         {"a NUL byte", std::string("1,2,\0,4\n", 8)},
         {"an unterminated quote", "1,2,3,\"x\n5,6\n"},
+        {"a last line cut short", "1,2"},
     };
     for (const auto& t : tails) {
         SCOPED_TRACE(t.what);
@@ -481,6 +491,22 @@ TEST_F(CsvFiles, JoinedFilesKeepColumnsByTheirJoinedPlace) {
     EXPECT_EQ(notesOf(t.column(3)), "~~");
 }
 
+// A file read while its writer is at work ends in a line cut short: each file tells the line
+// it left out. Lines ended by CR alone are lines, for the notes' line numbers too.
+TEST_F(CsvFiles, EachFileTellsItsLastLineCutShort) {
+    const auto whole = write("whole.csv", "Date,v,w\r2020-01-01,1,2\r2020-01-02,3\r");
+    const auto cut = write("cut.csv", "Date,v,w\n2020-01-03,5,6\n\n2020-01-0");
+    std::vector<table::FileRead> files;
+    const table::Table t = table::readAndJoin({whole, cut}, {}, &files);
+    EXPECT_EQ(dump(t), "Date[T]:2020-01-01;2020-01-02;2020-01-03 | v[N]:1;3;5 | w[N]:2;~;6");
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0].rows, 2u);
+    EXPECT_EQ(files[0].cutLine, 0u);
+    EXPECT_EQ(files[1].rows, 1u);
+    EXPECT_EQ(files[1].cutLine, 4u);
+    EXPECT_EQ(table::lineOfRow(whole, 1), 3u);
+}
+
 TEST_F(CsvFiles, AnyUnreadableFileFailsTheWholeJoin) {
     const auto good = write("good.csv", "a\n1\n");
     const auto empty = write("empty.csv", "");
@@ -489,6 +515,87 @@ TEST_F(CsvFiles, AnyUnreadableFileFailsTheWholeJoin) {
     EXPECT_THROW(table::readAndJoin({::testing::TempDir()}), table::ParseError);
     EXPECT_THROW(table::readAndJoin({}), table::ParseError);
     EXPECT_EQ(table::readAndJoin({good, good}).rowCount(), 2u);
+}
+
+// A wide file's names are looked up by hash wherever a reading or a join matches them: the
+// names compared stay a small multiple of the columns, where a search through the names so
+// far made for each column would compare billions.
+TEST_F(CsvFiles, WideFilesAreReadAndJoinedInWorkLinearInTheColumns) {
+    constexpr std::size_t kColumns = 100000;
+    std::string header = "Date", row = "2020-01-01 00:00:00", other = "Date";
+    for (std::size_t c = 1; c < kColumns; ++c) {
+        header += ",c" + std::to_string(c);
+        row += "," + std::to_string(c % 7);
+        // The second file: the columns in the other order, every other one new.
+        other += ",c" + std::to_string(c % 2 ? kColumns - c : kColumns + c);
+    }
+    const auto a = write("wide_a.csv", header + "\n" + row + "\n");
+    const auto b = write("wide_b.csv", other + "\n" + row + "\n");
+    table::ReadOptions options;
+    options.keep = {table::Keep::Values, table::Keep::Values, table::Keep::Nothing};
+    options.others = table::Keep::Notes;
+
+    const std::size_t before = table::NameIndex::comparisons();
+    const table::Table t = table::readAndJoin({a, b}, options);
+    const std::size_t compared = table::NameIndex::comparisons() - before;
+    ASSERT_EQ(t.columnCount(), kColumns + kColumns / 2 - 1);
+    EXPECT_EQ(t.rowCount(), 2u);
+    // c1: the first file's column 1 and the second's last, kept by its joined place.
+    EXPECT_EQ(t.column(1).numbers(), (std::vector<double>{1, 99999 % 7}));
+    EXPECT_EQ(t.column(2).kind(), Kind::Unread);
+    EXPECT_TRUE(t.column(3).hasNotes());
+    EXPECT_LE(compared, 4 * kColumns);
+}
+
+// A file of NUL bytes is refused at its first byte, before any line end is looked for: this
+// one, of 64 GiB (sparse), could neither be scanned nor held in memory in a test's time.
+TEST_F(CsvFiles, AFileOfNulBytesIsRefusedAtItsFirstByte) {
+    const auto path = write("nul.csv", "");
+    ASSERT_EQ(::truncate(path.c_str(), off_t{64} << 30), 0);
+    const auto refused = [](const auto& read) {
+        try {
+            read();
+            ADD_FAILURE() << "no error";
+        } catch (const table::ParseError& e) {
+            EXPECT_EQ(e.line(), 1u);
+            EXPECT_EQ(e.column(), 1u);
+            EXPECT_EQ(e.reason(), "a NUL byte: not a text file");
+        }
+    };
+    refused([&] { table::readCsv(path); });
+    refused([&] { table::readHeader(path); });
+}
+
+// A logger that rewrites its file cuts it under a reading: the pages past the cut can no
+// longer be read, on whichever of the reading's threads touches them next. The reading ends
+// with ChangedError, however it was read, and the process goes on.
+TEST_F(CsvFiles, AFileCutWhileItIsReadIsAChangedFile) {
+    std::string text = "Date,v,w\n";
+    for (int i = 0; i < 1000000; ++i)
+        text += "2020-01-01 00:00:00," + std::to_string(i) + "," + std::to_string(i % 97) + "\n";
+    for (const unsigned pieces : {1u, 0u}) {
+        SCOPED_TRACE(pieces);
+        const auto path = write("cut.csv", text);
+        std::atomic<bool> cut{false};
+        table::ReadOptions options;
+        options.pieces = pieces;
+        options.progress = [&](double share) {
+            if (share > 0.2 && !cut.exchange(true)) {
+                ASSERT_EQ(::truncate(path.c_str(), 4096), 0);
+            }
+        };
+        try {
+            table::readCsv(path, options);
+            ADD_FAILURE() << "no error";
+        } catch (const table::ChangedError& e) {
+            EXPECT_EQ(e.path(), path);
+            EXPECT_NE(std::string(e.what()).find("shrank from " + std::to_string(text.size()) +
+                                                 " to 4096 bytes"),
+                      std::string::npos)
+                << e.what();
+        }
+        EXPECT_TRUE(cut);
+    }
 }
 
 }  // namespace
